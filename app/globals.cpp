@@ -1,0 +1,12 @@
+#include "app/globals.h"
+
+SettingsRecord Settings;
+unsigned char keys[256];
+
+HINSTANCE hInstance = nullptr;
+HWND hWnd = nullptr;
+HDC hDC = nullptr;
+HGLRC hRC = nullptr;
+
+Scene* scene = nullptr;
+int sceneError = 0;

@@ -1,0 +1,27 @@
+// Process-wide state of the program: the settings record, the key-state table, the handles of
+// the window and its rendering context, the current scene and the scene-construction flag.
+#pragma once
+
+#include "platform/win32.h"
+
+struct SettingsRecord {
+    int width = 800;
+    int height = 600;
+    int colorBits = 16;
+    bool fullscreen = true;
+    int english = 1;
+    bool active = true;
+};
+
+class Scene;
+
+extern SettingsRecord Settings;
+extern unsigned char keys[256];
+
+extern HINSTANCE hInstance;
+extern HWND hWnd;
+extern HDC hDC;
+extern HGLRC hRC;
+
+extern Scene* scene;
+extern int sceneError;

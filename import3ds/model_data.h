@@ -1,0 +1,53 @@
+// The plain records an imported model lives in. Default state is all zero.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+};
+
+struct Vec2 {
+    float u = 0, v = 0;
+};
+
+// One triangle: corner indices into the object's verts, normals and texVerts.
+struct Face {
+    int32_t vertexIndex[3] = {0, 0, 0};
+};
+
+struct MaterialInfo {
+    char name[255] = {};
+    char textureFile[255] = {};
+    uint8_t color[3] = {0, 0, 0};
+};
+
+// One named object of the file. The arrays are owned by the model object that holds the
+// ModelData, which releases them exactly once (see Model's destructor).
+struct MeshObject {
+    int32_t numVerts = 0;
+    int32_t numFaces = 0;
+    int32_t numTexVerts = 0;
+    int32_t materialId = 0;
+    bool hasTexture = false;
+    char name[255] = {};
+    Vec3* verts = nullptr;
+    Vec3* normals = nullptr;
+    Vec2* texVerts = nullptr;
+    Face* faces = nullptr;
+};
+
+struct ModelData {
+    int32_t objectCount = 0;
+    int32_t materialCount = 0;
+    std::vector<MaterialInfo> materials;
+    std::vector<MeshObject> objects;
+};
+
+// The header of one chunk while it is being read, with the bytes of it consumed so far.
+struct Chunk {
+    uint16_t id = 0;
+    uint32_t length = 0;
+    uint32_t bytesRead = 0;
+};

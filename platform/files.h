@@ -1,0 +1,13 @@
+// Opening files the way Windows does: letter case is ignored and a backslash separates path
+// components as a slash does. Portable code, shared by every backend.
+#pragma once
+
+#include <cstdio>
+
+namespace platform {
+
+// Opens path with fopen's mode. The exact name is tried first; when it does not exist, each
+// component is looked up in its folder ignoring letter case (the first match in sorted order).
+FILE* openFile(const char* path, const char* mode);
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+#include "tests/support/tds_writer.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tds {
+
+Bytes u8(uint8_t v) { return Bytes{v}; }
+
+Bytes u16(uint16_t v) { return Bytes{uint8_t(v), uint8_t(v >> 8)}; }
+
+Bytes u32(uint32_t v) {
+    return Bytes{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
+
+Bytes f32(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    return u32(bits);
+}
+
+Bytes cstr(const std::string& s) {
+    Bytes b(s.begin(), s.end());
+    b.push_back(0);
+    return b;
+}
+
+Bytes raw(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+void append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+Bytes join(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) append(all, p);
+    return all;
+}
+
+Bytes chunkWithLength(uint16_t id, uint32_t length, const Bytes& body) {
+    Bytes c = u16(id);
+    append(c, u32(length));
+    append(c, body);
+    return c;
+}
+
+Bytes chunk(uint16_t id, const Bytes& body) {
+    return chunkWithLength(id, uint32_t(body.size() + 6), body);
+}
+
+Bytes chunk(uint16_t id, std::initializer_list<Bytes> parts) { return chunk(id, join(parts)); }
+
+Bytes vertexList(const std::vector<Point>& points) {
+    Bytes body = u16(uint16_t(points.size()));
+    for (const Point& p : points)
+        for (float c : p) append(body, f32(c));
+    return chunk(VERTEX_LIST, body);
+}
+
+Bytes texCoordList(const std::vector<UV>& uvs) {
+    Bytes body = u16(uint16_t(uvs.size()));
+    for (const UV& uv : uvs) {
+        append(body, f32(uv[0]));
+        append(body, f32(uv[1]));
+    }
+    return chunk(TEXCOORD_LIST, body);
+}
+
+Bytes faceList(const std::vector<Triangle>& faces, const std::vector<Bytes>& subChunks) {
+    Bytes body = u16(uint16_t(faces.size()));
+    for (const Triangle& t : faces) {
+        for (uint16_t i : t) append(body, u16(i));
+        append(body, u16(0));
+    }
+    for (const Bytes& s : subChunks) append(body, s);
+    return chunk(FACE_LIST, body);
+}
+
+Bytes faceList(const std::vector<Triangle>& faces, std::initializer_list<Bytes> subChunks) {
+    return faceList(faces, std::vector<Bytes>(subChunks));
+}
+
+Bytes faceMaterial(const std::string& material, const std::vector<uint16_t>& faceNumbers) {
+    Bytes body = cstr(material);
+    append(body, u16(uint16_t(faceNumbers.size())));
+    for (uint16_t f : faceNumbers) append(body, u16(f));
+    return chunk(FACE_MATERIAL, body);
+}
+
+Bytes diffuse24(uint8_t r, uint8_t g, uint8_t b) {
+    return chunk(DIFFUSE_COLOR, {chunk(COLOR_24, {u8(r), u8(g), u8(b)})});
+}
+
+Bytes textureMap(const std::string& fileName) {
+    return chunk(TEXTURE_MAP, {chunk(0x0030, u16(100)), chunk(MAP_FILENAME, cstr(fileName))});
+}
+
+Bytes materialBlock(const Material& m) {
+    Bytes body = chunk(MATERIAL_NAME, cstr(m.name));
+    append(body, diffuse24(m.r, m.g, m.b));
+    if (!m.textureFile.empty()) append(body, textureMap(m.textureFile));
+    return chunk(MATERIAL_BLOCK, body);
+}
+
+Bytes namedObject(const Mesh& mesh) {
+    std::vector<Bytes> groups;
+    for (const MaterialGroup& g : mesh.groups) groups.push_back(faceMaterial(g.material, g.faces));
+    Bytes meshBody = vertexList(mesh.points);
+    if (!mesh.uvs.empty()) append(meshBody, texCoordList(mesh.uvs));
+    append(meshBody, faceList(mesh.faces, groups));
+    return chunk(NAMED_OBJECT, {cstr(mesh.name), chunk(TRIANGLE_MESH, meshBody)});
+}
+
+Bytes modelFile(const std::vector<Material>& materials, const std::vector<Mesh>& meshes) {
+    Bytes editor = chunk(MESH_VERSION, u32(3));
+    for (const Material& m : materials) append(editor, materialBlock(m));
+    for (const Mesh& mesh : meshes) append(editor, namedObject(mesh));
+    return chunk(PRIMARY, {chunk(FILE_VERSION, u32(3)), chunk(EDITOR_DATA, editor)});
+}
+
+bool writeFile(const std::string& path, const Bytes& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
+    bool ok = written == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace tds

@@ -1,0 +1,102 @@
+// A small writer of .3ds files, for test fixtures and the demo data generator. Chunks are built
+// as byte strings: chunk(id, {part, part, ...}) gives the 6-byte header with the right length
+// followed by the parts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace tds {
+
+using Bytes = std::vector<uint8_t>;
+
+enum : uint16_t {
+    PRIMARY = 0x4D4D,
+    FILE_VERSION = 0x0002,
+    MESH_VERSION = 0x3D3E,
+    EDITOR_DATA = 0x3D3D,
+    NAMED_OBJECT = 0x4000,
+    TRIANGLE_MESH = 0x4100,
+    VERTEX_LIST = 0x4110,
+    FACE_LIST = 0x4120,
+    FACE_MATERIAL = 0x4130,
+    TEXCOORD_LIST = 0x4140,
+    SMOOTH_GROUP = 0x4150,
+    LOCAL_AXES = 0x4160,
+    LIGHT = 0x4600,
+    CAMERA = 0x4700,
+    MATERIAL_BLOCK = 0xAFFF,
+    MATERIAL_NAME = 0xA000,
+    AMBIENT_COLOR = 0xA010,
+    DIFFUSE_COLOR = 0xA020,
+    SPECULAR_COLOR = 0xA030,
+    TEXTURE_MAP = 0xA200,
+    OPACITY_MAP = 0xA210,
+    BUMP_MAP = 0xA230,
+    MAP_FILENAME = 0xA300,
+    COLOR_F = 0x0010,
+    COLOR_24 = 0x0011,
+    LIN_COLOR_24 = 0x0012,
+    LIN_COLOR_F = 0x0013,
+    KEYFRAMER = 0xB000,
+};
+
+// Little-endian fields.
+Bytes u8(uint8_t v);
+Bytes u16(uint16_t v);
+Bytes u32(uint32_t v);
+Bytes f32(float v);
+// The characters followed by one zero byte.
+Bytes cstr(const std::string& s);
+Bytes raw(const std::string& s);
+Bytes join(std::initializer_list<Bytes> parts);
+void append(Bytes& to, const Bytes& more);
+
+// A chunk whose length field counts the header and the parts.
+Bytes chunk(uint16_t id, std::initializer_list<Bytes> parts);
+Bytes chunk(uint16_t id, const Bytes& body);
+// A chunk with an explicit length field, whatever the body holds (for hostile fixtures).
+Bytes chunkWithLength(uint16_t id, uint32_t length, const Bytes& body);
+
+typedef std::array<float, 3> Point;
+typedef std::array<float, 2> UV;
+typedef std::array<uint16_t, 3> Triangle;
+
+Bytes vertexList(const std::vector<Point>& points);
+Bytes texCoordList(const std::vector<UV>& uvs);
+// A face list (flags 0) whose body ends with the given sub-chunks (face materials, smoothing).
+Bytes faceList(const std::vector<Triangle>& faces, std::initializer_list<Bytes> subChunks = {});
+Bytes faceList(const std::vector<Triangle>& faces, const std::vector<Bytes>& subChunks);
+Bytes faceMaterial(const std::string& material, const std::vector<uint16_t>& faceNumbers);
+Bytes diffuse24(uint8_t r, uint8_t g, uint8_t b);
+Bytes textureMap(const std::string& fileName);
+
+// Whole-model description, for generated models.
+struct Material {
+    std::string name;
+    uint8_t r = 200, g = 200, b = 200;
+    std::string textureFile;  // empty: colour only
+};
+struct MaterialGroup {
+    std::string material;
+    std::vector<uint16_t> faces;
+};
+struct Mesh {
+    std::string name;
+    std::vector<Point> points;
+    std::vector<UV> uvs;  // empty: no texture coordinates
+    std::vector<Triangle> faces;
+    std::vector<MaterialGroup> groups;
+};
+
+Bytes materialBlock(const Material& material);
+Bytes namedObject(const Mesh& mesh);
+// PRIMARY { FILE_VERSION 3, EDITOR_DATA { MESH_VERSION 3, materials, objects } }.
+Bytes modelFile(const std::vector<Material>& materials, const std::vector<Mesh>& meshes);
+
+bool writeFile(const std::string& path, const Bytes& bytes);
+
+}  // namespace tds
