@@ -1,0 +1,45 @@
+#include "tests/model/temp_folder.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "vertiko-model-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (mkdtemp(name.data())) root = name.data();
+    previous = fs::current_path().string();
+    if (!root.empty()) fs::current_path(root);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    fs::current_path(previous, ignored);
+    if (!root.empty()) fs::remove_all(root, ignored);
+}
+
+void TempFolder::makeFolder(const std::string& relativePath) const {
+    fs::create_directories(fs::path(root) / relativePath);
+}
+
+void TempFolder::write(const std::string& relativePath, const std::vector<uint8_t>& bytes) const {
+    fs::path target = fs::path(root) / relativePath;
+    fs::create_directories(target.parent_path());
+    FILE* file = fopen(target.c_str(), "wb");
+    if (!file) return;
+    if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+}
+
+std::string readAll(FILE* file) {
+    std::string content;
+    char buffer[256];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
+    return content;
+}
