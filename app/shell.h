@@ -17,3 +17,6 @@ bool readSettingsLine(char* line, FILE* file, char* key, char* value, int size);
 
 bool createGlWindow(const char* title, int width, int height, int colorBits, bool fullscreen);
 void killGlWindow();
+
+// Destroys the current scene, if any; `scene` is null from this call on.
+void destroyScene();

@@ -1,0 +1,108 @@
+// Program entry, the main loop and the window procedure.
+#include "app/globals.h"
+#include "app/shell.h"
+#include "scene/scene.h"
+
+namespace {
+
+const char* const windowTitle = "Vertiko";
+
+void askFullscreen() {
+    const char* text = "Would You Like To Run In Fullscreen Mode?";
+    const char* caption = "Start FullScreen?";
+    if (Settings.english == 0) {
+        text = "Cela obrazovka?";
+        caption = "Nastavenie obrazovky (pocas behu pomocou F1)";
+    }
+    Settings.fullscreen = MessageBoxA(nullptr, text, caption, MB_YESNO | MB_ICONQUESTION) != IDNO;
+}
+
+bool createWindowFromSettings() {
+    return createGlWindow(windowTitle, Settings.width, Settings.height, Settings.colorBits,
+                          Settings.fullscreen);
+}
+
+void setKey(WPARAM key, unsigned char held) {
+    if (key < 256) keys[key] = held;
+}
+
+}  // namespace
+
+void destroyScene() {
+    Scene* old = scene;
+    scene = nullptr;
+    delete old;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    hInstance = instance;
+    if (readSettings()) askFullscreen();
+    if (!createWindowFromSettings()) return 0;
+
+    MSG msg;
+    bool quitRequested = false;
+    int exitCode = 0;
+    for (;;) {
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                exitCode = int(msg.wParam);
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            continue;
+        }
+        if (Settings.active && scene) scene->renderFrame();
+        if (keys[VK_ESCAPE]) quitRequested = true;
+        else SwapBuffers(hDC);
+        if (keys[VK_F1]) {
+            keys[VK_F1] = 0;
+            destroyScene();
+            killGlWindow();
+            Settings.fullscreen = !Settings.fullscreen;
+            if (!createWindowFromSettings()) return 0;
+        }
+        if (quitRequested) break;
+    }
+    destroyScene();
+    killGlWindow();
+    return exitCode;
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        if (scene) scene->resize(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_ACTIVATE:
+        Settings.active = HIWORD(wParam) == 0;
+        return 0;
+    case WM_CLOSE:
+        PostQuitMessage(0);
+        return 0;
+    case WM_KEYDOWN:
+        setKey(wParam, 1);
+        return 0;
+    case WM_KEYUP:
+        setKey(wParam, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) return 0;
+        break;
+    case WM_LBUTTONDOWN:
+        keys[VK_LBUTTON] = 1;
+        return 0;
+    case WM_LBUTTONUP:
+        keys[VK_LBUTTON] = 0;
+        return 0;
+    case WM_RBUTTONDOWN:
+        keys[VK_RBUTTON] = 1;
+        return 0;
+    case WM_RBUTTONUP:
+        keys[VK_RBUTTON] = 0;
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

@@ -1,0 +1,92 @@
+// The start-up settings file data/init.txt.
+#include <cstdlib>
+#include <cstring>
+
+#include "app/globals.h"
+#include "app/shell.h"
+#include "platform/files.h"
+
+namespace {
+
+const int lineSize = 100;
+
+void lowerCaseAsciiLetters(char* text) {
+    for (char* c = text; *c; ++c)
+        if (*c >= 'A' && *c <= 'Z') *c = char(*c - 'A' + 'a');
+}
+
+void applyFullscreenValue(const char* value, bool& ask) {
+    switch (value[0]) {
+    case 'A': case 'a': case 'Y': case 'y':
+        Settings.fullscreen = true;
+        break;
+    case 'N': case 'n':
+        Settings.fullscreen = false;
+        break;
+    case 'M': case 'm':
+        ask = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void applyLanguageValue(int n) {
+    if (n == 0) Settings.english = 1;
+    else if (n == 1) Settings.english = 0;
+}
+
+void applySetting(const char* key, const char* value, bool& ask) {
+    int n = std::atoi(value);
+    if (std::strcmp(key, "width") == 0) Settings.width = n;
+    else if (std::strcmp(key, "height") == 0) Settings.height = n;
+    else if (std::strcmp(key, "colorbit") == 0) Settings.colorBits = n;
+    else if (std::strcmp(key, "fullscreen") == 0) applyFullscreenValue(value, ask);
+    else if (std::strcmp(key, "language") == 0) applyLanguageValue(n);
+}
+
+}  // namespace
+
+// Spaces and tabs vanish, a slash starts a comment, the first '=' splits key from value and
+// later ones are dropped. Key and value together never hold more than size - 1 characters,
+// because fgets reads at most that many.
+bool readSettingsLine(char* line, FILE* file, char* key, char* value, int size) {
+    if (!std::fgets(line, size, file)) {
+        line[0] = '\0';
+        return false;
+    }
+    int keyLength = 0;
+    int valueLength = 0;
+    bool inValue = false;
+    for (const char* c = line; *c; ++c) {
+        if (*c == '\n' || *c == '/') break;
+        if (*c == ' ' || *c == '\t') continue;
+        if (*c == '=') {
+            inValue = true;
+            continue;
+        }
+        if (inValue) value[valueLength++] = *c;
+        else key[keyLength++] = *c;
+    }
+    key[keyLength] = '\0';
+    value[valueLength] = '\0';
+    return true;
+}
+
+bool readSettings() {
+    bool ask = false;
+    FILE* file = platform::openFile("data/init.txt", "rb");
+    if (!file) return true;
+    char line[lineSize];
+    char key[lineSize];
+    char value[lineSize];
+    while (readSettingsLine(line, file, key, value, lineSize)) {
+        lowerCaseAsciiLetters(key);
+        applySetting(key, value, ask);
+    }
+    std::fclose(file);
+    if (Settings.width == 0) Settings.width = 800;
+    if (Settings.height == 0) Settings.height = 600;
+    if (Settings.colorBits == 0) Settings.colorBits = 16;
+    return ask;
+}
