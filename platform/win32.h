@@ -30,7 +30,6 @@ union LARGE_INTEGER {
 
 #define WINAPI
 #define CALLBACK
-#define APIENTRY
 
 #define TRUE 1
 #define FALSE 0
