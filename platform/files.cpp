@@ -85,4 +85,10 @@ FILE* openFile(const char* path, const char* mode) {
     return fopen(resolved.c_str(), mode);
 }
 
+bool hasParentComponent(const char* path) {
+    if (!path) return false;
+    std::vector<std::string> components = splitComponents(withSlashes(path));
+    return std::find(components.begin(), components.end(), "..") != components.end();
+}
+
 }  // namespace platform

@@ -10,4 +10,8 @@ namespace platform {
 // component is looked up in its folder ignoring letter case (the first match in sorted order).
 FILE* openFile(const char* path, const char* mode);
 
+// True when one component of path (slash or backslash separated) is "..". The image readers
+// do not open such names: texture names come from model files and stay under data/.
+bool hasParentComponent(const char* path);
+
 }  // namespace platform
