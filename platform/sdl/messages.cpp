@@ -1,0 +1,177 @@
+// The message queue: posted messages and SDL's events translated into window messages.
+#include <algorithm>
+
+#include "platform/sdl/state.h"
+#include "platform/sdl/translate.h"
+
+namespace sdlbackend {
+
+namespace {
+
+const WPARAM MK_LBUTTON_FLAG = 0x0001;
+const WPARAM MK_RBUTTON_FLAG = 0x0002;
+const WPARAM MK_SHIFT_FLAG = 0x0004;
+const WPARAM MK_CONTROL_FLAG = 0x0008;
+
+LPARAM pointParam(int x, int y) {
+    return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
+                               static_cast<uint32_t>(x & 0xFFFF));
+}
+
+// The window an event belongs to. Input for a window that is gone (the releases SDL sends
+// when a focused window is destroyed) goes to the window that has the input now, so that no
+// key stays held.
+Window* targetOf(Uint32 sdlWindowId) {
+    Window* window = findWindowBySdl(sdlWindowId);
+    return window != nullptr ? window : inputWindow();
+}
+
+void translateWindowEvent(const SDL_WindowEvent& event) {
+    Window* window = findWindowBySdl(event.windowID);
+    if (window == nullptr) return;
+    HWND handle = window->handle;
+    State& s = state();
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE: postTo(handle, WM_CLOSE, 0, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        s.focus = handle;
+        postTo(handle, WM_ACTIVATE, WA_ACTIVE, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (s.focus == handle) s.focus = nullptr;
+        postTo(handle, WM_ACTIVATE, WA_INACTIVE, 0);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        postTo(handle, WM_ACTIVATE, WA_INACTIVE | (1u << 16), 0);
+        window->sentSize = true;
+        window->sentWidth = 0;
+        window->sentHeight = 0;
+        postTo(handle, WM_SIZE, SIZE_MINIMIZED, 0);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        postTo(handle, WM_ACTIVATE, WA_ACTIVE, 0);
+        queueSize(handle);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: queueSize(handle); break;
+    default: break;
+    }
+}
+
+void translateKeyEvent(const SDL_KeyboardEvent& event) {
+    int virtualKey = virtualKeyOf(event.keysym.sym, event.keysym.scancode);
+    Window* window = targetOf(event.windowID);
+    if (virtualKey == 0 || window == nullptr) return;
+    KeyMessage key = keyMessageOf(virtualKey, event.state == SDL_PRESSED, event.repeat != 0,
+                                  event.keysym.mod);
+    postTo(window->handle, key.message, key.wParam, key.lParam);
+}
+
+WPARAM mouseKeysNow() {
+    Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+    SDL_Keymod modifiers = SDL_GetModState();
+    WPARAM flags = 0;
+    if (buttons & SDL_BUTTON_LMASK) flags |= MK_LBUTTON_FLAG;
+    if (buttons & SDL_BUTTON_RMASK) flags |= MK_RBUTTON_FLAG;
+    if (modifiers & KMOD_SHIFT) flags |= MK_SHIFT_FLAG;
+    if (modifiers & KMOD_CTRL) flags |= MK_CONTROL_FLAG;
+    return flags;
+}
+
+void translateButtonEvent(const SDL_MouseButtonEvent& event) {
+    bool pressed = event.state == SDL_PRESSED;
+    UINT message;
+    if (event.button == SDL_BUTTON_LEFT)
+        message = pressed ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    else if (event.button == SDL_BUTTON_RIGHT)
+        message = pressed ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    else
+        return;
+    Window* window = targetOf(event.windowID);
+    if (window != nullptr)
+        postTo(window->handle, message, mouseKeysNow(), pointParam(event.x, event.y));
+}
+
+void translate(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: {  // SIGINT or SIGTERM: the viewer closes as if its window were closed
+        Window* window = inputWindow();
+        if (window != nullptr) postTo(window->handle, WM_CLOSE, 0, 0);
+        break;
+    }
+    case SDL_WINDOWEVENT: translateWindowEvent(event.window); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: translateKeyEvent(event.key); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: translateButtonEvent(event.button); break;
+    default: break;
+    }
+}
+
+void pumpEvents() {
+    if (!state().videoReady) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) translate(event);
+}
+
+bool matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
+    if (window != nullptr && msg.hwnd != window) return false;
+    if (filterMin == 0 && filterMax == 0) return true;
+    return msg.message >= filterMin && msg.message <= filterMax;
+}
+
+}  // namespace
+
+}  // namespace sdlbackend
+
+using namespace sdlbackend;
+
+BOOL WINAPI PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg) {
+    if (msg == nullptr) return FALSE;
+    pumpEvents();
+    State& s = state();
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+        if (!matches(*it, window, filterMin, filterMax)) continue;
+        *msg = *it;
+        if (removeMsg & PM_REMOVE) s.queue.erase(it);
+        return TRUE;
+    }
+    MSG quit{};
+    quit.message = WM_QUIT;
+    if (!s.quitPosted || window != nullptr || !matches(quit, nullptr, filterMin, filterMax))
+        return FALSE;
+    quit.wParam = static_cast<WPARAM>(s.quitCode);
+    quit.time = static_cast<DWORD>(SDL_GetTicks64());
+    *msg = quit;
+    if (removeMsg & PM_REMOVE) s.quitPosted = false;
+    return TRUE;
+}
+
+BOOL WINAPI TranslateMessage(const MSG* msg) {
+    return msg != nullptr && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN);
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* msg) {
+    if (msg == nullptr) return 0;
+    return sendTo(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+void WINAPI PostQuitMessage(int exitCode) {
+    state().quitPosted = true;
+    state().quitCode = exitCode;
+}
+
+// The system's own handling: Alt+F4 becomes the close command, which becomes WM_CLOSE, and an
+// unhandled WM_CLOSE destroys the window.
+LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LPARAM altContext = static_cast<LPARAM>(1) << 29;
+    switch (message) {
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (lParam & altContext)) sendTo(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) sendTo(window, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    default: return 0;
+    }
+}

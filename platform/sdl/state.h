@@ -1,0 +1,93 @@
+// Internal state of the SDL backend, shared by its files.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace sdlbackend {
+
+struct WindowClass {
+    std::string name;
+    HINSTANCE instance;
+    WNDPROC procedure;
+    HICON icon;
+    HICON smallIcon;
+};
+
+struct Window {
+    HWND handle;
+    WNDPROC procedure;
+    HICON icon;
+    std::string title;  // UTF-8
+    DWORD style;
+    int clientWidth;
+    int clientHeight;
+    SDL_Window* sdl;  // made by SetPixelFormat
+    bool sentSize;
+    int sentWidth;
+    int sentHeight;
+};
+
+struct Context {
+    SDL_GLContext sdl;
+    bool swapIntervalSet;
+};
+
+// The display mode that ChangeDisplaySettingsA accepted and the next full-screen window uses.
+struct DisplayModeChange {
+    bool active = false;
+    SDL_DisplayMode mode{};
+};
+
+struct State {
+    bool videoTried = false;
+    bool videoReady = false;
+
+    std::vector<WindowClass> classes;
+    std::vector<Window> windows;
+    uintptr_t nextWindowId = 1;
+    HWND focus = nullptr;
+
+    std::deque<MSG> queue;
+    bool quitPosted = false;
+    int quitCode = 0;
+
+    std::vector<Context> contexts;
+    HGLRC current = nullptr;
+
+    DisplayModeChange displayChange;
+    int cursorCount = 0;
+};
+
+State& state();
+
+// Starts SDL's video subsystem once. False when there is no real display: SDL's stand-in
+// drivers (offscreen, dummy) count as none.
+bool videoAvailable();
+
+Window* findWindow(HWND handle);
+Window* findWindowBySdl(Uint32 sdlWindowId);
+// The window that keyboard input goes to: the focused one, else the newest one.
+Window* inputWindow();
+LRESULT sendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void postTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Device contexts are their window's handle with the low bit set; windows have even handles.
+HDC dcOf(HWND window);
+HWND windowOf(HDC dc);
+
+// WM_SIZE when the window's client size differs from the one it last reported: sent at once
+// (as window creation and showing do on Windows) or queued (for a change the display made).
+void reportSize(HWND window);
+void queueSize(HWND window);
+// Sets the window icon of a new SDL window from an icon handle (a no-op for stock icons).
+void applyIcon(SDL_Window* window, HICON icon);
+// Undoes a full-screen display mode on every window that uses it.
+void leaveFullscreen();
+
+}  // namespace sdlbackend

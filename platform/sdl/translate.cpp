@@ -1,0 +1,195 @@
+#include "platform/sdl/translate.h"
+
+namespace sdlbackend {
+
+namespace {
+
+// Virtual keys the program has no name for in its contract.
+const int VK_BACK = 0x08;
+const int VK_TAB = 0x09;
+const int VK_RETURN = 0x0D;
+const int VK_SPACE = 0x20;
+const int VK_END = 0x23;
+const int VK_HOME = 0x24;
+const int VK_INSERT = 0x2D;
+const int VK_DELETE = 0x2E;
+
+struct KeyPair {
+    SDL_Keycode key;
+    int virtualKey;
+};
+
+const KeyPair namedKeys[] = {
+    {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_F1, VK_F1},        {SDLK_F2, VK_F1 + 1},
+    {SDLK_F3, VK_F1 + 2},     {SDLK_F4, VK_F4},        {SDLK_F5, VK_F1 + 4},
+    {SDLK_F6, VK_F1 + 5},     {SDLK_F7, VK_F1 + 6},    {SDLK_F8, VK_F1 + 7},
+    {SDLK_F9, VK_F1 + 8},     {SDLK_F10, VK_F10},      {SDLK_F11, VK_F1 + 10},
+    {SDLK_F12, VK_F1 + 11},   {SDLK_UP, VK_UP},        {SDLK_DOWN, VK_DOWN},
+    {SDLK_LEFT, VK_LEFT},     {SDLK_RIGHT, VK_RIGHT},  {SDLK_PAGEUP, VK_PRIOR},
+    {SDLK_PAGEDOWN, VK_NEXT}, {SDLK_HOME, VK_HOME},    {SDLK_END, VK_END},
+    {SDLK_INSERT, VK_INSERT}, {SDLK_DELETE, VK_DELETE}, {SDLK_LSHIFT, VK_SHIFT},
+    {SDLK_RSHIFT, VK_SHIFT},  {SDLK_LCTRL, VK_CONTROL}, {SDLK_RCTRL, VK_CONTROL},
+    {SDLK_LALT, VK_MENU},     {SDLK_RALT, VK_MENU},    {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN}, {SDLK_SPACE, VK_SPACE}, {SDLK_TAB, VK_TAB},
+    {SDLK_BACKSPACE, VK_BACK},
+};
+
+int letterOf(SDL_Keycode key) {
+    return key >= SDLK_a && key <= SDLK_z ? 'A' + (key - SDLK_a) : 0;
+}
+
+int letterAt(SDL_Scancode position) {
+    if (position >= SDL_SCANCODE_A && position <= SDL_SCANCODE_Z)
+        return 'A' + (position - SDL_SCANCODE_A);
+    return 0;
+}
+
+int digitAt(SDL_Scancode position) {
+    if (position >= SDL_SCANCODE_1 && position <= SDL_SCANCODE_9)
+        return '1' + (position - SDL_SCANCODE_1);
+    return position == SDL_SCANCODE_0 ? '0' : 0;
+}
+
+// Code points of the bytes 0x80 to 0xFF; 0 marks an unassigned byte.
+const uint16_t cp1250High[128] = {
+    0x20AC, 0,      0x201A, 0,      0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0,      0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,  // 88
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0,      0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,  // 98
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,  // A0
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,  // A8
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,  // B8
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,  // C0
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,  // C8
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,  // D0
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,  // D8
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,  // E0
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,  // E8
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,  // F0
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
+};
+
+void appendUtf8(std::string& out, uint32_t codePoint) {
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+bool isRealDepth(DWORD bits) {
+    return bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32;
+}
+
+SDL_MessageBoxButtonData button(Uint32 flags, int answer, const char* text) {
+    SDL_MessageBoxButtonData data;
+    data.flags = flags;
+    data.buttonid = answer;
+    data.text = text;
+    return data;
+}
+
+}  // namespace
+
+int virtualKeyOf(SDL_Keycode key, SDL_Scancode position) {
+    // The digit row gives the digits' codes in every layout, shifted or not (AZERTY too).
+    int digit = digitAt(position);
+    if (digit != 0) return digit;
+    for (const KeyPair& pair : namedKeys)
+        if (pair.key == key) return pair.virtualKey;
+    int letter = letterOf(key);
+    if (letter != 0) return letter;
+    // A layout whose key gives no Latin letter (Cyrillic, Greek, ...): the key's position
+    // names it.
+    return key >= 0x80 && (key & SDLK_SCANCODE_MASK) == 0 ? letterAt(position) : 0;
+}
+
+KeyMessage keyMessageOf(int virtualKey, bool pressed, bool repeat, Uint16 modifiers) {
+    bool altHeld = (modifiers & KMOD_ALT) != 0;
+    bool system = altHeld || virtualKey == VK_F10 || virtualKey == VK_MENU;
+    KeyMessage out;
+    if (pressed)
+        out.message = system ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    else
+        out.message = system ? WM_SYSKEYUP : WM_KEYUP;
+    out.wParam = static_cast<WPARAM>(virtualKey);
+    uint32_t bits = 1;
+    if (altHeld) bits |= 1u << 29;
+    if (repeat || !pressed) bits |= 1u << 30;
+    if (!pressed) bits |= 1u << 31;
+    out.lParam = static_cast<LPARAM>(bits);
+    return out;
+}
+
+std::string utf8FromCp1250(const char* text) {
+    std::string out;
+    if (text == nullptr) return out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (*p < 0x80) {
+            out += static_cast<char>(*p);
+            continue;
+        }
+        uint16_t codePoint = cp1250High[*p - 0x80];
+        appendUtf8(out, codePoint != 0 ? codePoint : 0xFFFD);
+    }
+    return out;
+}
+
+DisplayModeAnswer answerDisplayChange(const DEVMODEA& request, DWORD flags,
+                                      const std::vector<SDL_DisplayMode>& offered,
+                                      const SDL_DisplayMode& current) {
+    DisplayModeAnswer answer{DISP_CHANGE_BADMODE, current};
+    if ((flags & ~CDS_FULLSCREEN) != 0) {
+        answer.result = DISP_CHANGE_BADFLAGS;
+        return answer;
+    }
+    long long width = (request.dmFields & DM_PELSWIDTH) ? static_cast<long long>(
+                          static_cast<LONG>(request.dmPelsWidth)) : current.w;
+    long long height = (request.dmFields & DM_PELSHEIGHT) ? static_cast<long long>(
+                           static_cast<LONG>(request.dmPelsHeight)) : current.h;
+    if ((request.dmFields & DM_BITSPERPEL) && !isRealDepth(request.dmBitsPerPel)) return answer;
+    for (const SDL_DisplayMode& mode : offered) {
+        if (mode.w == width && mode.h == height) {
+            answer.result = DISP_CHANGE_SUCCESSFUL;
+            answer.mode = mode;
+            return answer;
+        }
+    }
+    return answer;
+}
+
+BoxButtons boxButtonsOf(UINT type) {
+    BoxButtons box;
+    switch (type & 0xF0) {
+    case MB_ICONERROR: box.flags = SDL_MESSAGEBOX_ERROR; break;
+    case MB_ICONEXCLAMATION: box.flags = SDL_MESSAGEBOX_WARNING; break;
+    default: box.flags = SDL_MESSAGEBOX_INFORMATION; break;
+    }
+    box.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    const Uint32 onReturn = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    const Uint32 onEscape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    if ((type & 0x0F) == MB_YESNO) {
+        box.buttons.push_back(button(onReturn, IDYES, "Yes"));
+        box.buttons.push_back(button(onEscape, IDNO, "No"));
+    } else {
+        box.buttons.push_back(button(onReturn | onEscape, IDOK, "OK"));
+    }
+    return box;
+}
+
+int unattendedAnswerOf(UINT type) { return (type & 0x0F) == MB_YESNO ? IDNO : IDOK; }
+
+ColourSizes colourSizesOf(int colorBits) {
+    if (colorBits <= 8) return {3, 3, 2};
+    if (colorBits == 15) return {5, 5, 5};
+    if (colorBits <= 16) return {5, 6, 5};
+    return {8, 8, 8};
+}
+
+}  // namespace sdlbackend

@@ -1,0 +1,159 @@
+# Helpers of the end-to-end tests: a private X server with a window manager, the real viewer
+# started in a folder of the test's own, and xdotool to look at windows and press keys.
+# Sourced by run.sh; every helper fails the test with a plain message.
+
+E2E_WAIT_SECONDS=${E2E_WAIT_SECONDS:-30}
+xvfb_pid=""
+openbox_pid=""
+vertiko_pid=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${E2E_LOG:-}" ] && [ -s "$E2E_LOG" ]; then
+    echo "--- viewer output ---" >&2
+    cat "$E2E_LOG" >&2
+  fi
+  exit 1
+}
+
+note() { echo "e2e: $*"; }
+
+# Ends a process: SIGTERM first, SIGKILL when it does not go (a viewer stuck in a modal box
+# never reads its event queue).
+stop_process() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill -0 "$pid" 2>/dev/null || return 0
+  kill -TERM "$pid" 2>/dev/null || true
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+  stop_process "$vertiko_pid"
+  stop_process "$openbox_pid"
+  stop_process "$xvfb_pid"
+}
+
+# Starts Xvfb at WIDTHxHEIGHTx24 on a display number the server picks itself (so parallel
+# tests never collide), then openbox on it; sets DISPLAY.
+start_display() {
+  local width=$1 height=$2 numberFile="$E2E_DIR/display-number"
+  rm -f "$numberFile"
+  unset WAYLAND_DISPLAY
+  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset \
+    3>"$numberFile" >"$E2E_DIR/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq $((E2E_WAIT_SECONDS * 10))); do
+    [ -s "$numberFile" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
+    sleep 0.1
+  done
+  [ -s "$numberFile" ] || fail "Xvfb gave no display number"
+  export DISPLAY=":$(head -n1 "$numberFile")"
+  openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+  openbox_pid=$!
+  # openbox is ready when it has published its desktops.
+  wait_for "the window manager" xdotool get_desktop
+  note "display $DISPLAY at ${width}x${height}x24 with openbox"
+}
+
+# Repeats a command until it succeeds, for at most E2E_WAIT_SECONDS.
+wait_for() {
+  local what=$1
+  shift
+  for _ in $(seq $((E2E_WAIT_SECONDS * 10))); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+
+# Writes data/init.txt in the working folder: one settings line an argument.
+write_settings() {
+  mkdir -p "$E2E_DIR/run/data"
+  printf '%s\n' "$@" >"$E2E_DIR/run/data/init.txt"
+}
+
+start_vertiko() {
+  E2E_LOG="$E2E_DIR/vertiko.log"
+  (cd "$E2E_DIR/run" && exec "$VERTIKO") >"$E2E_LOG" 2>&1 &
+  vertiko_pid=$!
+  note "vertiko started (pid $vertiko_pid)"
+}
+
+vertiko_running() { kill -0 "$vertiko_pid" 2>/dev/null; }
+
+# Prints the id of the one visible window with this exact title.
+window_titled() {
+  local ids
+  ids=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) || return 1
+  [ "$(echo "$ids" | wc -l)" -eq 1 ] || return 1
+  echo "$ids"
+}
+
+# Waits for a visible window with this title other than the one given (a window re-created)
+# and prints its id.
+wait_window() {
+  local title=$1 not=${2:-none} id
+  for _ in $(seq $((E2E_WAIT_SECONDS * 10))); do
+    vertiko_running || fail "vertiko ended while a window \"$title\" was awaited"
+    if id=$(window_titled "$title") && [ "$id" != "$not" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no window titled \"$title\" appeared"
+}
+
+# Prints "WIDTH HEIGHT" of a window's client area (SDL's own X window, inside openbox's frame).
+client_size() {
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  echo "$WIDTH $HEIGHT"
+}
+
+expect_client_size() {
+  local id=$1 expected=$2 size
+  size=$(client_size "$id")
+  [ "$size" = "$expected" ] || fail "window $id has a client area of $size, expected $expected"
+  note "window $id: client area $size"
+}
+
+# Waits until the window has the keyboard focus, then presses a key (through XTEST, as a
+# keyboard would).
+press() {
+  local id=$1 key=$2
+  wait_for "window $id to have the focus" test "$(xdotool getwindowfocus 2>/dev/null)" = "$id"
+  xdotool key --delay 50 "$key"
+  note "pressed $key"
+}
+
+# Waits for the viewer to end and checks its exit status.
+expect_exit() {
+  local expected=$1 status
+  for _ in $(seq $((E2E_WAIT_SECONDS * 10))); do
+    vertiko_running || break
+    sleep 0.1
+  done
+  vertiko_running && fail "vertiko did not end"
+  wait "$vertiko_pid" && status=0 || status=$?
+  vertiko_pid=""
+  [ "$status" -eq "$expected" ] || fail "vertiko ended with status $status, expected $expected"
+  note "vertiko ended with status $status"
+}
+
+# Saves the whole screen as NAME.png in the test's folder, for a person to look at. A newly
+# mapped window shows its first frame a moment later, so the picture is taken after a pause.
+screenshot() {
+  sleep "${E2E_SETTLE_SECONDS:-1}"
+  import -window root "$E2E_DIR/$1.png" || fail "no screenshot $1"
+  note "screenshot $E2E_DIR/$1.png"
+}
