@@ -1,6 +1,7 @@
 // Reads one .3ds file into a ModelData and computes its vertex normals.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "import3ds/model_data.h"
@@ -15,4 +16,45 @@ public:
     // Reads the file at path into model (empty) and computes the normals. Problems are shown
     // in message boxes; the caller learns nothing.
     void import(ModelData& model, const char* path);
+
+    // Deepest nesting of chunk levels the reader descends into; deeper chunks are skipped.
+    static const int maxLevels = 32;
+
+private:
+    FILE* file = nullptr;
+    Chunk* currentChunk = nullptr;
+    Chunk* nestedChunk = nullptr;
+
+    // The import ends at the first short header read or when the arrays would grow too large.
+    bool ended = false;
+    int levels = 0;
+    // Bytes of the model's arrays (normals included) and the most they may take.
+    uint64_t arrayBytes = 0;
+    uint64_t arrayLimit = 0;
+    uint32_t version = 0;
+
+    void readChunkHeader(Chunk& chunk);
+    int readString(char* destination);
+    void readMainChunks(ModelData& model, Chunk& parent, const Chunk* firstHeader = nullptr);
+    void readObjectChunks(ModelData& model, MeshObject& object, Chunk& parent);
+    void readMaterialChunks(ModelData& model, Chunk& parent);
+    void readVertexList(MeshObject& object, Chunk& chunk);
+    void readFaceList(MeshObject& object, Chunk& chunk);
+    void readTexCoordList(MeshObject& object, Chunk& chunk);
+    void readFaceMaterial(ModelData& model, MeshObject& object, Chunk& chunk);
+    void readDiffuseColor(MaterialInfo& material, Chunk& chunk);
+    void finishImport();
+
+    void readEditorData(ModelData& model, Chunk& chunk);
+    void readFileVersion(Chunk& chunk);
+    void readNamedObject(ModelData& model, Chunk& chunk);
+    void readMaterialBlock(ModelData& model, Chunk& chunk);
+    uint32_t readBody(void* destination, uint32_t count, Chunk& chunk);
+    uint32_t restOf(const Chunk& chunk) const;
+    void readRestInto(void* area, uint32_t areaSize, Chunk& chunk);
+    void skipRest(Chunk& chunk);
+    bool canDescend() const { return levels < maxLevels; }
+    bool reserveArrays(uint64_t bytes, uint64_t releasedBytes);
+    void setArrayLimit();
+    void showBox(const char* format, const char* path, const char* caption);
 };

@@ -51,3 +51,7 @@ struct Chunk {
     uint32_t length = 0;
     uint32_t bytesRead = 0;
 };
+
+// Releases the four arrays of every object of the model and leaves them null. The lists and
+// counts stay as they are.
+void releaseModelData(ModelData& model);

@@ -1,0 +1,385 @@
+#include "import3ds/importer.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "import3ds/normals.h"
+#include "platform/files.h"
+#include "platform/win32.h"
+
+// Chunk identifiers the reader acts on.
+enum : uint16_t {
+    PRIMARY = 0x4D4D,
+    FILE_VERSION = 0x0002,
+    EDITOR_DATA = 0x3D3D,
+    NAMED_OBJECT = 0x4000,
+    TRIANGLE_MESH = 0x4100,
+    VERTEX_LIST = 0x4110,
+    FACE_LIST = 0x4120,
+    FACE_MATERIAL = 0x4130,
+    TEXCOORD_LIST = 0x4140,
+    MATERIAL_BLOCK = 0xAFFF,
+    MATERIAL_NAME = 0xA000,
+    DIFFUSE_COLOR = 0xA020,
+    TEXTURE_MAP = 0xA200,
+    MAP_FILENAME = 0xA300,
+    // Colour sub-chunks given as three floats (plain and gamma-corrected).
+    COLOR_FLOAT = 0x0010,
+    LIN_COLOR_FLOAT = 0x0013,
+};
+
+namespace {
+
+const uint32_t scratchSize = 200000;
+const uint32_t nameAreaSize = 255;
+const uint64_t minArrayLimit = 64ull << 20;
+const uint64_t arrayLimitPerFileByte = 64;
+
+// Every body, or rest of a body, that is skipped lands here. One thread reads at a time.
+unsigned char scratch[scratchSize];
+
+uint16_t u16At(const unsigned char* bytes) { return uint16_t(bytes[0] | (bytes[1] << 8)); }
+
+uint32_t u32At(const unsigned char* bytes) {
+    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
+           (uint32_t(bytes[3]) << 24);
+}
+
+float floatAt(const unsigned char* bytes) {
+    uint32_t bits = u32At(bytes);
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+uint8_t colorByte(float value) {
+    if (!(value > 0.0f)) return 0;  // also NaN
+    if (value >= 1.0f) return 255;
+    return uint8_t(value * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+ModelImporter::ModelImporter() : currentChunk(new Chunk), nestedChunk(new Chunk) {}
+
+ModelImporter::~ModelImporter() {
+    if (file) std::fclose(file);
+    delete currentChunk;
+    delete nestedChunk;
+}
+
+void ModelImporter::import(ModelData& model, const char* path) {
+    file = platform::openFile(path, "rb");
+    if (!file) {
+        showBox("Unable to find the file: %s!", path, "Error");
+        return;
+    }
+    setArrayLimit();
+    readChunkHeader(*currentChunk);
+    if (currentChunk->bytesRead < 6 || currentChunk->id != PRIMARY) {
+        showBox("Unable to load PRIMARY chuck from file: %s!", path, "Error");
+        finishImport();
+        return;
+    }
+    readMainChunks(model, *currentChunk);
+    computeVertexNormals(model);
+    finishImport();
+}
+
+void ModelImporter::finishImport() {
+    std::fclose(file);
+    file = nullptr;
+    delete currentChunk;
+    delete nestedChunk;
+    currentChunk = nullptr;
+    nestedChunk = nullptr;
+}
+
+void ModelImporter::showBox(const char* format, const char* path, const char* caption) {
+    char message[255];
+    std::snprintf(message, sizeof message, format, path);
+    MessageBoxA(nullptr, message, caption, MB_OK);
+}
+
+// The arrays of one import may take 64 bytes per byte of the file, and at least 64 MB.
+void ModelImporter::setArrayLimit() {
+    long long size = 0;
+    if (fseeko(file, 0, SEEK_END) == 0) size = ftello(file);
+    if (size < 0) size = 0;
+    std::rewind(file);
+    arrayLimit = uint64_t(size) * arrayLimitPerFileByte;
+    if (arrayLimit < minArrayLimit) arrayLimit = minArrayLimit;
+}
+
+// Takes bytes more for the model's arrays and records, bytes released less; ends the import
+// instead when the total would pass the limit.
+bool ModelImporter::reserveArrays(uint64_t bytes, uint64_t releasedBytes) {
+    uint64_t total = arrayBytes - releasedBytes + bytes;
+    if (total > arrayLimit) {
+        ended = true;
+        return false;
+    }
+    arrayBytes = total;
+    return true;
+}
+
+void ModelImporter::readChunkHeader(Chunk& chunk) {
+    unsigned char idBytes[2] = {0, 0};
+    unsigned char lengthBytes[4] = {0, 0, 0, 0};
+    size_t idRead = std::fread(idBytes, 1, 2, file);
+    size_t lengthRead = std::fread(lengthBytes, 1, 4, file);
+    chunk.id = u16At(idBytes);
+    chunk.length = u32At(lengthBytes);
+    chunk.bytesRead = uint32_t(idRead + lengthRead);
+    if (chunk.bytesRead < 6) ended = true;
+}
+
+// Reads up to and including the first zero byte. At most 254 characters are stored; the rest
+// of a longer name is consumed. Returns the bytes consumed.
+int ModelImporter::readString(char* destination) {
+    int consumed = 0;
+    uint32_t stored = 0;
+    unsigned char c;
+    while (std::fread(&c, 1, 1, file) == 1) {
+        ++consumed;
+        if (c == 0) break;
+        if (stored < nameAreaSize - 1) destination[stored++] = char(c);
+    }
+    destination[stored] = 0;
+    return consumed;
+}
+
+uint32_t ModelImporter::readBody(void* destination, uint32_t count, Chunk& chunk) {
+    uint32_t got = count == 0 ? 0 : uint32_t(std::fread(destination, 1, count, file));
+    chunk.bytesRead += got;
+    return got;
+}
+
+// What the chunk's length says is left; nothing when the handler has already read past it.
+uint32_t ModelImporter::restOf(const Chunk& chunk) const {
+    return chunk.length > chunk.bytesRead ? chunk.length - chunk.bytesRead : 0;
+}
+
+// The rest of the chunk into an area of areaSize bytes; what does not fit is skipped.
+void ModelImporter::readRestInto(void* area, uint32_t areaSize, Chunk& chunk) {
+    uint32_t rest = restOf(chunk);
+    uint32_t wanted = rest < areaSize ? rest : areaSize;
+    if (readBody(area, wanted, chunk) < wanted) return;
+    skipRest(chunk);
+}
+
+void ModelImporter::skipRest(Chunk& chunk) {
+    for (uint32_t rest = restOf(chunk); rest > 0; rest = restOf(chunk)) {
+        uint32_t piece = rest < scratchSize ? rest : scratchSize;
+        if (readBody(scratch, piece, chunk) < piece) return;
+    }
+}
+
+void ModelImporter::readMainChunks(ModelData& model, Chunk& parent, const Chunk* firstHeader) {
+    ++levels;
+    Chunk record;
+    Chunk* outer = currentChunk;
+    currentChunk = &record;
+    version = 0;
+    bool pending = firstHeader != nullptr;
+    while (!ended && (pending || parent.bytesRead < parent.length)) {
+        if (pending) {
+            record = *firstHeader;
+            pending = false;
+        } else {
+            readChunkHeader(record);
+            if (ended) break;
+        }
+        switch (record.id) {
+        case FILE_VERSION: readFileVersion(record); break;
+        case EDITOR_DATA: readEditorData(model, record); break;
+        case NAMED_OBJECT: readNamedObject(model, record); break;
+        case MATERIAL_BLOCK: readMaterialBlock(model, record); break;
+        default: skipRest(record); break;
+        }
+        parent.bytesRead += record.bytesRead;
+    }
+    currentChunk = outer;
+    --levels;
+}
+
+void ModelImporter::readFileVersion(Chunk& chunk) {
+    unsigned char field[4] = {0, 0, 0, 0};
+    std::memcpy(field, &version, 4);
+    readRestInto(field, 4, chunk);
+    std::memcpy(&version, field, 4);
+    if ((u32At(field) & 0xFFFF) > 3)
+        MessageBoxA(nullptr, "This 3DS file is over version 3 so it may load incorrectly",
+                    "Warning", MB_OK);
+}
+
+// The first sub-chunk is the mesh version, read blindly, when its body fits the 4-byte version
+// field. Exporters that omit it start with an object or a material, which is read instead.
+void ModelImporter::readEditorData(ModelData& model, Chunk& chunk) {
+    if (!canDescend()) return skipRest(chunk);
+    readChunkHeader(*nestedChunk);
+    if (ended) return;
+    if (restOf(*nestedChunk) > 4) return readMainChunks(model, chunk, nestedChunk);
+    unsigned char field[4];
+    std::memcpy(field, &version, 4);
+    readRestInto(field, 4, *nestedChunk);
+    std::memcpy(&version, field, 4);
+    chunk.bytesRead += nestedChunk->bytesRead;
+    readMainChunks(model, chunk);
+}
+
+void ModelImporter::readNamedObject(ModelData& model, Chunk& chunk) {
+    if (!canDescend()) return skipRest(chunk);
+    if (!reserveArrays(sizeof(MeshObject), 0)) return;
+    ++model.objectCount;
+    model.objects.push_back(MeshObject());
+    MeshObject& object = model.objects.back();
+    chunk.bytesRead += readString(object.name);
+    readObjectChunks(model, object, chunk);
+}
+
+void ModelImporter::readMaterialBlock(ModelData& model, Chunk& chunk) {
+    if (!canDescend()) return skipRest(chunk);
+    if (!reserveArrays(sizeof(MaterialInfo), 0)) return;
+    ++model.materialCount;
+    model.materials.push_back(MaterialInfo());
+    readMaterialChunks(model, chunk);
+}
+
+void ModelImporter::readObjectChunks(ModelData& model, MeshObject& object, Chunk& parent) {
+    ++levels;
+    Chunk record;
+    Chunk* outer = currentChunk;
+    currentChunk = &record;
+    while (!ended && parent.bytesRead < parent.length) {
+        readChunkHeader(record);
+        if (ended) break;
+        switch (record.id) {
+        case TRIANGLE_MESH:
+            if (canDescend())
+                readObjectChunks(model, object, record);
+            else
+                skipRest(record);
+            break;
+        case VERTEX_LIST: readVertexList(object, record); break;
+        case FACE_LIST: readFaceList(object, record); break;
+        case FACE_MATERIAL: readFaceMaterial(model, object, record); break;
+        case TEXCOORD_LIST: readTexCoordList(object, record); break;
+        default: skipRest(record); break;
+        }
+        parent.bytesRead += record.bytesRead;
+    }
+    currentChunk = outer;
+    --levels;
+}
+
+void ModelImporter::readMaterialChunks(ModelData& model, Chunk& parent) {
+    ++levels;
+    Chunk record;
+    Chunk* outer = currentChunk;
+    currentChunk = &record;
+    while (!ended && parent.bytesRead < parent.length) {
+        readChunkHeader(record);
+        if (ended) break;
+        MaterialInfo& material = model.materials[model.materialCount - 1];
+        switch (record.id) {
+        case MATERIAL_NAME: readRestInto(material.name, nameAreaSize - 1, record); break;
+        case DIFFUSE_COLOR: readDiffuseColor(material, record); break;
+        case TEXTURE_MAP:
+            if (canDescend())
+                readMaterialChunks(model, record);
+            else
+                skipRest(record);
+            break;
+        case MAP_FILENAME: readRestInto(material.textureFile, nameAreaSize - 1, record); break;
+        default: skipRest(record); break;
+        }
+        parent.bytesRead += record.bytesRead;
+    }
+    currentChunk = outer;
+    --levels;
+}
+
+// Counts are unsigned 16-bit; the file's floats are IEEE little-endian, as the host's are.
+void ModelImporter::readVertexList(MeshObject& object, Chunk& chunk) {
+    unsigned char countBytes[2] = {0, 0};
+    readBody(countBytes, 2, chunk);
+    uint32_t count = u16At(countBytes);
+    uint64_t oldBytes = uint64_t(object.numVerts) * sizeof(Vec3) * 2;  // with its normals
+    if (!reserveArrays(uint64_t(count) * sizeof(Vec3) * 2, oldBytes)) return;
+    delete[] object.verts;
+    object.verts = new Vec3[count]();
+    object.numVerts = int32_t(count);
+    readRestInto(object.verts, count * uint32_t(sizeof(Vec3)), chunk);
+}
+
+// Reads only the triangles: the sub-chunks that follow them are met by the object level.
+void ModelImporter::readFaceList(MeshObject& object, Chunk& chunk) {
+    unsigned char countBytes[2] = {0, 0};
+    readBody(countBytes, 2, chunk);
+    uint32_t count = u16At(countBytes);
+    uint64_t oldBytes = uint64_t(object.numFaces) * sizeof(Face);
+    if (!reserveArrays(uint64_t(count) * sizeof(Face), oldBytes)) return;
+    delete[] object.faces;
+    object.faces = new Face[count]();
+    object.numFaces = int32_t(count);
+    const uint32_t faceBytes = 8;  // corners a, b, c and the face flags, which are dropped
+    const uint32_t facesPerPiece = scratchSize / faceBytes;
+    for (uint32_t first = 0; first < count; first += facesPerPiece) {
+        uint32_t faces = count - first < facesPerPiece ? count - first : facesPerPiece;
+        uint32_t got = readBody(scratch, faces * faceBytes, chunk);
+        std::memset(scratch + got, 0, faces * faceBytes - got);
+        for (uint32_t i = 0; i < faces; ++i) {
+            const unsigned char* record = scratch + i * faceBytes;
+            Face& face = object.faces[first + i];
+            for (int corner = 0; corner < 3; ++corner)
+                face.vertexIndex[corner] = u16At(record + 2 * corner);
+        }
+        if (got < faces * faceBytes) return;
+    }
+}
+
+void ModelImporter::readTexCoordList(MeshObject& object, Chunk& chunk) {
+    unsigned char countBytes[2] = {0, 0};
+    readBody(countBytes, 2, chunk);
+    uint32_t count = u16At(countBytes);
+    uint64_t oldBytes = uint64_t(object.numTexVerts) * sizeof(Vec2);
+    if (!reserveArrays(uint64_t(count) * sizeof(Vec2), oldBytes)) return;
+    delete[] object.texVerts;
+    object.texVerts = new Vec2[count]();
+    object.numTexVerts = int32_t(count);
+    readRestInto(object.texVerts, count * uint32_t(sizeof(Vec2)), chunk);
+}
+
+void ModelImporter::readFaceMaterial(ModelData& model, MeshObject& object, Chunk& chunk) {
+    char materialName[nameAreaSize] = {};
+    chunk.bytesRead += readString(materialName);
+    for (int i = 0; i < model.materialCount; ++i) {
+        const MaterialInfo& material = model.materials[i];
+        if (std::strcmp(materialName, material.name) == 0) {
+            object.materialId = i;
+            if (material.textureFile[0] != 0) object.hasTexture = true;
+            break;
+        }
+        object.materialId = -1;
+    }
+    skipRest(chunk);
+}
+
+// The first colour sub-chunk, whatever its identifier, gives the colour: three bytes, or three
+// floats from 0 to 1 for the float kinds.
+void ModelImporter::readDiffuseColor(MaterialInfo& material, Chunk& chunk) {
+    readChunkHeader(*nestedChunk);
+    if (ended) return;
+    uint16_t id = nestedChunk->id;
+    if ((id == COLOR_FLOAT || id == LIN_COLOR_FLOAT) && restOf(*nestedChunk) >= 12) {
+        unsigned char floats[12];
+        if (readBody(floats, 12, *nestedChunk) == 12) {
+            for (int i = 0; i < 3; ++i) material.color[i] = colorByte(floatAt(floats + 4 * i));
+            skipRest(*nestedChunk);
+        }
+    } else {
+        readRestInto(material.color, 3, *nestedChunk);
+    }
+    chunk.bytesRead += nestedChunk->bytesRead;
+}

@@ -1,0 +1,11 @@
+// One smooth normal per vertex: the normalised sum of the normals of the faces that use it.
+#pragma once
+
+#include "import3ds/model_data.h"
+
+// Gives every object of the model its normals array (numVerts entries). Each vertex sums the
+// unnormalised normals of its faces in ascending face order, a face counting once however many
+// of its corners name the vertex; the sum is divided by the negated count and normalised.
+// A face with an index outside the vertex list contributes nothing. A vertex whose sum has no
+// usable length (zero, or not finite) gets the zero vector.
+void computeVertexNormals(ModelData& model);

@@ -1,0 +1,159 @@
+// vertiko-info run as a program: its JSON form, its text form and its exit statuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/import3ds/import_helpers.h"
+
+using namespace tds;
+
+namespace {
+
+struct InfoRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string shellQuoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+InfoRun runInfo(const std::string& arguments) {
+    std::string outPath = tempPath("out.txt");
+    std::string errPath = tempPath("err.txt");
+    std::string command = shellQuoted(VERTIKO_INFO_PATH) + " " + arguments + " >" +
+                          shellQuoted(outPath) + " 2>" + shellQuoted(errPath);
+    InfoRun run;
+    int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readAll(outPath);
+    run.err = readAll(errPath);
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return run;
+}
+
+std::string fixture(const Bytes& bytes) {
+    std::string path = tempPath("info.3ds");
+    EXPECT_TRUE(writeFile(path, bytes));
+    return path;
+}
+
+std::string withoutSeconds(const std::string& json) {
+    return std::regex_replace(json, std::regex("\"importSeconds\": [0-9.e+-]+"),
+                              "\"importSeconds\": S");
+}
+
+Bytes smallModel(const std::string& objectName, std::vector<Point> points) {
+    Bytes material = chunk(MATERIAL_BLOCK, {chunk(MATERIAL_NAME, cstr("M\"1")),
+                                            diffuse24(1, 2, 3), textureMap("T.JPG")});
+    Bytes object = chunk(NAMED_OBJECT,
+                         {cstr(objectName),
+                          chunk(TRIANGLE_MESH, {vertexList(points), texCoordList({{0.1f, -0.0f}}),
+                                                faceList({{0, 1, 2}}, {faceMaterial("M\"1", {0})})})});
+    return chunk(PRIMARY, {chunk(EDITOR_DATA, {chunk(MESH_VERSION, u32(3)), material, object})});
+}
+
+TEST(VertikoInfo, JsonListsObjectsMaterialsAndMessages) {
+    std::string path = fixture(chunk(PRIMARY, {chunk(FILE_VERSION, u32(4)),
+                                               chunk(EDITOR_DATA, {chunk(MESH_VERSION, u32(3))})}));
+    std::string model = fixture(smallModel("Q\\\"\xE1\x01", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+    InfoRun run = runInfo("--json " + shellQuoted(path) + " " + shellQuoted(model));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(withoutSeconds(run.out),
+              "[{\"file\": \"" + path + "\", \"objectCount\": 0, \"materialCount\": 0, "
+              "\"objects\": [], \"materials\": [], \"messages\": [{\"caption\": \"Warning\", "
+              "\"text\": \"This 3DS file is over version 3 so it may load incorrectly\"}], "
+              "\"importSeconds\": S},\n "
+              "{\"file\": \"" + model + "\", \"objectCount\": 1, \"materialCount\": 1, "
+              "\"objects\": [{\"name\": \"Q\\\\\\\"\\u00e1\\u0001\", \"numVerts\": 3, "
+              "\"numFaces\": 1, \"numTexVerts\": 1, \"materialId\": 0, \"hasTexture\": true}], "
+              "\"materials\": [{\"name\": \"M\\\"1\", \"textureFile\": \"T.JPG\", "
+              "\"color\": [1, 2, 3]}], \"messages\": [], \"importSeconds\": S}]\n");
+}
+
+TEST(VertikoInfo, FullJsonFloatsReadBackToTheSameBits) {
+    const float values[] = {0.1f, 1e-45f, 3.4028235e38f, -2.5f, 16777217.0f, 1.0f / 3.0f};
+    std::string model = fixture(smallModel("O", {{values[0], values[1], values[2]},
+                                                 {values[3], values[4], values[5]},
+                                                 {NAN, INFINITY, 0}}));
+    InfoRun run = runInfo("--json --full " + shellQuoted(model));
+    EXPECT_EQ(run.status, 0);
+    std::smatch verts;
+    ASSERT_TRUE(std::regex_search(run.out, verts, std::regex("\"verts\": \\[\\[([^\\]]*)\\], \\[([^\\]]*)\\], \\[([^\\]]*)\\]\\]")))
+        << run.out;
+    std::string firstTwo = verts[1].str() + ", " + verts[2].str();
+    std::istringstream numbers(firstTwo);
+    for (float expected : values) {
+        std::string token;
+        std::getline(numbers, token, ',');
+        float parsed = std::strtof(token.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&parsed, &expected, 4), 0) << "printed " << token;
+    }
+    EXPECT_EQ(verts[3].str(), "null, null, 0");
+    EXPECT_NE(run.out.find("\"texVerts\": [[0.100000001, -0]]"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"faces\": [[0, 1, 2]]"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"normals\": [["), std::string::npos) << run.out;
+}
+
+TEST(VertikoInfo, FullJsonWritesAbsentArraysAsNull) {
+    Bytes light = chunk(NAMED_OBJECT, {cstr("Lamp"), chunk(LIGHT, Bytes(12, 0))});
+    std::string path = fixture(chunk(PRIMARY, {chunk(EDITOR_DATA, {chunk(MESH_VERSION, u32(3)), light})}));
+    InfoRun run = runInfo("--full --json " + shellQuoted(path));
+    EXPECT_NE(run.out.find("\"verts\": null, \"normals\": [], \"texVerts\": null, \"faces\": null"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(VertikoInfo, ExitStatusSaysWhetherEveryFileWasRead) {
+    std::string good = fixture(smallModel("O", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+    std::string notModel = fixture(raw("GIF89a"));
+    std::string missing = tempPath("missing.3ds");
+    struct Case {
+        std::string arguments;
+        int status;
+    } cases[] = {
+        {shellQuoted(good), 0},
+        {"--json " + shellQuoted(good) + " " + shellQuoted(good), 0},
+        {shellQuoted(missing), 1},
+        {shellQuoted(notModel), 1},
+        {shellQuoted(good) + " " + shellQuoted(missing), 1},
+        {"--json " + shellQuoted(notModel) + " " + shellQuoted(good), 1},
+        {"", 2},
+        {"--bogus " + shellQuoted(good), 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(runInfo(c.arguments).status, c.status) << c.arguments;
+}
+
+TEST(VertikoInfo, TextFormPrintsMessagesOnStandardError) {
+    std::string missing = tempPath("gone.3ds");
+    std::string good = fixture(smallModel("Wall", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+    InfoRun run = runInfo(shellQuoted(missing) + " " + shellQuoted(good));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "\"" + missing + "\": \"Error\": \"Unable to find the file: " + missing + "!\"\n");
+    EXPECT_NE(run.out.find("\"Wall\": numVerts 3, numFaces 1, numTexVerts 1, materialId 0, "
+                           "hasTexture yes"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"M\\\"1\": textureFile \"T.JPG\", color 1 2 3"), std::string::npos)
+        << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The linear vertex-normal pass against the direct scan of every face for every vertex.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "import3ds/normals.h"
+#include "tests/import3ds/reference_normals.h"
+
+namespace {
+
+struct MeshSpec {
+    std::string name;
+    std::vector<Vec3> verts;
+    std::vector<Face> faces;
+    bool noVertexList = false;
+};
+
+Face face(int32_t a, int32_t b, int32_t c) { return Face{{a, b, c}}; }
+
+// A ModelData with one object holding copies of the arrays; released by the caller.
+ModelData modelOf(const MeshSpec& spec) {
+    ModelData model;
+    MeshObject object;
+    object.numVerts = int32_t(spec.verts.size());
+    object.numFaces = int32_t(spec.faces.size());
+    if (!spec.noVertexList) {
+        object.verts = new Vec3[spec.verts.size()];
+        std::copy(spec.verts.begin(), spec.verts.end(), object.verts);
+    } else {
+        object.numVerts = 0;
+    }
+    object.faces = new Face[spec.faces.size()];
+    std::copy(spec.faces.begin(), spec.faces.end(), object.faces);
+    model.objects.push_back(object);
+    model.objectCount = 1;
+    return model;
+}
+
+uint32_t bitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return bits;
+}
+
+// Runs both passes on the same mesh and compares every component's bits.
+void expectSameNormals(const MeshSpec& spec) {
+    ModelData fast = modelOf(spec);
+    ModelData slow = modelOf(spec);
+    computeVertexNormals(fast);
+    referenceVertexNormals(slow);
+    const MeshObject& a = fast.objects[0];
+    const MeshObject& b = slow.objects[0];
+    ASSERT_NE(a.normals, nullptr) << spec.name;
+    for (int32_t i = 0; i < a.numVerts; ++i) {
+        const float fa[3] = {a.normals[i].x, a.normals[i].y, a.normals[i].z};
+        const float fb[3] = {b.normals[i].x, b.normals[i].y, b.normals[i].z};
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_EQ(bitsOf(fa[c]), bitsOf(fb[c]))
+                << spec.name << ": vertex " << i << " component " << c << ": linear " << fa[c]
+                << ", reference " << fb[c];
+            ASSERT_FALSE(std::isnan(fa[c])) << spec.name << ": vertex " << i;
+        }
+    }
+    releaseModelData(fast);
+    releaseModelData(slow);
+}
+
+const std::vector<Vec3> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+
+TEST(VertexNormals, SingleTrianglePointsOutOfItsCounterClockwiseSide) {
+    ModelData model = modelOf({"triangle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {face(0, 1, 2)}});
+    computeVertexNormals(model);
+    for (int i = 0; i < 3; ++i) {
+        const Vec3& n = model.objects[0].normals[i];
+        EXPECT_EQ(n.x, 0.0f);
+        EXPECT_EQ(n.y, 0.0f);
+        EXPECT_EQ(n.z, 1.0f) << "vertex " << i;
+    }
+    releaseModelData(model);
+}
+
+TEST(VertexNormals, VerticesWithoutUsableLengthGetTheZeroVector) {
+    const float huge = 3e38f;
+    struct Case {
+        MeshSpec mesh;
+        int vertex;
+    } cases[] = {
+        {{"unused vertex", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}}, {face(0, 1, 2)}}, 3},
+        {{"degenerate face only", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {face(0, 1, 2)}}, 1},
+        {{"opposite faces", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {face(0, 1, 2), face(0, 2, 1)}},
+         0},
+        {{"no faces", {{1, 2, 3}}, {}}, 0},
+        {{"overflowing coordinates", {{0, 0, 0}, {huge, 0, 0}, {0, huge, 0}}, {face(0, 1, 2)}},
+         0},
+        {{"underflowing coordinates", {{0, 0, 0}, {1e-30f, 0, 0}, {0, 1e-30f, 0}},
+          {face(0, 1, 2)}},
+         2},
+        {{"NaN coordinate", {{0, 0, 0}, {NAN, 0, 0}, {0, 1, 0}}, {face(0, 1, 2)}}, 2},
+    };
+    for (const Case& c : cases) {
+        ModelData model = modelOf(c.mesh);
+        computeVertexNormals(model);
+        const Vec3& n = model.objects[0].normals[c.vertex];
+        EXPECT_TRUE(n.x == 0 && n.y == 0 && n.z == 0)
+            << c.mesh.name << ": got (" << n.x << ", " << n.y << ", " << n.z << ")";
+        releaseModelData(model);
+        expectSameNormals(c.mesh);
+    }
+}
+
+TEST(VertexNormals, SharedIndexSmoothsAndSeparateVerticesKeepAHardEdge) {
+    // Two faces folded along x = 0: shared through vertices 0 and 1, then through copies.
+    std::vector<Vec3> folded = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 1}};
+    ModelData shared = modelOf({"shared", folded, {face(0, 2, 1), face(0, 1, 3)}});
+    std::vector<Vec3> split = folded;
+    split.push_back(folded[0]);
+    split.push_back(folded[1]);
+    ModelData separate = modelOf({"separate", split, {face(0, 2, 1), face(4, 5, 3)}});
+    computeVertexNormals(shared);
+    computeVertexNormals(separate);
+    const Vec3& smooth = shared.objects[0].normals[0];
+    const Vec3& hardA = separate.objects[0].normals[0];
+    const Vec3& hardB = separate.objects[0].normals[4];
+    EXPECT_NE(smooth.x, hardA.x);
+    EXPECT_EQ(hardA.z, 1.0f);  // face (0, 2, 1) alone faces up
+    EXPECT_NE(hardA.x, hardB.x);
+    EXPECT_NEAR(std::sqrt(smooth.x * smooth.x + smooth.y * smooth.y + smooth.z * smooth.z), 1.0f,
+                1e-6f);
+    releaseModelData(shared);
+    releaseModelData(separate);
+}
+
+TEST(VertexNormals, EdgeCasesMatchTheReferenceBitForBit) {
+    const MeshSpec cases[] = {
+        {"quad", square, {face(0, 1, 2), face(0, 2, 3)}},
+        {"repeated index", square, {face(0, 0, 1), face(1, 1, 1), face(0, 1, 2)}},
+        {"index named at three corners", square, {face(2, 2, 2), face(0, 1, 2)}},
+        {"unused vertices", {{0, 0, 0}, {9, 9, 9}, {1, 0, 0}, {0, 1, 0}}, {face(0, 2, 3)}},
+        {"opposite faces", square, {face(0, 1, 2), face(0, 2, 1), face(0, 2, 3)}},
+        {"no faces", square, {}},
+        {"no vertices", {}, {}},
+        {"index reaching numVerts", square, {face(0, 1, 4), face(0, 1, 2), face(65535, 2, 3)}},
+        {"faces without a vertex list", square, {face(0, 1, 2)}, true},
+    };
+    for (const MeshSpec& spec : cases) expectSameNormals(spec);
+}
+
+TEST(VertexNormals, RandomMeshesMatchTheReferenceBitForBit) {
+    std::mt19937 random(12345);
+    for (int round = 0; round < 40; ++round) {
+        int numVerts = 1 + int(random() % 200);
+        int numFaces = int(random() % 400);
+        MeshSpec spec{"random mesh " + std::to_string(round), {}, {}};
+        std::uniform_real_distribution<float> coordinate(-100.0f, 100.0f);
+        for (int i = 0; i < numVerts; ++i)
+            spec.verts.push_back({coordinate(random), coordinate(random), coordinate(random)});
+        // Few distinct indices per face now and then, so repeated corners occur.
+        for (int j = 0; j < numFaces; ++j) {
+            int spread = (j % 7 == 0) ? 2 : numVerts;
+            spec.faces.push_back(face(int32_t(random() % spread) % numVerts,
+                                      int32_t(random() % numVerts),
+                                      int32_t(random() % numVerts)));
+        }
+        expectSameNormals(spec);
+    }
+}
+
+TEST(VertexNormals, EveryObjectGetsItsArrayAndEmptyObjectsAnEmptyOne) {
+    ModelData model = modelOf({"quad", square, {face(0, 1, 2)}});
+    model.objects.push_back(MeshObject());  // a light: no lists at all
+    model.objectCount = 2;
+    computeVertexNormals(model);
+    EXPECT_NE(model.objects[0].normals, nullptr);
+    EXPECT_NE(model.objects[1].normals, nullptr);
+    EXPECT_EQ(model.objects[0].normals[0].z, 1.0f);
+    releaseModelData(model);
+}
+
+}  // namespace

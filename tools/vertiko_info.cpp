@@ -1,0 +1,258 @@
+// vertiko-info: imports .3ds files with the viewer's importer and prints what they hold.
+//
+//   vertiko-info [--json] [--full] FILE...
+//
+// Exit status 0 when every file was read, 1 when one could not be opened or did not start with
+// a PRIMARY chunk, 2 on a usage error.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "import3ds/importer.h"
+#include "import3ds/model_data.h"
+#include "platform/console/console.h"
+
+namespace {
+
+struct Options {
+    bool json = false;
+    bool full = false;
+    std::vector<const char*> files;
+};
+
+struct Report {
+    const char* path;
+    ModelData model;
+    std::vector<console::Box> messages;
+    double importSeconds = 0;
+};
+
+const char usage[] = "usage: vertiko-info [--json] [--full] FILE...\n";
+
+bool parseArguments(int argc, char** argv, Options& options) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (!optionsEnded && std::strcmp(arg, "--") == 0) {
+            optionsEnded = true;
+        } else if (!optionsEnded && std::strcmp(arg, "--json") == 0) {
+            options.json = true;
+        } else if (!optionsEnded && std::strcmp(arg, "--full") == 0) {
+            options.full = true;
+        } else if (!optionsEnded && arg[0] == '-' && arg[1] != 0) {
+            std::fprintf(stderr, "vertiko-info: unknown option %s\n", arg);
+            return false;
+        } else {
+            options.files.push_back(arg);
+        }
+    }
+    return !options.files.empty();
+}
+
+// The importer's only "Error" boxes say that the file could not be opened or is no model.
+bool wasRead(const Report& report) {
+    for (const console::Box& box : report.messages)
+        if (box.caption == "Error") return false;
+    return true;
+}
+
+// ---- Values as text ----
+
+// Shortest form that reads back to the same bits ("%.9g" always does for a float).
+std::string floatText(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(value));
+    return text;
+}
+
+std::string jsonFloat(float value) { return std::isfinite(value) ? floatText(value) : "null"; }
+
+// A string with its bytes kept: quotes and backslashes escaped, bytes outside printable ASCII
+// as \u00XX (JSON) or \xXX (text).
+std::string quoted(const char* s, size_t maxLength, bool json) {
+    std::string out = "\"";
+    for (size_t i = 0; i < maxLength && s[i] != 0; ++i) {
+        unsigned char c = (unsigned char)s[i];
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c > 0x7E) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, json ? "\\u%04x" : "\\x%02x", c);
+            out += escape;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string quoted(const std::string& s, bool json) { return quoted(s.c_str(), s.size(), json); }
+
+// ---- JSON ----
+
+template <typename T, typename Item>
+void jsonArray(FILE* out, const T* items, int32_t count, Item writeItem) {
+    if (!items) {
+        std::fputs("null", out);
+        return;
+    }
+    std::fputc('[', out);
+    for (int32_t i = 0; i < count; ++i) {
+        if (i) std::fputs(", ", out);
+        writeItem(items[i]);
+    }
+    std::fputc(']', out);
+}
+
+void jsonFullArrays(FILE* out, const MeshObject& o) {
+    auto vec3 = [out](const Vec3& v) {
+        std::fprintf(out, "[%s, %s, %s]", jsonFloat(v.x).c_str(), jsonFloat(v.y).c_str(),
+                     jsonFloat(v.z).c_str());
+    };
+    std::fputs(", \"verts\": ", out);
+    jsonArray(out, o.verts, o.numVerts, vec3);
+    std::fputs(", \"normals\": ", out);
+    jsonArray(out, o.normals, o.numVerts, vec3);
+    std::fputs(", \"texVerts\": ", out);
+    jsonArray(out, o.texVerts, o.numTexVerts, [out](const Vec2& t) {
+        std::fprintf(out, "[%s, %s]", jsonFloat(t.u).c_str(), jsonFloat(t.v).c_str());
+    });
+    std::fputs(", \"faces\": ", out);
+    jsonArray(out, o.faces, o.numFaces, [out](const Face& f) {
+        std::fprintf(out, "[%d, %d, %d]", int(f.vertexIndex[0]), int(f.vertexIndex[1]),
+                     int(f.vertexIndex[2]));
+    });
+}
+
+void jsonObjects(FILE* out, const ModelData& model, bool full) {
+    std::fputs("\"objects\": [", out);
+    for (size_t i = 0; i < model.objects.size(); ++i) {
+        const MeshObject& o = model.objects[i];
+        std::fprintf(out,
+                     "%s{\"name\": %s, \"numVerts\": %d, \"numFaces\": %d, \"numTexVerts\": %d, "
+                     "\"materialId\": %d, \"hasTexture\": %s",
+                     i ? ", " : "", quoted(o.name, sizeof o.name, true).c_str(), int(o.numVerts),
+                     int(o.numFaces), int(o.numTexVerts), int(o.materialId),
+                     o.hasTexture ? "true" : "false");
+        if (full) jsonFullArrays(out, o);
+        std::fputc('}', out);
+    }
+    std::fputs("]", out);
+}
+
+void jsonMaterials(FILE* out, const ModelData& model) {
+    std::fputs("\"materials\": [", out);
+    for (size_t i = 0; i < model.materials.size(); ++i) {
+        const MaterialInfo& m = model.materials[i];
+        std::fprintf(out, "%s{\"name\": %s, \"textureFile\": %s, \"color\": [%d, %d, %d]}",
+                     i ? ", " : "", quoted(m.name, sizeof m.name, true).c_str(),
+                     quoted(m.textureFile, sizeof m.textureFile, true).c_str(), m.color[0],
+                     m.color[1], m.color[2]);
+    }
+    std::fputs("]", out);
+}
+
+void jsonReport(FILE* out, const Report& r, bool full) {
+    std::fprintf(out, "{\"file\": %s, \"objectCount\": %d, \"materialCount\": %d, ",
+                 quoted(r.path, std::strlen(r.path), true).c_str(), int(r.model.objectCount),
+                 int(r.model.materialCount));
+    jsonObjects(out, r.model, full);
+    std::fputs(", ", out);
+    jsonMaterials(out, r.model);
+    std::fputs(", \"messages\": [", out);
+    for (size_t i = 0; i < r.messages.size(); ++i)
+        std::fprintf(out, "%s{\"caption\": %s, \"text\": %s}", i ? ", " : "",
+                     quoted(r.messages[i].caption, true).c_str(),
+                     quoted(r.messages[i].text, true).c_str());
+    std::fprintf(out, "], \"importSeconds\": %.9g}", r.importSeconds);
+}
+
+// ---- Plain text ----
+
+void textFullArrays(FILE* out, const MeshObject& o) {
+    for (int32_t i = 0; o.verts && i < o.numVerts; ++i)
+        std::fprintf(out, "      vert %d: %s %s %s\n", int(i), floatText(o.verts[i].x).c_str(),
+                     floatText(o.verts[i].y).c_str(), floatText(o.verts[i].z).c_str());
+    for (int32_t i = 0; o.normals && i < o.numVerts; ++i)
+        std::fprintf(out, "      normal %d: %s %s %s\n", int(i),
+                     floatText(o.normals[i].x).c_str(), floatText(o.normals[i].y).c_str(),
+                     floatText(o.normals[i].z).c_str());
+    for (int32_t i = 0; o.texVerts && i < o.numTexVerts; ++i)
+        std::fprintf(out, "      texVert %d: %s %s\n", int(i), floatText(o.texVerts[i].u).c_str(),
+                     floatText(o.texVerts[i].v).c_str());
+    for (int32_t i = 0; o.faces && i < o.numFaces; ++i)
+        std::fprintf(out, "      face %d: %d %d %d\n", int(i), int(o.faces[i].vertexIndex[0]),
+                     int(o.faces[i].vertexIndex[1]), int(o.faces[i].vertexIndex[2]));
+}
+
+void textReport(FILE* out, const Report& r, bool full) {
+    const ModelData& model = r.model;
+    std::fprintf(out, "%s\n  objects: %d\n", quoted(r.path, std::strlen(r.path), false).c_str(),
+                 int(model.objectCount));
+    for (size_t i = 0; i < model.objects.size(); ++i) {
+        const MeshObject& o = model.objects[i];
+        std::fprintf(out,
+                     "    %d %s: numVerts %d, numFaces %d, numTexVerts %d, materialId %d, "
+                     "hasTexture %s\n",
+                     int(i), quoted(o.name, sizeof o.name, false).c_str(), int(o.numVerts),
+                     int(o.numFaces), int(o.numTexVerts), int(o.materialId),
+                     o.hasTexture ? "yes" : "no");
+        if (full) textFullArrays(out, o);
+    }
+    std::fprintf(out, "  materials: %d\n", int(model.materialCount));
+    for (size_t i = 0; i < model.materials.size(); ++i) {
+        const MaterialInfo& m = model.materials[i];
+        std::fprintf(out, "    %d %s: textureFile %s, color %d %d %d\n", int(i),
+                     quoted(m.name, sizeof m.name, false).c_str(),
+                     quoted(m.textureFile, sizeof m.textureFile, false).c_str(), m.color[0],
+                     m.color[1], m.color[2]);
+    }
+    std::fprintf(out, "  import: %.6f s\n", r.importSeconds);
+}
+
+void textMessages(const Report& r) {
+    for (const console::Box& box : r.messages)
+        std::fprintf(stderr, "%s: %s: %s\n", quoted(r.path, std::strlen(r.path), false).c_str(),
+                     quoted(box.caption, false).c_str(), quoted(box.text, false).c_str());
+}
+
+void importFile(Report& report) {
+    ModelImporter importer;
+    auto start = std::chrono::steady_clock::now();
+    importer.import(report.model, report.path);
+    auto end = std::chrono::steady_clock::now();
+    report.importSeconds = std::chrono::duration<double>(end - start).count();
+    report.messages = console::takeBoxes();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseArguments(argc, argv, options)) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    int status = 0;
+    if (options.json) std::fputs("[", stdout);
+    for (size_t i = 0; i < options.files.size(); ++i) {
+        Report report;
+        report.path = options.files[i];
+        importFile(report);
+        if (!wasRead(report)) status = 1;
+        if (options.json) {
+            std::fputs(i ? ",\n " : "", stdout);
+            jsonReport(stdout, report, options.full);
+        } else {
+            textMessages(report);
+            textReport(stdout, report, options.full);
+        }
+        releaseModelData(report.model);
+    }
+    if (options.json) std::fputs("]\n", stdout);
+    return status;
+}
