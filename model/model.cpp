@@ -1,0 +1,138 @@
+#include "model/model.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/globals.h"
+#include "model/textures.h"
+
+namespace {
+
+const int textureSlots = 100;
+
+char lowerAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// The characters after the first '.' of the name, at most five, letters A to Z lower-cased.
+std::string textureExtension(const std::string& fileName) {
+    size_t dot = fileName.find('.');
+    if (dot == std::string::npos) return std::string();
+    std::string extension = fileName.substr(dot + 1, 5);
+    for (char& c : extension) c = lowerAsciiLetter(c);
+    return extension;
+}
+
+// The name as stored, up to its NUL (and never past the field).
+std::string storedName(const char (&field)[255]) { return std::string(field, strnlen(field, sizeof field)); }
+
+// Objects are drawn with their texture only when their material has a slot in the table.
+bool drawsTextured(const MeshObject& object) {
+    return object.hasTexture && object.materialId >= 0 && object.materialId < textureSlots;
+}
+
+// A face is drawn only when all its corners address existing vertices and normals.
+bool faceInRange(const MeshObject& object, const Face& face) {
+    int32_t vertexCount = (object.verts && object.normals) ? object.numVerts : 0;
+    for (int32_t index : face.vertexIndex) {
+        if (index < 0 || index >= vertexCount) return false;
+    }
+    return true;
+}
+
+bool hasTexCoord(const MeshObject& object, int32_t index) {
+    return object.texVerts && index < object.numTexVerts;
+}
+
+void loadMaterialTextures(ModelData& modelData, GLuint textureIds[textureSlots]) {
+    int32_t count = modelData.materialCount;
+    if (size_t(count) > modelData.materials.size()) count = int32_t(modelData.materials.size());
+    // Only the first hundred materials have a texture slot; the rest stay untextured.
+    if (count > textureSlots) count = textureSlots;
+    for (int32_t i = 0; i < count; ++i) {
+        std::string fileName = storedName(modelData.materials[i].textureFile);
+        if (fileName.empty()) continue;
+        std::string extension = textureExtension(fileName);
+        std::string path = "data/" + fileName;
+        if (extension == "bmp") {
+            createBmpTexture(textureIds, path.c_str(), i);
+        } else if (extension == "jpg" || extension == "jpeg") {
+            createJpegTexture(path.c_str(), &textureIds[i]);
+        } else {
+            sceneError = 1;
+        }
+    }
+}
+
+void setObjectState(const MeshObject& object, const GLuint textureIds[textureSlots]) {
+    if (drawsTextured(object)) {
+        glEnable(GL_TEXTURE_2D);
+        glColor3ub(255, 255, 255);
+        glBindTexture(GL_TEXTURE_2D, textureIds[object.materialId]);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        glColor3ub(255, 255, 255);
+    }
+}
+
+void sendCorner(const ModelData& modelData, const MeshObject& object, int32_t index) {
+    const Vec3& normal = object.normals[index];
+    glNormal3f(normal.x, normal.y, normal.z);
+    if (drawsTextured(object)) {
+        if (hasTexCoord(object, index)) glTexCoord2f(object.texVerts[index].u, object.texVerts[index].v);
+    } else if (object.materialId >= 0 && size_t(object.materialId) < modelData.materials.size()) {
+        const uint8_t* color = modelData.materials[object.materialId].color;
+        glColor3ub(color[0], color[1], color[2]);
+    }
+    const Vec3& vertex = object.verts[index];
+    glVertex3f(vertex.x, vertex.y, vertex.z);
+}
+
+void sendFace(const ModelData& modelData, const MeshObject& object, const Face& face) {
+    for (int32_t index : face.vertexIndex) sendCorner(modelData, object, index);
+}
+
+int32_t drawableObjectCount(const ModelData& modelData) {
+    int32_t count = modelData.objectCount;
+    if (size_t(count) > modelData.objects.size()) count = int32_t(modelData.objects.size());
+    return count;
+}
+
+}  // namespace
+
+Model::Model(const char* path) : textureIds{}, importer(), modelData() {
+    importer.import(modelData, path);
+    loadMaterialTextures(modelData, textureIds);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+}
+
+Model::~Model() {
+    releaseModelData(modelData);
+    std::vector<MeshObject>().swap(modelData.objects);
+    std::vector<MaterialInfo>().swap(modelData.materials);
+}
+
+void Model::drawSolid() {
+    for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
+        const MeshObject& object = modelData.objects[i];
+        setObjectState(object, textureIds);
+        glBegin(GL_TRIANGLES);
+        for (int32_t f = 0; f < object.numFaces && object.faces; ++f) {
+            if (faceInRange(object, object.faces[f])) sendFace(modelData, object, object.faces[f]);
+        }
+        glEnd();
+    }
+}
+
+void Model::drawWireframe() {
+    for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
+        const MeshObject& object = modelData.objects[i];
+        setObjectState(object, textureIds);
+        for (int32_t f = 0; f < object.numFaces && object.faces; ++f) {
+            if (!faceInRange(object, object.faces[f])) continue;
+            glBegin(GL_LINE_LOOP);
+            sendFace(modelData, object, object.faces[f]);
+            glEnd();
+        }
+    }
+}
