@@ -75,6 +75,20 @@ wait_for() {
   fail "timed out waiting for $what"
 }
 
+# Writes the small data/ folder of the tests (glyph sheet and ten one-square models) into the
+# working folder, with the program E2E_WRITE_DATA names.
+write_test_data() {
+  [ -x "${E2E_WRITE_DATA:-}" ] || fail "E2E_WRITE_DATA does not name the data writer"
+  "$E2E_WRITE_DATA" "$E2E_DIR/run" || fail "the test data could not be written"
+}
+
+# Copies the generated demo data/ folder (E2E_DEMO_DATA) into the working folder.
+copy_demo_data() {
+  [ -d "${E2E_DEMO_DATA:-}" ] || fail "no demo data at ${E2E_DEMO_DATA:-(unset)}"
+  mkdir -p "$E2E_DIR/run"
+  cp -r "$E2E_DEMO_DATA" "$E2E_DIR/run/data"
+}
+
 # Writes data/init.txt in the working folder: one settings line an argument.
 write_settings() {
   mkdir -p "$E2E_DIR/run/data"

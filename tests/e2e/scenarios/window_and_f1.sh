@@ -2,6 +2,7 @@
 # F1 back, each making a new window; Esc ends the viewer with status 0.
 scenario() {
   start_display 800 600
+  write_test_data
   write_settings "fullscreen = no"
   start_vertiko
   local windowed fullscreen again
