@@ -1,17 +1,243 @@
 #include "scene/scene.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include "app/globals.h"
+#include "model/model.h"
+#include "scene/bitmap_font.h"
+#include "scene/camera.h"
+#include "scene/fps_text.h"
 
-// Placeholder until the viewer's scene exists: it only clears the frame.
-Scene::Scene() { sceneError = 0; }
+namespace {
 
-Scene::~Scene() {}
+const char* const modelPaths[Scene::modelCount] = {
+    "data/model/venus_hi.3ds", "data/model/miestnost.3ds", "data/model/dog.3ds",
+    "data/model/f14.3ds",      "data/model/newf18.3ds",    "data/model/satdish.3ds",
+    "data/model/teapot.3ds",   "data/model/couch.3ds",     "data/model/chair.3ds",
+    "data/model/korvane.3ds",
+};
 
-void Scene::resize(int width, int height) { glViewport(0, 0, width, height ? height : 1); }
+const char* const fontPath = "data/font.bmp";
+
+// The near plane is the single-precision 0.09, widened.
+const double nearPlane = 0.09f;
+const double farPlane = 100.0;
+const double fieldOfView = 45.0;
+const float modelScale = 0.005f;  // while S is held
+
+// Help row 4 ends with the author credit.
+#define AUTHOR_CREDIT "the Vertiko authors"
+
+const GLfloat creditColour[] = {0.9f, 0.9f, 1.0f};
+const GLfloat white[] = {1, 1, 1};
+
+struct HelpLine {
+    int row;
+    int column;
+    int glyphSet;
+    const GLfloat* colourBefore;  // null: the colour stays
+    const char* english;
+    const char* slovak;
+};
+
+const HelpLine helpLines[] = {
+    {3, 15, 0, nullptr, "Program: Vertiko", "Program: Vertiko"},
+    {4, 8, 0, creditColour, "Programmer: " AUTHOR_CREDIT, "Naprogramoval: " AUTHOR_CREDIT},
+    {5, 10, 0, white, "Controls:", "Pouzivane klavesy:"},
+    {6, 15, 1, nullptr, "1,2,3...,0 - change drawing object", "1,2,3...,0 - meni kreskeny objekt"},
+    {7, 15, 1, nullptr, "P - on/off wire frame", "P - zapne/vypne zaobrazovanie ciar"},
+    {8, 15, 1, nullptr, "L - on/off lighting", "L - zapne/vypne svetlo"},
+    {9, 15, 1, nullptr, "R - reset camera", "R - reset kamery"},
+    {10, 15, 1, nullptr, "H - help", "H - help"},
+};
+
+// The digit keys in the order they are tested; the first one held wins.
+const char selectionOrder[] = "1234567890";
+
+void loadSettingsOrtho() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, Settings.width, 0, Settings.height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+}  // namespace
+
+void setupOrthoViewport(int width, int height) {
+    glViewport(0, 0, width, height == 0 ? 1 : height);
+    loadSettingsOrtho();
+    glLoadIdentity();
+}
+
+Scene::Scene() {
+    font = new BitmapFont(fontPath, sceneError);
+    camera = new Camera();
+    for (int i = 0; i < modelCount; ++i) models[i] = new Model(modelPaths[i]);
+    if (sceneError == 0) initGlState();
+}
+
+Scene::~Scene() {
+    delete font;
+    delete camera;
+    for (int i = 0; i < modelCount; ++i) delete models[i];
+    ShowCursor(TRUE);
+}
+
+void Scene::resize(int width, int height) {
+    viewWidth = width;
+    viewHeight = height;
+    setupOrthoViewport(width, height);
+}
+
+void Scene::initGlState() {
+    if (Settings.fullscreen) {
+        resize(Settings.width, Settings.height);
+    } else {
+        RECT client = {0, 0, 0, 0};
+        GetClientRect(hWnd, &client);
+        resize(client.right, client.bottom);
+    }
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+
+    const GLfloat ambient[] = {0.3f, 0.3f, 0.3f, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    const GLfloat diffuse[] = {1, 1, 1, 1};
+    const GLfloat position[] = {0, 0, 1, 0};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHT0);
+    glColor3f(1, 1, 1);
+}
+
+void Scene::setPerspective() {
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // A collapsed client area (height 0) is taken as one pixel high, as the viewport takes it.
+    int height = viewHeight == 0 ? 1 : viewHeight;
+    gluPerspective(fieldOfView, double(viewWidth) / double(height), nearPlane, farPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void Scene::drawCursorCross() {
+    glBegin(GL_LINES);
+    glVertex2i(cursorX + 6, cursorY);
+    glVertex2i(cursorX - 4, cursorY);
+    glVertex2i(cursorX + 1, cursorY + 5);
+    glVertex2i(cursorX + 1, cursorY - 5);
+    glEnd();
+}
 
 void Scene::renderFrame() {
-    glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setPerspective();
+    glLoadIdentity();
+
+    // The cursor before the camera re-centres it: the cross shows where the mouse went.
+    GetCursorPos(&cursorPos);
+    cursorX = cursorPos.x;
+    cursorY = Settings.height - cursorPos.y - 1;
+    camera->update(fps);
+
+    handleSwitchKeys();
+    placeModel();
+    selectModel();
+    drawModel();
+
+    glDisable(GL_LIGHTING);
+    glColor4f(1, 1, 1, 1);
+    glLoadIdentity();
+    drawOverlay();
+}
+
+// L (lighting, or with Ctrl the language) and P (wire frame); one toggle per key-down.
+void Scene::handleSwitchKeys() {
+    if (keys['L']) {
+        if (keys[VK_CONTROL])
+            Settings.english = Settings.english ? 0 : 1;
+        else
+            lighting = !lighting;
+        keys['L'] = 0;
+    }
+    if (lighting) glEnable(GL_LIGHTING);
+    if (keys['P']) {
+        wireframe = !wireframe;
+        keys['P'] = 0;
+    }
+}
+
+// The headlight at the eye, then the model transform: T drops the turn that brings the
+// file's Z axis up, S shrinks the model.
+void Scene::placeModel() {
+    const GLfloat light[] = {camera->position.x, camera->position.y, camera->position.z, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    if (!keys['T']) glRotatef(-90, 1, 0, 0);
+    if (keys['S']) {
+        glScalef(modelScale, modelScale, modelScale);
+        glEnable(GL_NORMALIZE);
+    } else {
+        glDisable(GL_NORMALIZE);
+    }
+}
+
+void Scene::selectModel() {
+    for (const char* key = selectionOrder; *key; ++key) {
+        if (keys[int(*key)]) {
+            modelIndex = *key - '0';
+            return;
+        }
+    }
+}
+
+void Scene::drawModel() {
+    Model* model = models[modelIndex];
+    if (!model) return;
+    if (wireframe)
+        model->drawWireframe();
+    else
+        model->drawSolid();
+}
+
+void Scene::drawOverlay() {
+    loadSettingsOrtho();
+    glDisable(GL_TEXTURE_2D);
+    drawCursorCross();
+    glEnable(GL_TEXTURE_2D);
+
+    font->beginText();
+    frameRateStep(timer, fps, fpsTime, fpsFrames, shownFps);
+    formatFps(shownFps, fpsText);
+    font->print(0, 0, fpsText, 0);
+    if (keys['H']) drawHelpPanel();
+    font->endText();
+}
+
+void Scene::drawHelpPanel() {
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0, 0, 0, 0.3f);
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glVertex2i(55, 295);
+    glVertex2i(800, 295);
+    glVertex2i(800, 555);
+    glVertex2i(55, 555);
+    glEnd();
+
+    glColor4f(1, 1, 1, 1);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR);
+    glEnable(GL_TEXTURE_2D);
+    for (const HelpLine& line : helpLines) {
+        if (line.colourBefore) glColor3fv(line.colourBefore);
+        const char* text = Settings.english ? line.english : line.slovak;
+        font->print(line.column, line.row, text, line.glyphSet);
+    }
 }

@@ -1,13 +1,57 @@
 // The top-level object of the viewer: font, timer, camera and the ten models; draws one frame.
 #pragma once
 
+#include "platform/win32.h"
+#include "scene/frame_timer.h"
+
+class BitmapFont;
+class Camera;
+class Model;
+
+// Viewport over the whole client area (a height of 0 counts as 1) and an orthographic
+// projection of the configured screen size, whatever the client size.
+void setupOrthoViewport(int width, int height);
+
 class Scene {
 public:
+    static const int modelCount = 10;
+
+    // Builds timer, font, camera and models; sets sceneError when the font sheet or a
+    // texture type fails, and sets the fixed GL state only when nothing failed.
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     void resize(int width, int height);
+    void initGlState();
+    void setPerspective();
+    void drawCursorCross();
     void renderFrame();
+
+    BitmapFont* font = nullptr;
+    FrameTimer timer;
+    Camera* camera = nullptr;
+    Model* models[modelCount] = {};
+    float fps = 200.0f;
+    float fpsTime = 0;
+    float fpsFrames = 0;
+    float shownFps = 0;
+    int modelIndex = 9;
+    char fpsText[30] = {};
+    bool lighting = true;
+    bool wireframe = false;
+    POINT cursorPos = {0, 0};
+    int cursorX = 0;
+    int cursorY = 0;
+    int viewWidth = 0;
+    int viewHeight = 0;
+
+private:
+    void handleSwitchKeys();
+    void placeModel();
+    void selectModel();
+    void drawModel();
+    void drawOverlay();
+    void drawHelpPanel();
 };

@@ -1,0 +1,29 @@
+// The viewer's fly camera: an eye position and three direction vectors, driven once per frame
+// by the keys and the mouse, and loaded into the modelview matrix as the view transform.
+#pragma once
+
+#include "import3ds/model_data.h"
+
+class Camera {
+public:
+    // Starts at the reset values and puts the cursor at the centre of the configured screen.
+    Camera();
+
+    // Back to the start: at (0, 0, 5), looking along -Z with +Y up.
+    void reset();
+    // Divides the vector by its length; a zero vector stays zero.
+    static void normalize(Vec3& vector);
+    // Replaces the modelview matrix with the view from position along view.
+    void look();
+    void move(float alongRight, float alongUp, float alongView);
+    // The yaw is a tangent (a yaw of y turns by atan(y) about the world vertical); the pitch
+    // tilts the view toward up, and never past straight up or straight down.
+    void rotate(float yaw, float pitch);
+    // One frame of input at the given frame rate of the previous frame; ends with look().
+    void update(float fps);
+
+    Vec3 position;
+    Vec3 view;
+    Vec3 up;
+    Vec3 right;  // horizontal (y stays 0); only its direction matters, so it is not normalised
+};
