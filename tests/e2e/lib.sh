@@ -150,6 +150,51 @@ press() {
   note "pressed $key"
 }
 
+# Waits until the active window is a message box with this caption (SDL titles its boxes in
+# UTF-8 only, so a name search does not find them; the window manager's active window does).
+wait_box() {
+  local caption=$1
+  for _ in $(seq $((E2E_WAIT_SECONDS * 10))); do
+    vertiko_running || fail "vertiko ended while the box \"$caption\" was awaited"
+    [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$caption" ] && {
+      note "box \"$caption\""
+      return 0
+    }
+    sleep 0.1
+  done
+  fail "no box \"$caption\" became active (active: $(xdotool getactivewindow getwindowname 2>&1))"
+}
+
+# Answers the active box with a key: Return (the first button) or Escape (No, or OK).
+answer_box() {
+  xdotool key --delay 50 "$1"
+  note "answered with $1"
+}
+
+# True when a window is framed by the window manager (windowed), false when it covers the
+# screen from its top left corner unframed (full screen).
+is_framed() {
+  local X Y
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=')"
+  [ "$X" != 0 ] || [ "$Y" != 0 ]
+}
+
+expect_framed() {
+  is_framed "$1" || fail "window $1 is full screen, expected a framed window"
+  note "window $1 is framed"
+}
+
+expect_fullscreen() {
+  is_framed "$1" && fail "window $1 is framed, expected full screen"
+  note "window $1 is full screen"
+}
+
+# Sends a signal to the viewer.
+signal_vertiko() {
+  kill -"$1" "$vertiko_pid"
+  note "sent SIG$1"
+}
+
 # Waits for the viewer to end and checks its exit status.
 expect_exit() {
   local expected=$1 status
