@@ -1,0 +1,384 @@
+// The SDL backend on a real X server (run by with_display.sh under a private Xvfb and openbox):
+// windows and the messages their calls send, SDL events turned into window messages, display
+// modes, the GL context, the cursor. All tests share one process; each cleans up after itself.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace {
+
+struct Received {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Received> received;
+
+LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    received.push_back({window, message, wParam, lParam});
+    if (message == WM_SYSKEYDOWN || message == WM_SYSCOMMAND)
+        return DefWindowProcA(window, message, wParam, lParam);
+    return 0;
+}
+
+const WPARAM sizeRestored = 0;
+const UINT wmDestroy = 0x0002;
+
+LPARAM sizeParam(int width, int height) { return (height << 16) | width; }
+
+PIXELFORMATDESCRIPTOR descriptor(int colourBits) {
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = 40;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.cColorBits = static_cast<BYTE>(colourBits);
+    pfd.cDepthBits = 16;
+    return pfd;
+}
+
+// A registered class and one window of it, torn down at the end of the test.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        received.clear();
+        instance = GetModuleHandleA(nullptr);
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = 48;
+        windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+        windowClass.lpfnWndProc = recordingProc;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = LoadIconA(nullptr, IDI_WINLOGO);
+        windowClass.hIconSm = LoadIconA(instance, MAKEINTRESOURCEA(103));
+        windowClass.lpszClassName = "OpenGL";
+        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+    }
+    void TearDown() override {
+        if (context != nullptr) {
+            wglMakeCurrent(nullptr, nullptr);
+            wglDeleteContext(context);
+        }
+        if (window != nullptr) DestroyWindow(window);
+        EXPECT_TRUE(UnregisterClassA("OpenGL", instance));
+        ChangeDisplaySettingsA(nullptr, 0);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+    // A shown window with a current GL context.
+    void open(DWORD style, int width, int height) {
+        window = CreateWindowExA(WS_EX_APPWINDOW, "OpenGL", "Vertiko",
+                                 style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, width, height,
+                                 nullptr, nullptr, instance, nullptr);
+        ASSERT_NE(window, nullptr);
+        dc = GetDC(window);
+        ASSERT_NE(dc, nullptr);
+        PIXELFORMATDESCRIPTOR pfd = descriptor(16);
+        int format = ChoosePixelFormat(dc, &pfd);
+        ASSERT_NE(format, 0);
+        ASSERT_TRUE(SetPixelFormat(dc, format, &pfd));
+        context = wglCreateContext(dc);
+        ASSERT_NE(context, nullptr);
+        ASSERT_TRUE(wglMakeCurrent(dc, context));
+        ShowWindow(window, SW_SHOW);
+    }
+    // The SDL window behind the test's window: the one that has the input.
+    Uint32 sdlWindowId() {
+        SDL_Window* shown = SDL_GL_GetCurrentWindow();
+        return shown != nullptr ? SDL_GetWindowID(shown) : 0;
+    }
+    // Every message PeekMessageA hands out now, dispatched.
+    std::vector<MSG> drain() {
+        std::vector<MSG> taken;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            taken.push_back(msg);
+            if (msg.message != WM_QUIT) DispatchMessageA(&msg);
+        }
+        return taken;
+    }
+    void pushKey(Uint32 type, SDL_Keycode key, SDL_Scancode position, Uint16 modifiers,
+                 int repeat = 0) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = sdlWindowId();
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = static_cast<Uint8>(repeat);
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = position;
+        event.key.keysym.mod = modifiers;
+        SDL_PushEvent(&event);
+    }
+    void pushWindowEvent(Uint8 kind) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = sdlWindowId();
+        event.window.event = kind;
+        SDL_PushEvent(&event);
+    }
+    bool receivedMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+        for (const Received& r : received)
+            if (r.window == window && r.message == message && r.wParam == wParam &&
+                r.lParam == lParam)
+                return true;
+        return false;
+    }
+
+    HINSTANCE instance = nullptr;
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    HGLRC context = nullptr;
+};
+
+TEST_F(WindowTest, CreationAndShowingSendSizeAndActivation) {
+    window = CreateWindowExA(WS_EX_APPWINDOW, "OpenGL", "Vertiko", WS_OVERLAPPEDWINDOW, 0, 0,
+                             640, 480, nullptr, nullptr, instance, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(received.size(), 1u) << "creation sends WM_SIZE";
+    EXPECT_EQ(received[0].message, static_cast<UINT>(WM_SIZE));
+    EXPECT_EQ(received[0].lParam, sizeParam(640, 480));
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_FALSE(UnregisterClassA("OpenGL", instance)) << "a window of the class exists";
+
+    dc = GetDC(window);
+    PIXELFORMATDESCRIPTOR pfd = descriptor(16);
+    ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
+    received.clear();
+    ShowWindow(window, SW_SHOW);
+    ASSERT_GE(received.size(), 1u);
+    EXPECT_EQ(received[0].message, static_cast<UINT>(WM_ACTIVATE));
+    EXPECT_EQ(received[0].wParam, static_cast<WPARAM>(WA_ACTIVE));
+    EXPECT_EQ(GetFocus(), window);
+
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ(client.right - client.left, 640);
+    EXPECT_EQ(client.bottom - client.top, 480);
+
+    received.clear();
+    ASSERT_TRUE(DestroyWindow(window));
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].message, static_cast<UINT>(WM_ACTIVATE));
+    EXPECT_EQ(received[0].wParam, static_cast<WPARAM>(WA_INACTIVE));
+    EXPECT_EQ(received[1].message, wmDestroy);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_FALSE(DestroyWindow(window)) << "already destroyed";
+    EXPECT_EQ(GetDC(window), nullptr);
+    window = nullptr;
+}
+
+TEST_F(WindowTest, RegisteringTheClassTwiceFails) {
+    WNDCLASSEXA again{};
+    again.lpfnWndProc = recordingProc;
+    again.hInstance = instance;
+    again.lpszClassName = "opengl";  // class names ignore case
+    EXPECT_EQ(RegisterClassExA(&again), 0);
+    EXPECT_FALSE(UnregisterClassA("Other", instance));
+}
+
+TEST_F(WindowTest, GlContextIsMadeCurrentOnlyByMakeCurrent) {
+    window = CreateWindowExA(0, "OpenGL", "Vertiko", WS_OVERLAPPEDWINDOW, 0, 0, 64, 48, nullptr,
+                             nullptr, instance, nullptr);
+    dc = GetDC(window);
+    PIXELFORMATDESCRIPTOR pfd = descriptor(24);
+    EXPECT_EQ(wglCreateContext(dc), nullptr) << "no pixel format yet";
+    ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
+    context = wglCreateContext(dc);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    ASSERT_TRUE(wglMakeCurrent(dc, context));
+    EXPECT_NE(glGetString(GL_VERSION), nullptr);
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    EXPECT_GE(depthBits, 16);
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    EXPECT_TRUE(doubleBuffered);
+
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[3] = {};
+    glReadPixels(10, 10, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_TRUE(SwapBuffers(dc));
+
+    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    EXPECT_TRUE(wglDeleteContext(context));
+    EXPECT_FALSE(wglDeleteContext(context)) << "already deleted";
+    context = nullptr;
+    EXPECT_EQ(ReleaseDC(window, dc), 1);
+}
+
+TEST_F(WindowTest, KeysBecomeKeyMessagesOfTheWindow) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    drain();
+    received.clear();
+    pushKey(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P, KMOD_NONE);
+    pushKey(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P, KMOD_NONE, 1);
+    pushKey(SDL_KEYUP, SDLK_p, SDL_SCANCODE_P, KMOD_NONE);
+    pushKey(SDL_KEYDOWN, SDLK_F10, SDL_SCANCODE_F10, KMOD_NONE);
+    pushKey(SDL_KEYDOWN, SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, KMOD_NONE);  // no code
+    std::vector<MSG> taken = drain();
+    ASSERT_EQ(taken.size(), 4u);
+    EXPECT_EQ(taken[0].message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(taken[0].wParam, static_cast<WPARAM>('P'));
+    EXPECT_EQ(taken[0].hwnd, window);
+    EXPECT_EQ(taken[1].message, static_cast<UINT>(WM_KEYDOWN)) << "a repeat is a key-down";
+    EXPECT_EQ(taken[2].message, static_cast<UINT>(WM_KEYUP));
+    EXPECT_EQ(taken[3].message, static_cast<UINT>(WM_SYSKEYDOWN));
+    EXPECT_EQ(taken[3].wParam, static_cast<WPARAM>(VK_F10));
+    EXPECT_EQ(received.size(), 4u) << "each was dispatched to the window procedure";
+}
+
+TEST_F(WindowTest, AltF4ClosesThroughTheSystemCommand) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    drain();
+    received.clear();
+    pushKey(SDL_KEYDOWN, SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT);
+    drain();
+    EXPECT_TRUE(receivedMessage(WM_SYSCOMMAND, SC_CLOSE, 0));
+    EXPECT_TRUE(receivedMessage(WM_CLOSE, 0, 0));
+}
+
+TEST_F(WindowTest, QuitRequestAndCloseBecomeWmClose) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    drain();
+    received.clear();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    std::vector<MSG> taken = drain();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].message, static_cast<UINT>(WM_CLOSE));
+    EXPECT_EQ(taken[1].message, static_cast<UINT>(WM_CLOSE));
+}
+
+TEST_F(WindowTest, MinimisingAndRestoring) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    drain();
+    received.clear();
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    drain();
+    EXPECT_TRUE(receivedMessage(WM_ACTIVATE, WA_INACTIVE | (1u << 16), 0));
+    EXPECT_TRUE(receivedMessage(WM_SIZE, SIZE_MINIMIZED, 0));
+    received.clear();
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    drain();
+    EXPECT_TRUE(receivedMessage(WM_ACTIVATE, WA_ACTIVE, 0));
+    EXPECT_TRUE(receivedMessage(WM_SIZE, sizeRestored, sizeParam(320, 240)));
+}
+
+TEST_F(WindowTest, ReleasesForAGoneWindowReachTheNewOne) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    Uint32 oldWindow = sdlWindowId();
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(context);
+    context = nullptr;
+    DestroyWindow(window);
+    window = nullptr;
+    drain();
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    drain();
+    received.clear();
+    SDL_Event release{};
+    release.type = SDL_KEYUP;
+    release.key.windowID = oldWindow;
+    release.key.state = SDL_RELEASED;
+    release.key.keysym.sym = SDLK_UP;
+    release.key.keysym.scancode = SDL_SCANCODE_UP;
+    SDL_PushEvent(&release);
+    drain();
+    EXPECT_TRUE(receivedMessage(WM_KEYUP, VK_UP, static_cast<LPARAM>(0xC0000001u)));
+}
+
+TEST_F(WindowTest, QuitMessageComesAfterTheQueuedOnes) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    drain();
+    pushKey(SDL_KEYDOWN, SDLK_r, SDL_SCANCODE_R, KMOD_NONE);
+    PostQuitMessage(7);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT)) << "left in the queue without PM_REMOVE";
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(WindowTest, FullScreenModeIsTakenByThePopupWindowAndGivenBack) {
+    DEVMODEA mode{};
+    mode.dmSize = 148;
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmPelsWidth = 640;
+    mode.dmPelsHeight = 480;
+    mode.dmBitsPerPel = 16;
+    EXPECT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_BADMODE)
+        << "the display offers 800 x 600 only";
+    mode.dmPelsWidth = 800;
+    mode.dmPelsHeight = 600;
+    ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+    open(WS_POPUP, 800, 600);
+    SDL_Window* shown = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 800);
+    EXPECT_EQ(client.bottom, 600);
+    EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
+    EXPECT_FALSE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN);
+}
+
+TEST_F(WindowTest, WindowedWindowIsNotFullScreen) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    SDL_Window* shown = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_RESIZABLE);
+}
+
+TEST(Cursor, DisplayCounterAndScreenPosition) {
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    EXPECT_EQ(ShowCursor(FALSE), -2);
+    EXPECT_EQ(ShowCursor(TRUE), -1);
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+    ASSERT_TRUE(SetCursorPos(123, 45));
+    POINT point{};
+    ASSERT_TRUE(GetCursorPos(&point));
+    EXPECT_EQ(point.x, 123);
+    EXPECT_EQ(point.y, 45);
+}
+
+TEST(Icons, StockAndProgramIcons) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    EXPECT_NE(instance, nullptr);
+    EXPECT_EQ(GetModuleHandleA(nullptr), instance);
+    EXPECT_NE(LoadIconA(nullptr, IDI_WINLOGO), nullptr);
+    EXPECT_NE(LoadIconA(instance, MAKEINTRESOURCEA(103)), nullptr);
+    EXPECT_EQ(LoadIconA(instance, MAKEINTRESOURCEA(104)), nullptr);
+    EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(103)), nullptr);
+}
+
+TEST(Clocks, CounterAndMillisecondsAdvance) {
+    LARGE_INTEGER frequency{}, first{}, second{};
+    ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+    EXPECT_GT(frequency.QuadPart, 0);
+    ASSERT_TRUE(QueryPerformanceCounter(&first));
+    DWORD start = timeGetTime();
+    SDL_Delay(20);
+    ASSERT_TRUE(QueryPerformanceCounter(&second));
+    EXPECT_GT(second.QuadPart, first.QuadPart);
+    EXPECT_GE(timeGetTime() - start, 20u);
+}
+
+}  // namespace
