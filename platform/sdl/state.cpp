@@ -13,13 +13,12 @@ bool isStandInDriver(const char* driver) {
 }
 
 // A process that ends without its teardown (exit from deep inside) still gets its display mode
-// and cursor back, as a temporary full-screen mode on Windows does.
+// and cursor back, as a temporary full-screen mode on Windows does. SDL itself is not shut down:
+// that would unload the GL driver before the leak checker can name its allocations.
 void restoreAtExit() {
     if (!state().videoReady) return;
     leaveFullscreen();
     SDL_ShowCursor(SDL_ENABLE);
-    SDL_Quit();
-    state().videoReady = false;
 }
 
 }  // namespace
