@@ -16,9 +16,9 @@ void put32(std::vector<uint8_t>& b, uint32_t v) {
     put16(b, v >> 16);
 }
 
-uint32_t rows(const BmpSpec& s) { return uint32_t(s.height < 0 ? -int64_t(s.height) : s.height); }
+uint32_t rows(const BmpFile& s) { return uint32_t(s.height < 0 ? -int64_t(s.height) : s.height); }
 
-void putHeader(std::vector<uint8_t>& b, const BmpSpec& s) {
+void putHeader(std::vector<uint8_t>& b, const BmpFile& s) {
     put32(b, s.headerSize);
     if (s.headerSize == 12) {
         put16(b, uint32_t(s.width));
@@ -40,7 +40,7 @@ void putHeader(std::vector<uint8_t>& b, const BmpSpec& s) {
     for (uint32_t i = 40; i < s.headerSize; ++i) b.push_back(0);
 }
 
-void putPalette(std::vector<uint8_t>& b, const BmpSpec& s) {
+void putPalette(std::vector<uint8_t>& b, const BmpFile& s) {
     for (const Rgb& c : s.palette) {
         b.push_back(c.b);
         b.push_back(c.g);
@@ -51,7 +51,7 @@ void putPalette(std::vector<uint8_t>& b, const BmpSpec& s) {
 
 uint32_t value555(const Rgb& c) { return uint32_t((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3)); }
 
-void putRow(std::vector<uint8_t>& b, const BmpSpec& s, uint32_t topRow) {
+void putRow(std::vector<uint8_t>& b, const BmpFile& s, uint32_t topRow) {
     size_t start = b.size();
     uint32_t acc = 0;
     int bits = 0;
@@ -80,13 +80,13 @@ void putRow(std::vector<uint8_t>& b, const BmpSpec& s, uint32_t topRow) {
 
 }  // namespace
 
-uint32_t pixelOffset(const BmpSpec& s) {
+uint32_t pixelOffset(const BmpFile& s) {
     uint32_t entry = s.headerSize == 12 ? 3 : 4;
     return (s.fileHeader ? 14 : 0) + s.headerSize + (s.compression == 3 ? 12 : 0) +
            uint32_t(s.palette.size()) * entry;
 }
 
-std::vector<uint8_t> build(const BmpSpec& s) {
+std::vector<uint8_t> build(const BmpFile& s) {
     std::vector<uint8_t> b;
     if (s.fileHeader) {
         b.push_back('B');

@@ -18,7 +18,7 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
     return os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << ")";
 }
 
-struct BmpSpec {
+struct BmpFile {
     bool fileHeader = true;
     uint32_t headerSize = 40;  // 40 or 12 are real; others are written as a 40-byte body
     int32_t width = 1;
@@ -34,9 +34,9 @@ struct BmpSpec {
 
 // The file bytes. For 1 to 8 bits `values` hold palette indices; for 16 and 32 bits with
 // bit fields the packed values; 16 bits without bit fields packs `colors` as 5-5-5.
-std::vector<uint8_t> build(const BmpSpec& spec);
+std::vector<uint8_t> build(const BmpFile& bmp);
 
-// The offset of the pixel data in what build() gives for spec.
-uint32_t pixelOffset(const BmpSpec& spec);
+// The offset of the pixel data in what build() gives for it.
+uint32_t pixelOffset(const BmpFile& bmp);
 
 }  // namespace bmpfixture

@@ -15,7 +15,7 @@
 
 namespace {
 
-using bmpfixture::BmpSpec;
+using bmpfixture::BmpFile;
 using bmpfixture::Rgb;
 
 struct Loaded {
@@ -60,21 +60,21 @@ Rgb cornerColor(uint32_t i) { return Rgb{uint8_t(i & 1 ? 255 : 0), uint8_t(i & 2
 
 Rgb deepColor(uint32_t i) { return Rgb{uint8_t(200 - 23 * i), uint8_t(7 + 31 * i), uint8_t(90 + 17 * i)}; }
 
-// A picture of the spec's size with distinct neighbouring pixels; returns its colours top row
-// first and fills the pixel data of spec.
-std::vector<Rgb> paint(BmpSpec& spec) {
-    uint32_t rows = uint32_t(spec.height < 0 ? -spec.height : spec.height);
-    uint32_t levels = spec.bitCount <= 8 ? std::min(8u, 1u << spec.bitCount) : 8;
-    if (spec.bitCount <= 8) {
-        for (uint32_t i = 0; i < (1u << spec.bitCount); ++i) spec.palette.push_back(paletteColor(i));
+// A picture of the file's size with distinct neighbouring pixels; returns its colours top row
+// first and fills the pixel data of the file.
+std::vector<Rgb> paint(BmpFile& bmp) {
+    uint32_t rows = uint32_t(bmp.height < 0 ? -bmp.height : bmp.height);
+    uint32_t levels = bmp.bitCount <= 8 ? std::min(8u, 1u << bmp.bitCount) : 8;
+    if (bmp.bitCount <= 8) {
+        for (uint32_t i = 0; i < (1u << bmp.bitCount); ++i) bmp.palette.push_back(paletteColor(i));
     }
     std::vector<Rgb> picture;
     for (uint32_t y = 0; y < rows; ++y) {
-        for (int32_t x = 0; x < spec.width; ++x) {
+        for (int32_t x = 0; x < bmp.width; ++x) {
             uint32_t k = (uint32_t(x) + 3 * y) % levels;
-            Rgb c = spec.bitCount <= 8 ? spec.palette[k] : spec.bitCount == 16 ? cornerColor(k) : deepColor(k);
-            spec.values.push_back(k);
-            spec.colors.push_back(c);
+            Rgb c = bmp.bitCount <= 8 ? bmp.palette[k] : bmp.bitCount == 16 ? cornerColor(k) : deepColor(k);
+            bmp.values.push_back(k);
+            bmp.colors.push_back(c);
             picture.push_back(c);
         }
     }
@@ -111,20 +111,20 @@ protected:
 
 TEST_P(BmpVariants, ReadsTheColoursBottomRowFirstWithoutPadding) {
     HeaderKind kind = std::get<0>(GetParam());
-    BmpSpec spec;
-    spec.fileHeader = kind.fileHeader;
-    spec.headerSize = kind.headerSize;
-    spec.bitCount = uint16_t(std::get<1>(GetParam()));
-    spec.width = std::get<2>(GetParam());
-    spec.height = 3;
-    std::vector<Rgb> picture = paint(spec);
+    BmpFile bmp;
+    bmp.fileHeader = kind.fileHeader;
+    bmp.headerSize = kind.headerSize;
+    bmp.bitCount = uint16_t(std::get<1>(GetParam()));
+    bmp.width = std::get<2>(GetParam());
+    bmp.height = 3;
+    std::vector<Rgb> picture = paint(bmp);
 
-    Loaded image = loadBytes(bmpfixture::build(spec));
+    Loaded image = loadBytes(bmpfixture::build(bmp));
 
     ASSERT_TRUE(image.ok) << (boxTexts().empty() ? "" : boxTexts()[0]);
-    EXPECT_EQ(image.width, spec.width);
+    EXPECT_EQ(image.width, bmp.width);
     EXPECT_EQ(image.height, 3);
-    EXPECT_EQ(image.pixels, bottomRowFirst(picture, spec.width));
+    EXPECT_EQ(image.pixels, bottomRowFirst(picture, bmp.width));
     EXPECT_TRUE(scripted::boxes().empty());
 }
 
@@ -144,13 +144,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BmpVariants,
 // ---- Colour tables ----
 
 TEST_F(Bmp, ShortColourTableGivesBlackBeyondItsEnd) {
-    BmpSpec spec;
-    spec.bitCount = 8;
-    spec.width = 4;
-    spec.colorsUsed = 2;
-    spec.palette = {Rgb{10, 20, 30}, Rgb{250, 128, 1}};
-    spec.values = {0, 1, 2, 255};
-    Loaded image = loadBytes(bmpfixture::build(spec));
+    BmpFile bmp;
+    bmp.bitCount = 8;
+    bmp.width = 4;
+    bmp.colorsUsed = 2;
+    bmp.palette = {Rgb{10, 20, 30}, Rgb{250, 128, 1}};
+    bmp.values = {0, 1, 2, 255};
+    Loaded image = loadBytes(bmpfixture::build(bmp));
     ASSERT_TRUE(image.ok);
     std::vector<Rgb> expected = {Rgb{10, 20, 30}, Rgb{250, 128, 1}, Rgb{0, 0, 0}, Rgb{0, 0, 0}};
     EXPECT_EQ(image.pixels, expected);
@@ -158,28 +158,28 @@ TEST_F(Bmp, ShortColourTableGivesBlackBeyondItsEnd) {
 
 TEST_F(Bmp, ColoursUsedLocatesBarePixelData) {
     // A bare DIB has no offset field: its pixels follow the table that biClrUsed sizes.
-    BmpSpec spec;
-    spec.fileHeader = false;
-    spec.bitCount = 4;
-    spec.width = 2;
-    spec.colorsUsed = 3;
-    spec.palette = {Rgb{1, 2, 3}, Rgb{4, 5, 6}, Rgb{7, 8, 9}};
-    spec.values = {2, 1};
-    Loaded image = loadBytes(bmpfixture::build(spec));
+    BmpFile bmp;
+    bmp.fileHeader = false;
+    bmp.bitCount = 4;
+    bmp.width = 2;
+    bmp.colorsUsed = 3;
+    bmp.palette = {Rgb{1, 2, 3}, Rgb{4, 5, 6}, Rgb{7, 8, 9}};
+    bmp.values = {2, 1};
+    Loaded image = loadBytes(bmpfixture::build(bmp));
     ASSERT_TRUE(image.ok);
     std::vector<Rgb> expected = {Rgb{7, 8, 9}, Rgb{4, 5, 6}};
     EXPECT_EQ(image.pixels, expected);
 }
 
 TEST_F(Bmp, DeepPixelsSkipAnOptionalColourTable) {
-    BmpSpec spec;
-    spec.fileHeader = false;
-    spec.bitCount = 24;
-    spec.width = 1;
-    spec.colorsUsed = 2;
-    spec.palette = {Rgb{1, 1, 1}, Rgb{2, 2, 2}};
-    spec.colors = {Rgb{90, 80, 70}};
-    Loaded image = loadBytes(bmpfixture::build(spec));
+    BmpFile bmp;
+    bmp.fileHeader = false;
+    bmp.bitCount = 24;
+    bmp.width = 1;
+    bmp.colorsUsed = 2;
+    bmp.palette = {Rgb{1, 1, 1}, Rgb{2, 2, 2}};
+    bmp.colors = {Rgb{90, 80, 70}};
+    Loaded image = loadBytes(bmpfixture::build(bmp));
     ASSERT_TRUE(image.ok);
     EXPECT_EQ(image.pixels, (std::vector<Rgb>{Rgb{90, 80, 70}}));
 }
@@ -187,11 +187,11 @@ TEST_F(Bmp, DeepPixelsSkipAnOptionalColourTable) {
 // ---- Row order and bit fields ----
 
 TEST_F(Bmp, TopDownRowsComeBackBottomRowFirstWithPositiveHeight) {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = -2;
-    spec.colors = {Rgb{255, 0, 0}, Rgb{255, 0, 0}, Rgb{0, 0, 255}, Rgb{0, 0, 255}};  // red on top
-    Loaded image = loadBytes(bmpfixture::build(spec));
+    BmpFile bmp;
+    bmp.width = 2;
+    bmp.height = -2;
+    bmp.colors = {Rgb{255, 0, 0}, Rgb{255, 0, 0}, Rgb{0, 0, 255}, Rgb{0, 0, 255}};  // red on top
+    Loaded image = loadBytes(bmpfixture::build(bmp));
     ASSERT_TRUE(image.ok);
     EXPECT_EQ(image.height, 2);
     std::vector<Rgb> expected = {Rgb{0, 0, 255}, Rgb{0, 0, 255}, Rgb{255, 0, 0}, Rgb{255, 0, 0}};
@@ -214,12 +214,12 @@ protected:
 
 TEST_P(BmpBitFields, ScalesEachChannelByItsMask) {
     const BitFieldCase& c = GetParam();
-    BmpSpec spec;
-    spec.bitCount = c.bitCount;
-    spec.compression = 3;
-    for (int i = 0; i < 3; ++i) spec.masks[i] = c.masks[i];
-    spec.values = {c.value};
-    Loaded image = loadBytes(bmpfixture::build(spec));
+    BmpFile bmp;
+    bmp.bitCount = c.bitCount;
+    bmp.compression = 3;
+    for (int i = 0; i < 3; ++i) bmp.masks[i] = c.masks[i];
+    bmp.values = {c.value};
+    Loaded image = loadBytes(bmpfixture::build(bmp));
     ASSERT_TRUE(image.ok);
     EXPECT_EQ(image.pixels, std::vector<Rgb>{c.expected});
 }
@@ -266,9 +266,9 @@ TEST_F(Bmp, MissingFileShowsTheOpenBoxOwnedByTheFocusWindow) {
 
 TEST_F(Bmp, NameThatClimbsOutOfItsFolderIsNotOpened) {
     TempFolder folder;
-    BmpSpec spec;
-    spec.colors = {Rgb{1, 2, 3}};
-    folder.write("outside.bmp", bmpfixture::build(spec));
+    BmpFile bmp;
+    bmp.colors = {Rgb{1, 2, 3}};
+    folder.write("outside.bmp", bmpfixture::build(bmp));
     folder.makeFolder("data");
     EXPECT_EQ(loadBmpImage("data/../outside.bmp"), nullptr);
     EXPECT_EQ(loadBmpImage("data\\..\\outside.bmp"), nullptr);
@@ -286,9 +286,9 @@ TEST_F(Bmp, VeryLongMissingPathStillGivesOneBoundedBox) {
 
 TEST_F(Bmp, ReadsThroughLetterCase) {
     TempFolder folder;
-    BmpSpec spec;
-    spec.colors = {Rgb{9, 8, 7}};
-    folder.write("data/mp5sil.bmp", bmpfixture::build(spec));
+    BmpFile bmp;
+    bmp.colors = {Rgb{9, 8, 7}};
+    folder.write("data/mp5sil.bmp", bmpfixture::build(bmp));
     Loaded image = load("data/MP5SIL.BMP");
     ASSERT_TRUE(image.ok);
     EXPECT_EQ(image.pixels, (std::vector<Rgb>{Rgb{9, 8, 7}}));
@@ -315,21 +315,21 @@ TEST_P(BmpRefused, ShowsOneBoxAndGivesNoImage) {
 const char* unknownFormat = "Unknown DIB file format.";
 const char* conversionError = "Image file conversion error.";
 
-BmpSpec onePixel() {
-    BmpSpec spec;
-    spec.colors = {Rgb{1, 2, 3}};
-    return spec;
+BmpFile onePixel() {
+    BmpFile bmp;
+    bmp.colors = {Rgb{1, 2, 3}};
+    return bmp;
 }
 
 std::vector<uint8_t> withHeaderSize(uint32_t size) {
-    BmpSpec spec = onePixel();
-    spec.headerSize = size;
-    return bmpfixture::build(spec);
+    BmpFile bmp = onePixel();
+    bmp.headerSize = size;
+    return bmpfixture::build(bmp);
 }
 
 std::vector<uint8_t> withSize(int32_t width, int32_t height) {
-    BmpSpec spec = onePixel();
-    std::vector<uint8_t> bytes = bmpfixture::build(spec);
+    BmpFile bmp = onePixel();
+    std::vector<uint8_t> bytes = bmpfixture::build(bmp);
     for (int i = 0; i < 4; ++i) bytes[18 + i] = uint8_t(uint32_t(width) >> (8 * i));
     for (int i = 0; i < 4; ++i) bytes[22 + i] = uint8_t(uint32_t(height) >> (8 * i));
     return bytes;
@@ -352,22 +352,22 @@ std::vector<uint8_t> truncated(std::vector<uint8_t> bytes, size_t keep) {
 }
 
 std::vector<uint8_t> eightBitsWithColorsUsed(uint32_t count) {
-    BmpSpec spec;
-    spec.bitCount = 8;
-    spec.palette = {Rgb{1, 2, 3}};
-    spec.values = {0};
-    spec.colorsUsed = count;
-    return bmpfixture::build(spec);
+    BmpFile bmp;
+    bmp.bitCount = 8;
+    bmp.palette = {Rgb{1, 2, 3}};
+    bmp.values = {0};
+    bmp.colorsUsed = count;
+    return bmpfixture::build(bmp);
 }
 
 std::vector<uint8_t> bitFieldsAt(uint16_t bits) {
-    BmpSpec spec;
-    spec.bitCount = bits;
-    spec.compression = 3;
-    spec.palette = {Rgb{1, 2, 3}, Rgb{1, 2, 3}};
-    spec.values = {0};
-    spec.colors = {Rgb{1, 2, 3}};
-    return bmpfixture::build(spec);
+    BmpFile bmp;
+    bmp.bitCount = bits;
+    bmp.compression = 3;
+    bmp.palette = {Rgb{1, 2, 3}, Rgb{1, 2, 3}};
+    bmp.values = {0};
+    bmp.colors = {Rgb{1, 2, 3}};
+    return bmpfixture::build(bmp);
 }
 
 const RefusedCase refusedCases[] = {

@@ -179,10 +179,10 @@ TEST_P(JpegRejected, EndsTheProcessWithStatusOneAndTheLibraryMessage) {
     EXPECT_EXIT(loadJpegImage("data/bad.jpg"), ::testing::ExitedWithCode(1), ".+");
 }
 
-bmpfixture::BmpSpec oneBmpPixel() {
-    bmpfixture::BmpSpec spec;
-    spec.colors = {bmpfixture::Rgb{1, 2, 3}};
-    return spec;
+bmpfixture::BmpFile oneBmpPixel() {
+    bmpfixture::BmpFile bmp;
+    bmp.colors = {bmpfixture::Rgb{1, 2, 3}};
+    return bmp;
 }
 
 const RejectedCase rejectedCases[] = {

@@ -49,11 +49,11 @@ std::string writeModel(const TempFolder& folder, const std::vector<tds::Material
 
 // A 2 x 2 BMP: bottom row red, green; top row blue, white.
 std::vector<uint8_t> fourColorBmp() {
-    bmpfixture::BmpSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.colors = {Rgb{0, 0, 255}, Rgb{255, 255, 255}, Rgb{255, 0, 0}, Rgb{0, 255, 0}};
-    return bmpfixture::build(spec);
+    bmpfixture::BmpFile bmp;
+    bmp.width = 2;
+    bmp.height = 2;
+    bmp.colors = {Rgb{0, 0, 255}, Rgb{255, 255, 255}, Rgb{255, 0, 0}, Rgb{0, 255, 0}};
+    return bmpfixture::build(bmp);
 }
 
 // An 8 x 8 JPEG: top half red, bottom half blue.

@@ -60,13 +60,13 @@ std::vector<Rgb> texels(int* width, int* height) {
 const std::vector<std::vector<uint8_t>> threeRows = {{0, 0, 255}, {255, 0, 0}, {0, 255, 0}};
 
 std::vector<uint8_t> threeWideBmp(int height = 3) {
-    bmpfixture::BmpSpec spec;
-    spec.width = 3;
-    spec.height = height;
+    bmpfixture::BmpFile bmp;
+    bmp.width = 3;
+    bmp.height = height;
     for (int row = 3 - height; row < 3; ++row) {
-        spec.colors.insert(spec.colors.end(), 3, Rgb{threeRows[row][0], threeRows[row][1], threeRows[row][2]});
+        bmp.colors.insert(bmp.colors.end(), 3, Rgb{threeRows[row][0], threeRows[row][1], threeRows[row][2]});
     }
-    return bmpfixture::build(spec);
+    return bmpfixture::build(bmp);
 }
 
 // The bottom row of the bound texture is mostly green, its top row mostly blue.
@@ -140,10 +140,10 @@ TEST_F(Textures, MissingFontGivesExactlyOneBoxAndNoName) {
 }
 
 TEST_F(Textures, UnreadableFontGivesTheReadersBoxThenItsOwn) {
-    bmpfixture::BmpSpec spec;
-    spec.headerSize = 124;
-    spec.colors = {Rgb{1, 2, 3}};
-    folder.write("data/font.bmp", bmpfixture::build(spec));
+    bmpfixture::BmpFile bmp;
+    bmp.headerSize = 124;
+    bmp.colors = {Rgb{1, 2, 3}};
+    folder.write("data/font.bmp", bmpfixture::build(bmp));
     GLuint name = 0;
     EXPECT_FALSE(createFontTexture("data/font.bmp", &name));
     ASSERT_EQ(scripted::boxes().size(), 2u);
