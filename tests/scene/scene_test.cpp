@@ -16,8 +16,10 @@
 #include "scene/camera.h"
 #include "scene/scene.h"
 #include "tests/support/demo_fixture.h"
+#include "tests/support/tds_writer.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 using scripted::keyDown;
 using scripted::keyUp;
@@ -434,19 +436,111 @@ TEST_F(ViewerTest, EveryDestroyedSceneShowsTheCursorOnceMore) {
     EXPECT_EQ(4u, scripted::callsStartingWith("ShowCursor(1)").size());
 }
 
-TEST_F(ViewerTest, AFailedFontGivesItsBoxThenTheSceneBox) {
+TEST_F(ViewerTest, AFailedFontGivesItsBoxThenTheModelsLoadThenTheSceneBox) {
     ASSERT_TRUE(folder.remove("data/font.bmp"));
+    ASSERT_TRUE(folder.remove("data/model/satdish.3ds"));  // model 5
     EXPECT_EQ(0, runViewer());
     const auto& boxes = scripted::boxes();
-    ASSERT_EQ(2u, boxes.size());
+    ASSERT_EQ(3u, boxes.size());
     EXPECT_EQ("Chyba na\xE8\xEDtania obr\xE1zka.", boxes[0].text);
     EXPECT_EQ("data/font.bmp", boxes[0].caption);
     EXPECT_EQ(UINT(MB_ICONERROR), boxes[0].style);
-    EXPECT_EQ("Chyba pri vytvarani sceny.", boxes[1].text);
-    EXPECT_EQ("ERROR", boxes[1].caption);
-    EXPECT_EQ(UINT(MB_ICONEXCLAMATION), boxes[1].style);
+    // The models are still built, in order, after the font failed.
+    EXPECT_EQ("Unable to find the file: data/model/satdish.3ds!", boxes[1].text);
+    EXPECT_EQ("Error", boxes[1].caption);
+    EXPECT_EQ("Chyba pri vytvarani sceny.", boxes[2].text);
+    EXPECT_EQ("ERROR", boxes[2].caption);
+    EXPECT_EQ(UINT(MB_ICONEXCLAMATION), boxes[2].style);
     EXPECT_EQ(0, scripted::swapCount()) << "a failed scene is never rendered";
     EXPECT_EQ(nullptr, scene);
+}
+
+TEST_F(ViewerTest, AMissingModelIsReportedAndTheViewerGoesOnWithoutIt) {
+    ASSERT_TRUE(folder.remove("data/model/chair.3ds"));  // model 8
+    steadyClock(4);
+    scripted::atIdle(1, {keyDown('8')});
+    AfterFrame empty;
+    lookAfter(1, empty);
+    quitAt(2);
+    EXPECT_EQ(0, runViewer());
+    ASSERT_EQ(1u, scripted::boxes().size());
+    EXPECT_EQ("Error", scripted::boxes()[0].caption);
+    EXPECT_EQ(8, empty.modelIndex);
+    EXPECT_EQ(0u, empty.frame.rgbAt(cellX, cellY)) << "an empty model draws nothing";
+}
+
+TEST_F(ViewerTest, AnUnsupportedTextureTypeFailsTheSceneWithoutItsOwnBox) {
+    tds::Material stone;
+    stone.name = "stone";
+    stone.textureFile = "stone.tga";
+    tds::Mesh mesh;
+    mesh.name = "block";
+    mesh.points = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    mesh.faces = {{0, 1, 2}};
+    mesh.groups = {{"stone", {0}}};
+    ASSERT_TRUE(tds::writeFile(folder.path() + "/data/model/dog.3ds", tds::modelFile({stone}, {mesh})));
+    EXPECT_EQ(0, runViewer());
+    ASSERT_EQ(1u, scripted::boxes().size());
+    EXPECT_EQ("Chyba pri vytvarani sceny.", scripted::boxes()[0].text);
+    EXPECT_EQ(0, scripted::swapCount());
+}
+
+// The live scene's viewport and stored size, and its perspective projection beside the one
+// expected for the aspect ratio.
+struct Viewport {
+    int viewWidth = -1, viewHeight = -1;
+    GLint viewport[4] = {0, 0, 0, 0};
+    GLdouble perspective[16] = {};
+    GLdouble expected[16] = {};
+};
+
+void readViewport(Viewport& into, double expectedAspect) {
+    into.viewWidth = scene->viewWidth;
+    into.viewHeight = scene->viewHeight;
+    glGetIntegerv(GL_VIEWPORT, into.viewport);
+    scene->setPerspective();
+    glGetDoublev(GL_PROJECTION_MATRIX, into.perspective);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, expectedAspect, double(0.09f), 100.0);
+    glGetDoublev(GL_PROJECTION_MATRIX, into.expected);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void expectPerspective(const Viewport& actual) {
+    EXPECT_NE(0.0, actual.expected[0]);
+    for (int i = 0; i < 16; ++i) EXPECT_DOUBLE_EQ(actual.expected[i], actual.perspective[i]) << i;
+}
+
+TEST_F(ViewerTest, InAWindowTheFirstViewportIsTheClientArea) {
+    ASSERT_TRUE(folder.write("data/init.txt", "fullscreen = no\nwidth = 640\nheight = 480\n"));
+    Viewport first;
+    scripted::atIdle(0, [&first] {
+        const auto& window = scripted::createdWindows().back();
+        readViewport(first, double(window.clientWidth) / window.clientHeight);
+    });
+    quitAt(1);
+    EXPECT_EQ(0, runViewer());
+    ASSERT_FALSE(scripted::createdWindows().empty());
+    const auto& window = scripted::createdWindows().back();
+    EXPECT_EQ(window.clientWidth, first.viewWidth);
+    EXPECT_EQ(window.clientHeight, first.viewHeight);
+    EXPECT_EQ(window.clientWidth, first.viewport[2]);
+    EXPECT_EQ(window.clientHeight, first.viewport[3]);
+    expectPerspective(first);
+}
+
+TEST_F(ViewerTest, ACollapsedClientAreaKeepsHeightZeroAndProjectsAsIfOnePixelHigh) {
+    Viewport collapsed;
+    scripted::atIdle(1, [] { scripted::send(WM_SIZE, 0, LPARAM(640)); });  // 640 x 0
+    scripted::atIdle(2, [&collapsed] { readViewport(collapsed, 640.0); });
+    quitAt(3);
+    EXPECT_EQ(0, runViewer());
+    EXPECT_EQ(640, collapsed.viewWidth);
+    EXPECT_EQ(0, collapsed.viewHeight);
+    EXPECT_EQ(640, collapsed.viewport[2]);
+    EXPECT_EQ(1, collapsed.viewport[3]);
+    expectPerspective(collapsed);
 }
 
 }  // namespace
