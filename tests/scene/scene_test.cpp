@@ -1,6 +1,6 @@
 // The whole viewer through WinMain on the scripted platform, with the demo data/ folder: model
 // selection, the switches, the held view keys, the help panel, the headlight, the frame-rate
-// figure, the cursor cross, re-creation with F1 and a failed font.
+// figure, the cursor cross, re-creation with F1, failed scenes and the viewport.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -201,7 +201,8 @@ TEST_F(ViewerTest, LTogglesLightingOncePerKeyDownAndCtrlLTheLanguage) {
     EXPECT_EQ(0, runViewer());
 
     EXPECT_FALSE(once.lighting);
-    EXPECT_EQ(9, modelShown(once.frame.rgbAt(centreX, centreY), 1.0f)) << "unlit: the colour itself";
+    EXPECT_EQ(9, modelShown(once.frame.rgbAt(centreX, centreY), 1.0f))
+        << "unlit: the colour itself";
     EXPECT_FALSE(held.lighting) << "a held L toggles once";
     EXPECT_TRUE(repeated.lighting);
     EXPECT_EQ(9, modelShown(repeated.frame.rgbAt(centreX, centreY), lightAtCentre));
@@ -320,7 +321,8 @@ TEST_F(ViewerTest, HeldHShowsTheHelpPanelOverADarkenedPicture) {
             << hex(glyphPixel(slovak.frame, line.column, line.row)) << " not " << hex(inSlovak);
     }
     // Row 4 ends with the credit: "Programmer: " is 12 glyphs, then "the Vertiko authors".
-    EXPECT_TRUE(near(glyphPixel(english.frame, 8 + 12, 4), glyphOver('t' - 32, darkened, creditBlue), 3));
+    unsigned creditStart = glyphOver('t' - 32, darkened, creditBlue);
+    EXPECT_TRUE(near(glyphPixel(english.frame, 8 + 12, 4), creditStart, 3));
 
     EXPECT_EQ(colour, gone.frame.rgbAt(400, 350)) << "released: no panel";
     EXPECT_EQ(colour, gone.frame.rgbAt(11 * 15 + 3, 584 - 48 + 8));
@@ -478,7 +480,8 @@ TEST_F(ViewerTest, AnUnsupportedTextureTypeFailsTheSceneWithoutItsOwnBox) {
     mesh.points = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
     mesh.faces = {{0, 1, 2}};
     mesh.groups = {{"stone", {0}}};
-    ASSERT_TRUE(tds::writeFile(folder.path() + "/data/model/dog.3ds", tds::modelFile({stone}, {mesh})));
+    std::string dog = folder.path() + "/data/model/dog.3ds";
+    ASSERT_TRUE(tds::writeFile(dog, tds::modelFile({stone}, {mesh})));
     EXPECT_EQ(0, runViewer());
     ASSERT_EQ(1u, scripted::boxes().size());
     EXPECT_EQ("Chyba pri vytvarani sceny.", scripted::boxes()[0].text);

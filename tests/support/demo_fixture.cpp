@@ -28,7 +28,8 @@ void fillCell(imagefile::Picture& sheet, int glyph, unsigned rgb) {
     int left = (glyph % 16) * cellSize;
     int top = (glyph / 16) * cellSize;
     for (int y = top; y < top + cellSize; ++y)
-        for (int x = left; x < left + cellSize; ++x) sheet.set(x, y, red(rgb), green(rgb), blue(rgb));
+        for (int x = left; x < left + cellSize; ++x)
+            sheet.set(x, y, red(rgb), green(rgb), blue(rgb));
 }
 
 // Points of the square, row by row. The viewer shows file coordinates (x, y, z) at world
