@@ -26,6 +26,16 @@ Window* targetOf(Uint32 sdlWindowId) {
     return window != nullptr ? window : inputWindow();
 }
 
+// WM_ACTIVATE's wParam: the activation state, and in the high word whether the window is
+// minimised (which it still is when it gains or loses the focus while iconified).
+WPARAM activation(WPARAM activeState, bool minimised) {
+    return activeState | (minimised ? 1u << 16 : 0u);
+}
+
+bool isMinimised(const Window& window) {
+    return (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
 void translateWindowEvent(const SDL_WindowEvent& event) {
     Window* window = findWindowBySdl(event.windowID);
     if (window == nullptr) return;
@@ -35,21 +45,21 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE: postTo(handle, WM_CLOSE, 0, 0); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         s.focus = handle;
-        postTo(handle, WM_ACTIVATE, WA_ACTIVE, 0);
+        postTo(handle, WM_ACTIVATE, activation(WA_ACTIVE, isMinimised(*window)), 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (s.focus == handle) s.focus = nullptr;
-        postTo(handle, WM_ACTIVATE, WA_INACTIVE, 0);
+        postTo(handle, WM_ACTIVATE, activation(WA_INACTIVE, isMinimised(*window)), 0);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        postTo(handle, WM_ACTIVATE, WA_INACTIVE | (1u << 16), 0);
+        postTo(handle, WM_ACTIVATE, activation(WA_INACTIVE, true), 0);
         window->sentSize = true;
         window->sentWidth = 0;
         window->sentHeight = 0;
         postTo(handle, WM_SIZE, SIZE_MINIMIZED, 0);
         break;
     case SDL_WINDOWEVENT_RESTORED:
-        postTo(handle, WM_ACTIVATE, WA_ACTIVE, 0);
+        postTo(handle, WM_ACTIVATE, activation(WA_ACTIVE, false), 0);
         queueSize(handle);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: queueSize(handle); break;

@@ -97,6 +97,7 @@ write_settings() {
 
 start_vertiko() {
   E2E_LOG="$E2E_DIR/vertiko.log"
+  mkdir -p "$E2E_DIR/run"
   (cd "$E2E_DIR/run" && exec "$VERTIKO") >"$E2E_LOG" 2>&1 &
   vertiko_pid=$!
   note "vertiko started (pid $vertiko_pid)"

@@ -287,6 +287,61 @@ TEST_F(WindowTest, MinimisingAndRestoring) {
     EXPECT_TRUE(receivedMessage(WM_SIZE, sizeRestored, sizeParam(320, 240)));
 }
 
+// Pumps until the window procedure has received the message, for at most a few seconds (the
+// window manager acts when it acts).
+bool awaitMessage(HWND window, UINT message, WPARAM wParam) {
+    for (int i = 0; i < 500; ++i) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        for (const Received& r : received)
+            if (r.window == window && r.message == message && r.wParam == wParam) return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
+TEST_F(WindowTest, ARealMinimisedWindowStaysReportedMinimisedUntilRestored) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    SDL_Window* shown = SDL_GL_GetCurrentWindow();
+    ASSERT_TRUE(awaitMessage(window, WM_ACTIVATE, WA_ACTIVE));
+    received.clear();
+    SDL_MinimizeWindow(shown);
+    ASSERT_TRUE(awaitMessage(window, WM_SIZE, SIZE_MINIMIZED));
+    SDL_Delay(200);  // the focus change that follows the iconifying
+    drain();
+    const Received* lastActivation = nullptr;
+    for (const Received& r : received)
+        if (r.message == WM_ACTIVATE) lastActivation = &r;
+    ASSERT_NE(lastActivation, nullptr);
+    EXPECT_NE(HIWORD(lastActivation->wParam), 0) << "still minimised after the focus went";
+
+    received.clear();
+    SDL_RestoreWindow(shown);
+    ASSERT_TRUE(awaitMessage(window, WM_SIZE, sizeRestored));
+    drain();
+    lastActivation = nullptr;
+    for (const Received& r : received)
+        if (r.message == WM_ACTIVATE) lastActivation = &r;
+    ASSERT_NE(lastActivation, nullptr);
+    EXPECT_EQ(HIWORD(lastActivation->wParam), 0);
+}
+
+TEST_F(WindowTest, ResizingByTheWindowManagerSendsTheNewClientSize) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    drain();
+    received.clear();
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 400, 300);
+    for (int i = 0; i < 300 && !receivedMessage(WM_SIZE, sizeRestored, sizeParam(400, 300)); ++i) {
+        drain();
+        SDL_Delay(10);
+    }
+    EXPECT_TRUE(receivedMessage(WM_SIZE, sizeRestored, sizeParam(400, 300)));
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 400);
+    EXPECT_EQ(client.bottom, 300);
+}
+
 TEST_F(WindowTest, ReleasesForAGoneWindowReachTheNewOne) {
     open(WS_OVERLAPPEDWINDOW, 320, 240);
     Uint32 oldWindow = sdlWindowId();
@@ -310,20 +365,38 @@ TEST_F(WindowTest, ReleasesForAGoneWindowReachTheNewOne) {
     EXPECT_TRUE(receivedMessage(WM_KEYUP, VK_UP, static_cast<LPARAM>(0xC0000001u)));
 }
 
+// Takes messages until WM_QUIT (true) or an empty queue (false); notes whether a key-down came.
+bool takeUntilQuit(MSG& msg, bool& sawKeyDown) {
+    sawKeyDown = false;
+    for (int i = 0; i < 1000; ++i) {
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+        if (msg.message == WM_QUIT) return true;
+        if (msg.message == WM_KEYDOWN) sawKeyDown = true;
+    }
+    return false;
+}
+
 TEST_F(WindowTest, QuitMessageComesAfterTheQueuedOnes) {
     open(WS_OVERLAPPEDWINDOW, 320, 240);
     drain();
     pushKey(SDL_KEYDOWN, SDLK_r, SDL_SCANCODE_R, KMOD_NONE);
     PostQuitMessage(7);
     MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, 0));
-    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT)) << "left in the queue without PM_REMOVE";
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    bool sawKeyDown;
+    ASSERT_TRUE(takeUntilQuit(msg, sawKeyDown));
+    EXPECT_TRUE(sawKeyDown) << "the key-down queued before the quit came first";
     EXPECT_EQ(msg.wParam, 7u);
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(takeUntilQuit(msg, sawKeyDown)) << "one quit message only";
+
+    PostQuitMessage(8);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, 0));
+        if (msg.message == WM_QUIT) break;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);  // a window manager event: drop it
+    }
+    ASSERT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    ASSERT_TRUE(takeUntilQuit(msg, sawKeyDown)) << "looking did not take it";
+    EXPECT_EQ(msg.wParam, 8u);
 }
 
 TEST_F(WindowTest, FullScreenModeIsTakenByThePopupWindowAndGivenBack) {
