@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/globals.h"
-
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#include "app/globals.h"
 
 namespace {
 
