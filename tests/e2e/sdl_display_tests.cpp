@@ -3,12 +3,16 @@
 // modes, the GL context, the cursor. All tests share one process; each cleans up after itself.
 #include <GL/gl.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/win32.h"
+#include "resources/icon.h"
 
 namespace {
 
@@ -429,6 +433,45 @@ TEST_F(WindowTest, WindowedWindowIsNotFullScreen) {
     ASSERT_NE(shown, nullptr);
     EXPECT_FALSE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN);
     EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_RESIZABLE);
+}
+
+// The window's icon as the window manager reads it: width, height, then ARGB pixels.
+std::vector<unsigned long> windowIconOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    Display* display = info.info.x11.display;
+    Atom type;
+    int format;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False),
+                       0, 1 << 20, False, XA_CARDINAL, &type, &format, &count, &left, &data);
+    std::vector<unsigned long> values;
+    if (data != nullptr && format == 32) {
+        const unsigned long* longs = reinterpret_cast<const unsigned long*>(data);
+        values.assign(longs, longs + count);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+}
+
+TEST_F(WindowTest, TheWindowShowsTheProgramIconInFullColour) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    std::vector<unsigned long> icon = windowIconOf(SDL_GL_GetCurrentWindow());
+    ASSERT_EQ(icon.size(), 2u + 32 * 32);
+    EXPECT_EQ(icon[0], 32u);
+    EXPECT_EQ(icon[1], 32u);
+    resources::IconImage full;
+    ASSERT_TRUE(resources::decodeIconImage(resources::iconResource(103), 1, full));
+    ASSERT_EQ(full.bitsPerPixel, 8);
+    for (int p = 0; p < 32 * 32; ++p) {
+        const uint8_t* rgba = &full.rgba[p * 4];
+        unsigned long argb = static_cast<unsigned long>(rgba[3]) << 24 | rgba[0] << 16 |
+                             rgba[1] << 8 | rgba[2];
+        if (rgba[3] == 0) argb = icon[2 + p] & 0x00FFFFFF;  // a transparent pixel's colour is free
+        ASSERT_EQ(icon[2 + p], argb) << "pixel " << p;
+    }
 }
 
 TEST(Cursor, DisplayCounterAndScreenPosition) {
