@@ -233,6 +233,13 @@ TEST_F(ModelTest, ObjectWithoutFaceMaterialTakesTheFirstMaterialsColour) {
     EXPECT_EQ(draw(model).rgbAt(32, 32), 0x005AB4u);
 }
 
+TEST_F(ModelTest, UntexturedObjectNamingAnUnknownMaterialIsWhite) {
+    Model model(writeModel(folder, {material("paint", Rgb{200, 40, 10})}, {square({{"unknown", {0, 1}}})}).c_str());
+    ASSERT_EQ(model.modelData.objects[0].materialId, -1);
+    ASSERT_FALSE(model.modelData.objects[0].hasTexture);
+    EXPECT_EQ(draw(model).rgbAt(32, 32), white);
+}
+
 TEST_F(ModelTest, ObjectOfAModelWithoutMaterialsIsWhite) {
     Model model(writeModel(folder, {}, {square({})}).c_str());
     EXPECT_EQ(draw(model).rgbAt(32, 32), white);
