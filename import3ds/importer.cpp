@@ -354,16 +354,23 @@ void ModelImporter::readTexCoordList(MeshObject& object, Chunk& chunk) {
 void ModelImporter::readFaceMaterial(ModelData& model, MeshObject& object, Chunk& chunk) {
     char materialName[nameAreaSize] = {};
     chunk.bytesRead += readString(materialName);
-    for (int i = 0; i < model.materialCount; ++i) {
-        const MaterialInfo& material = model.materials[i];
-        if (std::strcmp(materialName, material.name) == 0) {
-            object.materialId = i;
-            if (material.textureFile[0] != 0) object.hasTexture = true;
-            break;
-        }
-        object.materialId = -1;
+    if (model.materialCount > 0) {
+        object.materialId = findMaterial(model, materialName);
+        if (object.materialId >= 0 && model.materials[object.materialId].textureFile[0] != 0)
+            object.hasTexture = true;
     }
     skipRest(chunk);
+}
+
+// The first material whose name equals name, or -1; the same answer as a search from the
+// front of the list, without one (a file of n materials and n face materials would cost n^2).
+int ModelImporter::findMaterial(const ModelData& model, const char* name) {
+    int last = model.materialCount - 1;
+    for (; indexedMaterials < last; ++indexedMaterials)
+        firstMaterialOf.emplace(model.materials[indexedMaterials].name, indexedMaterials);
+    auto found = firstMaterialOf.find(name);
+    if (found != firstMaterialOf.end()) return found->second;
+    return std::strcmp(name, model.materials[last].name) == 0 ? last : -1;
 }
 
 // The first colour sub-chunk, whatever its identifier, gives the colour: three bytes, or three

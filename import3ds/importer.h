@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 
 #include "import3ds/model_data.h"
 
@@ -32,6 +34,11 @@ private:
     uint64_t arrayBytes = 0;
     uint64_t arrayLimit = 0;
     uint32_t version = 0;
+    // The first position of each material name, for the materials before the last one (only
+    // the last material of the list still changes), so that face materials find theirs in
+    // constant time however many materials the file holds.
+    std::unordered_map<std::string, int> firstMaterialOf;
+    int indexedMaterials = 0;
 
     void readChunkHeader(Chunk& chunk);
     int readString(char* destination);
@@ -43,6 +50,7 @@ private:
     void readTexCoordList(MeshObject& object, Chunk& chunk);
     void readFaceMaterial(ModelData& model, MeshObject& object, Chunk& chunk);
     void readDiffuseColor(MaterialInfo& material, Chunk& chunk);
+    int findMaterial(const ModelData& model, const char* name);
     void finishImport();
 
     void readEditorData(ModelData& model, Chunk& chunk);
