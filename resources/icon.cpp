@@ -41,7 +41,8 @@ const Point backTopLeft{12, 3}, backTopRight{29, 3}, backBottomLeft{12, 20},
 
 typedef Pixel Picture[side][side];
 
-// True when (x, y) lies in the parallelogram with corners a, b = a + u, a + v, a + u + v.
+// True when (x, y) lies in the parallelogram with the corner a and its two neighbours b and c;
+// `along` tells how far across it the point is, from 0 at a to 1 at the opposite corner.
 bool inside(Point a, Point b, Point c, int x, int y, float& along) {
     float ux = float(b.x - a.x), uy = float(b.y - a.y);
     float vx = float(c.x - a.x), vy = float(c.y - a.y);
@@ -223,19 +224,21 @@ std::vector<uint8_t> iconFile(const std::vector<std::vector<uint8_t>>& images,
     uint32_t offset = uint32_t(6 + 16 * images.size());
     for (size_t i = 0; i < images.size(); ++i) {
         int bits = bitsPerPixel[i];
-        out.insert(out.end(), {uint8_t(side), uint8_t(side), uint8_t(bits < 8 ? 1 << bits : 0), 0});
+        uint8_t colours = uint8_t(bits < 8 ? 1 << bits : 0);  // 0 stands for 256
+        out.insert(out.end(), {uint8_t(side), uint8_t(side), colours, 0});
         put16(out, 1);
         put16(out, unsigned(bits));
         put32(out, uint32_t(images[i].size()));
         put32(out, offset);
         offset += uint32_t(images[i].size());
     }
-    for (const std::vector<uint8_t>& image : images) out.insert(out.end(), image.begin(), image.end());
+    for (const std::vector<uint8_t>& image : images)
+        out.insert(out.end(), image.begin(), image.end());
     return out;
 }
 
 std::vector<uint8_t> buildProgramIcon() {
-    static Picture picture;
+    Picture picture;
     drawCube(picture);
     return iconFile({sixteenColourImage(picture), fullColourImage(picture)}, {4, 8});
 }

@@ -6,7 +6,8 @@ build=${1:?usage: scripts/run.sh BUILD_DIR}
 build=$(cd "$build" && pwd)
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "Vertiko needs a graphical display, and this session has none (DISPLAY and WAYLAND_DISPLAY are unset)." >&2
+  echo "Vertiko needs a graphical display, and this session has none" \
+    "(DISPLAY and WAYLAND_DISPLAY are unset)." >&2
   echo "Run it from a desktop session, or log in with ssh -X." >&2
   exit 1
 fi

@@ -1,4 +1,4 @@
-// Windows and their class, the module handle and the icons.
+// Windows and their class, the display mode, the module handle and the icons.
 #include <strings.h>
 
 #include <algorithm>
@@ -17,13 +17,13 @@ const WPARAM SIZE_RESTORED_KIND = 0;
 // for any size.
 const int largestSide = 16384;
 
+// Handles are the addresses of these: fixed, distinct and never null.
 char moduleIdentity;
 char stockWinLogo;
-const int programIcon = resources::programIconId;
+char programIcon;
 
 HICON resourceIcon(int id) {
-    if (id == resources::programIconId) return reinterpret_cast<HICON>(const_cast<int*>(&programIcon));
-    return nullptr;
+    return id == resources::programIconId ? reinterpret_cast<HICON>(&programIcon) : nullptr;
 }
 
 WindowClass* findClass(LPCSTR name, HINSTANCE instance) {
@@ -40,15 +40,21 @@ LPARAM sizeParam(int width, int height) {
                                static_cast<uint32_t>(width & 0xFFFF));
 }
 
+std::vector<SDL_DisplayMode> offeredModes() {
+    std::vector<SDL_DisplayMode> modes;
+    int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) == 0) modes.push_back(mode);
+    }
+    return modes;
+}
+
 void clientSizeOf(const Window& window, int& width, int& height) {
     width = window.clientWidth;
     height = window.clientHeight;
     if (window.sdl != nullptr) SDL_GetWindowSize(window.sdl, &width, &height);
 }
-
-}  // namespace
-
-namespace {
 
 // True when the client size differs from the one last reported, which it then becomes.
 bool sizeChanged(Window& window, int& width, int& height) {
@@ -77,8 +83,8 @@ void queueSize(HWND handle) {
 }
 
 void applyIcon(SDL_Window* window, HICON icon) {
-    if (icon == nullptr || icon != resourceIcon(programIcon)) return;
-    const std::vector<uint8_t>& bytes = resources::iconResource(programIcon);
+    if (icon == nullptr || icon != resourceIcon(resources::programIconId)) return;
+    const std::vector<uint8_t>& bytes = resources::iconResource(resources::programIconId);
     resources::IconImage best;
     for (int i = 0; i < resources::iconImageCount(bytes); ++i) {
         resources::IconImage image;
@@ -91,6 +97,12 @@ void applyIcon(SDL_Window* window, HICON icon) {
     if (surface == nullptr) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
+}
+
+void leaveFullscreen() {
+    for (Window& window : state().windows)
+        if (window.sdl != nullptr && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN))
+            SDL_SetWindowFullscreen(window.sdl, 0);
 }
 
 }  // namespace sdlbackend
@@ -216,4 +228,24 @@ BOOL WINAPI GetClientRect(HWND handle, RECT* rect) {
     clientSizeOf(*window, width, height);
     *rect = RECT{0, 0, width, height};
     return TRUE;
+}
+
+// The mode is checked against what the display offers here and taken by the next full-screen
+// window when SetPixelFormat makes it.
+LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
+    State& s = state();
+    if (mode == nullptr) {
+        s.displayChange.active = false;
+        if (s.videoReady) leaveFullscreen();
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    if (!videoAvailable()) return DISP_CHANGE_FAILED;
+    SDL_DisplayMode current;
+    if (SDL_GetDesktopDisplayMode(0, &current) != 0) return DISP_CHANGE_FAILED;
+    DisplayModeAnswer answer = answerDisplayChange(*mode, flags, offeredModes(), current);
+    if (answer.result == DISP_CHANGE_SUCCESSFUL) {
+        s.displayChange.active = true;
+        s.displayChange.mode = answer.mode;
+    }
+    return answer.result;
 }

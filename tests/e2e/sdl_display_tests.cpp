@@ -1,11 +1,6 @@
 // The SDL backend on a real X server (run by with_display.sh under a private Xvfb and openbox):
 // windows and the messages their calls send, SDL events turned into window messages, display
 // modes, the GL context, the cursor. All tests share one process; each cleans up after itself.
-#include <GL/gl.h>
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +8,13 @@
 
 #include "platform/win32.h"
 #include "resources/icon.h"
+
+// X11's headers define macros (None, Status, ...) that clash with other headers: they go last.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -449,8 +451,9 @@ std::vector<unsigned long> windowIconOf(SDL_Window* window) {
                        0, 1 << 20, False, XA_CARDINAL, &type, &format, &count, &left, &data);
     std::vector<unsigned long> values;
     if (data != nullptr && format == 32) {
-        const unsigned long* longs = reinterpret_cast<const unsigned long*>(data);
-        values.assign(longs, longs + count);
+        // Xlib hands out 32-bit items as longs, sign-extended.
+        const long* longs = reinterpret_cast<const long*>(data);
+        for (unsigned long i = 0; i < count; ++i) values.push_back(longs[i] & 0xFFFFFFFFul);
     }
     if (data != nullptr) XFree(data);
     return values;
