@@ -92,7 +92,10 @@ void addGridTriangles(Part& part, uint32_t first, int nu, int nv) {
         }
 }
 
+// Rounding leaves cos(pi / 2) a tiny negative number, which a small exponent would blow up
+// into a fold at the poles; such values count as zero.
 float signedPower(float x, float e) {
+    if (std::fabs(x) < 1e-6f) return 0;
     float p = std::pow(std::fabs(x), e);
     return x < 0 ? -p : p;
 }
