@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 build="$root/build-fuzz"
-jobs=${FUZZ_JOBS:-1}
+jobs=${FUZZ_JOBS:-1}  # at most 4 on a shared machine
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVERTIKO_FUZZ=ON -DVERTIKO_TESTS=OFF -DVERTIKO_BENCH=OFF >/dev/null
@@ -28,8 +28,9 @@ for target in "${targets[@]}"; do
   for extra in "$root/fuzz/seeds/$name" "$root/fuzz/regressions/$name"; do
     if [ -d "$extra" ] && [ -n "$(ls -A "$extra")" ]; then cp -n "$extra"/* "$corpus"/; fi
   done
+  parallel=()
+  if [ "$jobs" -gt 1 ]; then parallel=(-jobs="$jobs" -workers="$jobs"); fi
   echo "== $target: ${seconds}s, $jobs job(s)"
   (cd "$findings" && "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
-     -rss_limit_mb=2048 -jobs="$jobs" -workers="$jobs" -artifact_prefix="$findings/" \
-     "$corpus")
+     -rss_limit_mb=2048 "${parallel[@]}" -artifact_prefix="$findings/" "$corpus")
 done

@@ -1,0 +1,159 @@
+// The importer on a generated model of 16 objects x 65,535 triangles with texture coordinates,
+// beside one fread of the same file into memory; and the vertex-normal pass alone, linear
+// against the direct per-vertex scan, on one 65,535-vertex object.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "import3ds/importer.h"
+#include "import3ds/normals.h"
+#include "platform/console/console.h"
+#include "tests/import3ds/reference_normals.h"
+#include "tests/support/tds_writer.h"
+
+namespace {
+
+const int objectCount = 16;
+const int facesPerObject = 65535;
+
+// A wavy grid of columns x rows vertices, its first faceCount triangles.
+tds::Mesh gridMesh(const std::string& name, int columns, int rows, int faceCount) {
+    tds::Mesh mesh;
+    mesh.name = name;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            float x = float(c), y = float(r);
+            mesh.points.push_back({x, y, 0.3f * float((c * 7 + r * 3) % 11)});
+            mesh.uvs.push_back({x / float(columns), y / float(rows)});
+        }
+    for (int r = 0; r + 1 < rows && int(mesh.faces.size()) < faceCount; ++r)
+        for (int c = 0; c + 1 < columns && int(mesh.faces.size()) < faceCount; ++c) {
+            uint16_t a = uint16_t(r * columns + c), b = uint16_t(a + 1);
+            uint16_t d = uint16_t(a + columns), e = uint16_t(d + 1);
+            mesh.faces.push_back({a, b, e});
+            if (int(mesh.faces.size()) < faceCount) mesh.faces.push_back({a, e, d});
+        }
+    return mesh;
+}
+
+struct ModelFile {
+    std::string path;
+    size_t size = 0;
+};
+
+const ModelFile& bigModel() {
+    static ModelFile file = [] {
+        std::vector<tds::Mesh> meshes;
+        for (int i = 0; i < objectCount; ++i)
+            meshes.push_back(gridMesh("Part" + std::to_string(i), 256, 130, facesPerObject));
+        tds::Bytes bytes = tds::modelFile({tds::Material{"Stone", 128, 128, 128, "STONE.JPG"}},
+                                          meshes);
+        const char* folder = std::getenv("TMPDIR");
+        ModelFile f;
+        f.path = std::string(folder && *folder ? folder : P_tmpdir) + "/import_bench-" +
+                 std::to_string(getpid()) + ".3ds";
+        f.size = bytes.size();
+        if (!tds::writeFile(f.path, bytes)) f.path.clear();
+        return f;
+    }();
+    return file;
+}
+
+uint64_t arrayBytes(const ModelData& model) {
+    uint64_t bytes = 0;
+    for (const MeshObject& o : model.objects)
+        bytes += uint64_t(o.numVerts) * 2 * sizeof(Vec3) + uint64_t(o.numFaces) * sizeof(Face) +
+                 uint64_t(o.numTexVerts) * sizeof(Vec2);
+    return bytes;
+}
+
+void BM_ReadFileIntoMemory(benchmark::State& state) {
+    const ModelFile& file = bigModel();
+    for (auto _ : state) {
+        std::unique_ptr<char[]> buffer(new char[file.size]);
+        FILE* f = std::fopen(file.path.c_str(), "rb");
+        if (!f) return state.SkipWithError("cannot open the model file");
+        size_t got = std::fread(buffer.get(), 1, file.size, f);
+        std::fclose(f);
+        if (got != file.size) return state.SkipWithError("short read");
+        benchmark::DoNotOptimize(buffer.get());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * file.size));
+}
+BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ImportModel(benchmark::State& state) {
+    const ModelFile& file = bigModel();
+    uint64_t peak = 0;
+    int64_t triangles = 0;
+    for (auto _ : state) {
+        ModelData model;
+        {
+            ModelImporter importer;
+            importer.import(model, file.path.c_str());
+        }
+        // Every array is alive at the end; the normal pass's counts (4 bytes a vertex of one
+        // object) came and went before.
+        peak = arrayBytes(model) + 65535 * 4;
+        for (const MeshObject& o : model.objects) triangles += o.numFaces;
+        releaseModelData(model);
+        if (!console::takeBoxes().empty()) return state.SkipWithError("the import showed a box");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * file.size));
+    state.counters["triangles"] = benchmark::Counter(double(triangles), benchmark::Counter::kIsRate);
+    state.counters["fileMB"] = double(file.size) / 1e6;
+    state.counters["peakArraysPerFileByte"] = double(peak) / double(file.size);
+}
+BENCHMARK(BM_ImportModel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+ModelData normalsModel() {
+    tds::Mesh mesh = gridMesh("Dense", 255, 257, 65535);
+    ModelData model;
+    MeshObject o;
+    o.numVerts = int32_t(mesh.points.size());
+    o.numFaces = int32_t(mesh.faces.size());
+    o.verts = new Vec3[o.numVerts];
+    o.faces = new Face[o.numFaces];
+    for (int i = 0; i < o.numVerts; ++i)
+        o.verts[i] = Vec3{mesh.points[i][0], mesh.points[i][1], mesh.points[i][2]};
+    for (int j = 0; j < o.numFaces; ++j)
+        for (int k = 0; k < 3; ++k) o.faces[j].vertexIndex[k] = mesh.faces[j][k];
+    model.objects.push_back(o);
+    model.objectCount = 1;
+    return model;
+}
+
+template <void (*pass)(ModelData&)>
+void normalPass(benchmark::State& state) {
+    ModelData model = normalsModel();
+    for (auto _ : state) {
+        pass(model);
+        benchmark::DoNotOptimize(model.objects[0].normals);
+        delete[] model.objects[0].normals;
+        model.objects[0].normals = nullptr;
+    }
+    state.counters["vertices"] = double(model.objects[0].numVerts);
+    state.counters["faces"] = double(model.objects[0].numFaces);
+    releaseModelData(model);
+}
+
+void BM_NormalsLinear(benchmark::State& state) { normalPass<computeVertexNormals>(state); }
+BENCHMARK(BM_NormalsLinear)->Unit(benchmark::kMillisecond);
+
+void BM_NormalsQuadratic(benchmark::State& state) { normalPass<referenceVertexNormals>(state); }
+BENCHMARK(BM_NormalsQuadratic)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!bigModel().path.empty()) std::remove(bigModel().path.c_str());
+    return 0;
+}
