@@ -32,6 +32,9 @@ bool videoAvailable() {
     State& s = state();
     if (s.videoTried) return s.videoReady;
     s.videoTried = true;
+    // A full-screen window stays when a message box takes the focus, as on Windows; SDL would
+    // iconify it.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     if (isStandInDriver(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
