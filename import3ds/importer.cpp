@@ -107,7 +107,8 @@ void ModelImporter::setArrayLimit() {
     if (fseeko(file, 0, SEEK_END) == 0) size = ftello(file);
     if (size < 0) size = 0;
     std::rewind(file);
-    arrayLimit = uint64_t(size) * arrayLimitPerFileByte;
+    const uint64_t largest = UINT64_MAX / arrayLimitPerFileByte;
+    arrayLimit = uint64_t(size) > largest ? UINT64_MAX : uint64_t(size) * arrayLimitPerFileByte;
     if (arrayLimit < minArrayLimit) arrayLimit = minArrayLimit;
 }
 

@@ -39,7 +39,7 @@ std::vector<std::string> filesIn(const std::string& folder) {
     return files;
 }
 
-TEST(ImporterCorpus, SeedsImportConsistently) {
+TEST(ImporterCorpus, SeedsAndRegressionInputsImportConsistently) {
     std::vector<FuzzSeed> seeds = import3dsSeeds();
     ASSERT_FALSE(seeds.empty());
     for (const FuzzSeed& seed : seeds) {
@@ -50,9 +50,6 @@ TEST(ImporterCorpus, SeedsImportConsistently) {
             EXPECT_EQ(r.model.materialCount, 2);
         }
     }
-}
-
-TEST(ImporterCorpus, RegressionInputsImportConsistently) {
     for (const std::string& path : filesIn(IMPORT3DS_REGRESSIONS)) {
         Imported r;
         r.importPath(path);
