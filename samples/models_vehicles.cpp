@@ -21,9 +21,13 @@ Part body(V3 nose, float length, const std::vector<Station>& height, const std::
                 around, steps, V3{0, 0, 1});
 }
 
-// A thin surface from a planform outline in the XY plane, thickness t about z = 0.
-Part planform(const Outline& outline, float thickness, float uvPerUnit = 0.25f) {
-    return slab(outline, -thickness / 2, thickness / 2, uvPerUnit);
+// A thin surface from a planform outline in the XY plane, thickness t about z = 0. Its texture
+// coordinates map the square of side 5.4 about the origin onto the whole picture, which the
+// viewer clamps at the edges for JPEG textures.
+Part planform(const Outline& outline, float thickness) {
+    Part p = slab(outline, -thickness / 2, thickness / 2, 1 / 5.4f);
+    for (tds::UV& uv : p.uvs) uv = tds::UV{uv[0] + 0.5f, uv[1] + 0.5f};
+    return p;
 }
 
 // The outline mirrored to the other side (y to -y), still counter-clockwise.
