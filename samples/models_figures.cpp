@@ -70,9 +70,9 @@ Part robe() {
 Part torso() {
     return surface(200, 160, [](float u, float v) {
         float theta = 2 * pi * u;
-        float width = interpolate({{0, 0.41f}, {0.25f, 0.3f}, {0.6f, 0.35f}, {0.84f, 0.43f}, {0.93f, 0.3f}, {1, 0.08f}}, v);
-        float depth = interpolate({{0, 0.27f}, {0.25f, 0.2f}, {0.6f, 0.22f}, {0.84f, 0.2f}, {0.93f, 0.16f}, {1, 0.08f}}, v);
-        V3 p{width * std::cos(theta), depth * std::sin(theta), -0.3f + 1.32f * v};
+        float width = interpolate({{0, 0.41f}, {0.23f, 0.3f}, {0.55f, 0.35f}, {0.78f, 0.42f}, {0.9f, 0.34f}, {1, 0.08f}}, v);
+        float depth = interpolate({{0, 0.27f}, {0.23f, 0.2f}, {0.55f, 0.22f}, {0.78f, 0.2f}, {0.9f, 0.16f}, {1, 0.08f}}, v);
+        V3 p{width * std::cos(theta), depth * std::sin(theta), -0.3f + 1.4f * v};
         if (p.y < 0)
             for (float side : {-0.15f, 0.15f}) p.y -= bump(p.x - side, p.z - 0.5f, 0.08f, 0.008f, 0.01f);
         return p;
@@ -91,7 +91,7 @@ Part head() {
 }
 
 Part arm(float side) {
-    V3 shoulder{side * 0.43f, 0.0f, 0.84f}, elbow{side * 0.52f, 0.02f, 0.3f}, hand{side * 0.3f, -0.2f, -0.12f};
+    V3 shoulder{side * 0.4f, 0.0f, 0.82f}, elbow{side * 0.52f, 0.02f, 0.3f}, hand{side * 0.3f, -0.2f, -0.12f};
     return tube([=](float t) { return bezier(shoulder, elbow * 2 - (shoulder + hand) * 0.5f, hand, t); },
                 [](float t) { return capped(0.08f - 0.035f * t, t, 120); },
                 [](float t) { return capped(0.075f - 0.03f * t, t, 120); }, 80, 200, V3{side, 0, 0});
@@ -118,7 +118,19 @@ ModelSpec venusModel() {
              smoothPart(tube([](float t) { return V3{0, -0.01f, 0.9f + 0.4f * t}; },
                              [](float) { return 0.08f; }, [](float) { return 0.075f; }, 80, 40)));
     addPiece(model, "Head", "Stone", smoothPart(head()));
-    addPiece(model, "Hair", "Stone", smoothPart(ellipsoid(V3{0, 0.14f, 1.53f}, V3{0.12f, 0.1f, 0.11f}, 100, 60)));
+    // Hair drawn back over the crown into a knot, and rounded shoulders over the arm joints.
+    Part hair = ellipsoid(V3{0, 0.025f, 1.47f}, V3{0.168f, 0.18f, 0.2f}, 120, 80);
+    Part kept;
+    for (const Tri& t : hair.triangles) {
+        V3 c = (hair.points[t[0]] + hair.points[t[1]] + hair.points[t[2]]) * (1.0f / 3);
+        if (c.z > 1.5f - 0.6f * (c.y - 0.025f) || c.y > 0.1f) kept.triangles.push_back(t);
+    }
+    hair.triangles = kept.triangles;
+    merge(hair, ellipsoid(V3{0, 0.17f, 1.52f}, V3{0.11f, 0.09f, 0.1f}, 100, 60));
+    addPiece(model, "Hair", "Stone", smoothPart(hair));
+    Part shoulders = ellipsoid(V3{0.37f, 0, 0.8f}, V3{0.095f, 0.09f, 0.09f}, 60, 40);
+    merge(shoulders, ellipsoid(V3{-0.37f, 0, 0.8f}, V3{0.095f, 0.09f, 0.09f}, 60, 40));
+    addPiece(model, "Shoulders", "Stone", smoothPart(shoulders));
     addPiece(model, "ArmLeft", "Stone", smoothPart(arm(1)));
     addPiece(model, "ArmRight", "Stone", smoothPart(arm(-1)));
     Part hands = ellipsoid(V3{0.29f, -0.21f, -0.18f}, V3{0.05f, 0.04f, 0.09f}, 40, 30);
