@@ -171,7 +171,8 @@ TEST(Importer, MaterialFirstInEditorDataKeepsTheMaterialIds) {
 TEST(Importer, FaceListSubChunksAreMetAtTheObjectLevel) {
     Bytes smoothing = chunk(SMOOTH_GROUP, u32(1));
     Bytes file = fileOf({
-        materialChunk("Red", {diffuse24(255, 0, 0)}),
+        materialChunk("Other"),
+        materialChunk("Red", {diffuse24(255, 0, 0), textureMap("RED.BMP")}),
         objectChunk("First", {vertexList(triangle),
                               faceList({{0, 1, 2}}, {faceMaterial("Red", {0}), smoothing}),
                               chunk(LOCAL_AXES, repeated(u32(0), 12))}),
@@ -179,7 +180,8 @@ TEST(Importer, FaceListSubChunksAreMetAtTheObjectLevel) {
     });
     Imported r(file);
     ASSERT_EQ(r.model.objectCount, 2);
-    EXPECT_EQ(r.model.objects[0].materialId, 0);
+    EXPECT_EQ(r.model.objects[0].materialId, 1);
+    EXPECT_TRUE(r.model.objects[0].hasTexture);
     EXPECT_EQ(r.model.objects[0].numFaces, 1);
     EXPECT_STREQ(r.model.objects[1].name, "Second");
     EXPECT_EQ(r.model.objects[1].numVerts, 3);
