@@ -6,8 +6,8 @@ using namespace tds;
 
 namespace {
 
-bmpfixture::BmpSpec picture(uint16_t bitCount, int32_t width, int32_t height) {
-    bmpfixture::BmpSpec spec;
+bmpfixture::BmpFile picture(uint16_t bitCount, int32_t width, int32_t height) {
+    bmpfixture::BmpFile spec;
     spec.width = width;
     spec.height = height;
     spec.bitCount = bitCount;
@@ -25,7 +25,7 @@ bmpfixture::BmpSpec picture(uint16_t bitCount, int32_t width, int32_t height) {
     return spec;
 }
 
-FuzzSeed bmpSeed(const std::string& name, const bmpfixture::BmpSpec& spec) {
+FuzzSeed bmpSeed(const std::string& name, const bmpfixture::BmpFile& spec) {
     return FuzzSeed{name + ".bmp", bmpfixture::build(spec)};
 }
 
@@ -66,29 +66,29 @@ std::vector<FuzzSeed> bmpSeeds() {
         std::string depth = std::to_string(bits);
         seeds.push_back(bmpSeed("info-" + depth, picture(bits, 3, 2)));
         seeds.push_back(bmpSeed("topdown-" + depth, picture(bits, 5, -3)));
-        bmpfixture::BmpSpec core = picture(bits, 3, 2);
+        bmpfixture::BmpFile core = picture(bits, 3, 2);
         core.headerSize = 12;
         seeds.push_back(bmpSeed("core-" + depth, core));
-        bmpfixture::BmpSpec bare = picture(bits, 2, 2);
+        bmpfixture::BmpFile bare = picture(bits, 2, 2);
         bare.fileHeader = false;
         seeds.push_back(bmpSeed("bare-" + depth, bare));
     }
     for (uint16_t bits : {16, 32}) {
-        bmpfixture::BmpSpec fields = picture(bits, 3, 2);
+        bmpfixture::BmpFile fields = picture(bits, 3, 2);
         fields.compression = 3;
         fields.masks[0] = bits == 16 ? 0xF800 : 0x00FF0000;
         fields.masks[1] = bits == 16 ? 0x07E0 : 0x0000FF00;
         fields.masks[2] = bits == 16 ? 0x001F : 0x000000FF;
         seeds.push_back(bmpSeed("bitfields-" + std::to_string(bits), fields));
     }
-    bmpfixture::BmpSpec shortTable = picture(8, 4, 4);
+    bmpfixture::BmpFile shortTable = picture(8, 4, 4);
     shortTable.palette.resize(3);
     shortTable.colorsUsed = 3;
     seeds.push_back(bmpSeed("short-table", shortTable));
-    bmpfixture::BmpSpec v5 = picture(24, 2, 2);
+    bmpfixture::BmpFile v5 = picture(24, 2, 2);
     v5.headerSize = 124;
     seeds.push_back(bmpSeed("header-124", v5));
-    bmpfixture::BmpSpec rle = picture(8, 2, 2);
+    bmpfixture::BmpFile rle = picture(8, 2, 2);
     rle.compression = 1;
     seeds.push_back(bmpSeed("rle8", rle));
     return seeds;
