@@ -217,10 +217,16 @@ void ModelImporter::readFileVersion(Chunk& chunk) {
 // The first sub-chunk is the mesh version, read blindly, when its body fits the 4-byte version
 // field. Exporters that omit it start with an object or a material, which is read instead.
 void ModelImporter::readEditorData(ModelData& model, Chunk& chunk) {
-    if (!canDescend()) return skipRest(chunk);
+    if (!canDescend()) {
+        skipRest(chunk);
+        return;
+    }
     readChunkHeader(*nestedChunk);
     if (ended) return;
-    if (restOf(*nestedChunk) > 4) return readMainChunks(model, chunk, nestedChunk);
+    if (restOf(*nestedChunk) > 4) {
+        readMainChunks(model, chunk, nestedChunk);
+        return;
+    }
     unsigned char field[4];
     std::memcpy(field, &version, 4);
     readRestInto(field, 4, *nestedChunk);
@@ -230,7 +236,10 @@ void ModelImporter::readEditorData(ModelData& model, Chunk& chunk) {
 }
 
 void ModelImporter::readNamedObject(ModelData& model, Chunk& chunk) {
-    if (!canDescend()) return skipRest(chunk);
+    if (!canDescend()) {
+        skipRest(chunk);
+        return;
+    }
     if (!reserveArrays(sizeof(MeshObject), 0)) return;
     ++model.objectCount;
     model.objects.push_back(MeshObject());
@@ -240,7 +249,10 @@ void ModelImporter::readNamedObject(ModelData& model, Chunk& chunk) {
 }
 
 void ModelImporter::readMaterialBlock(ModelData& model, Chunk& chunk) {
-    if (!canDescend()) return skipRest(chunk);
+    if (!canDescend()) {
+        skipRest(chunk);
+        return;
+    }
     if (!reserveArrays(sizeof(MaterialInfo), 0)) return;
     ++model.materialCount;
     model.materials.push_back(MaterialInfo());
