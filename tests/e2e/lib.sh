@@ -143,12 +143,41 @@ expect_client_size() {
 }
 
 # Waits until the window has the keyboard focus, then presses a key (through XTEST, as a
-# keyboard would).
+# keyboard would) and holds it for a moment: the viewer reads its key table once a frame, so a
+# press and release handled before the same frame would not count.
 press() {
   local id=$1 key=$2
   wait_for "window $id to have the focus" test "$(xdotool getwindowfocus 2>/dev/null)" = "$id"
-  xdotool key --delay 50 "$key"
+  xdotool keydown "$key"
+  sleep 0.2
+  xdotool keyup "$key"
   note "pressed $key"
+}
+
+# Presses a key while a modifier (ctrl, shift, alt) is held, each held for a moment.
+press_with() {
+  local id=$1 modifier=$2 key=$3
+  wait_for "window $id to have the focus" test "$(xdotool getwindowfocus 2>/dev/null)" = "$id"
+  xdotool keydown "$modifier"
+  sleep 0.2
+  xdotool keydown "$key"
+  sleep 0.2
+  xdotool keyup "$key"
+  sleep 0.2
+  xdotool keyup "$modifier"
+  note "pressed $modifier+$key"
+}
+
+# Holds a key down (until release_key), for keys that act while held.
+hold_key() {
+  xdotool keydown "$1"
+  sleep 0.2
+  note "holding $1"
+}
+
+release_key() {
+  xdotool keyup "$1"
+  note "released $1"
 }
 
 # Waits until the active window is a message box with this caption (SDL titles its boxes in
@@ -216,4 +245,61 @@ screenshot() {
   sleep "${E2E_SETTLE_SECONDS:-1}"
   import -window root "$E2E_DIR/$1.png" || fail "no screenshot $1"
   note "screenshot $E2E_DIR/$1.png"
+}
+
+# ---- Looking at pictures (ImageMagick; the system's copies, whatever PATH holds) ----
+
+# Saves the visible part of a window's client area as NAME.png, without its top 16 rows (the
+# frame-rate figure changes from frame to frame).
+client_shot() {
+  local id=$1 name=$2 X Y WIDTH HEIGHT full="$E2E_DIR/$2.full.png"
+  sleep "${E2E_SETTLE_SECONDS:-1}"
+  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  import -window root "$full" || fail "no screenshot $name"
+  local screen_height
+  screen_height=$(/usr/bin/identify -format %h "$full")
+  local visible=$((screen_height - Y < HEIGHT ? screen_height - Y : HEIGHT))
+  /usr/bin/convert "$full" -crop "${WIDTH}x$((visible - 16))+${X}+$((Y + 16))" +repage \
+    "$E2E_DIR/$name.png" || fail "cannot crop $name"
+  rm -f "$full"
+  note "client picture $E2E_DIR/$name.png"
+}
+
+# The number of pixels in which two pictures differ by more than a trace. (compare's status
+# says whether they differ; the count is what matters here.)
+pixels_differing() {
+  local out
+  out=$(/usr/bin/compare -metric AE -fuzz 3% "$E2E_DIR/$1.png" "$E2E_DIR/$2.png" null: 2>&1) || true
+  case "${out%% *}" in
+    '' | *[!0-9.e+]*) fail "cannot compare $1 with $2: $out" ;;
+  esac
+  echo "${out%% *}"
+}
+
+# The number of distinct colours in a picture.
+colours_in() { /usr/bin/convert "$E2E_DIR/$1.png" -format %k info:; }
+
+# The share (0 to 1) of a picture's pixels that are not black.
+lit_share() {
+  /usr/bin/convert "$E2E_DIR/$1.png" -colorspace gray -threshold 4% -format "%[fx:mean]" info:
+}
+
+# Checks a number against a bound: expect_number WHAT VALUE OPERATOR BOUND (awk's operators).
+expect_number() {
+  local what=$1 value=$2 op=$3 bound=$4
+  awk -v v="$value" -v b="$bound" "BEGIN { exit !(v $op b) }" ||
+    fail "$what: $value, expected $op $bound"
+  note "$what: $value ($op $bound)"
+}
+
+expect_different() {
+  local count
+  count=$(pixels_differing "$1" "$2")
+  expect_number "pixels differing between $1 and $2" "$count" ">" "${3:-2000}"
+}
+
+expect_same() {
+  local count
+  count=$(pixels_differing "$1" "$2")
+  expect_number "pixels differing between $1 and $2" "$count" "<" "${3:-50}"
 }
