@@ -125,44 +125,55 @@ imagefile::Picture brushedMetal() {
     });
 }
 
-// Two-colour checks for the showcase cube.
-imagefile::Picture checks() {
-    return paint(64, 64, [](float x, float y) {
-        bool odd = (int(x * 8) + int(y * 8)) % 2 != 0;
-        return odd ? Rgb{200, 40, 40} : Rgb{240, 230, 200};
-    });
-}
-
-// An 8-bit picture: the red of each pixel is its palette index.
-std::vector<uint8_t> indicesOf(const imagefile::Picture& p) {
+// A palette picture: indices top row first, and the palette as RGB triples.
+struct PalettePicture {
+    int width = 0, height = 0;
     std::vector<uint8_t> indices;
-    for (size_t i = 0; i < p.rgb.size(); i += 3) indices.push_back(p.rgb[i]);
-    return indices;
-}
-
-std::vector<uint8_t> gradientPalette(Rgb from, Rgb to) {
     std::vector<uint8_t> palette;
-    for (int i = 0; i < 256; ++i) {
-        Rgb c = mix(from, to, float(i) / 255.0f);
-        palette.push_back(toByte(c.r));
-        palette.push_back(toByte(c.g));
-        palette.push_back(toByte(c.b));
-    }
-    return palette;
-}
+};
 
-bool writeFloor(const std::string& path) {
+// The parquet's shades (grey levels) become indices into a ramp of wood colours.
+PalettePicture floorTiles() {
     imagefile::Picture shades = parquetShades(128);
-    return imagefile::writeBytes(
-        path, imagefile::bmp8(128, 128, indicesOf(shades),
-                              gradientPalette(Rgb{60, 34, 16}, Rgb{214, 160, 96})));
+    PalettePicture p;
+    p.width = shades.width;
+    p.height = shades.height;
+    for (size_t i = 0; i < shades.rgb.size(); i += 3) p.indices.push_back(shades.rgb[i]);
+    Rgb dark{60, 34, 16}, light{214, 160, 96};
+    for (int i = 0; i < 256; ++i) {
+        Rgb c = mix(dark, light, float(i) / 255.0f);
+        p.palette.insert(p.palette.end(), {toByte(c.r), toByte(c.g), toByte(c.b)});
+    }
+    return p;
 }
 
-bool writeChecks(const std::string& path) {
-    imagefile::Picture p = checks();
-    std::vector<uint8_t> indices;
-    for (size_t i = 0; i < p.rgb.size(); i += 3) indices.push_back(p.rgb[i] == 200 ? 1 : 0);
-    return imagefile::writeBytes(path, imagefile::bmp8(64, 64, indices, {240, 230, 200, 200, 40, 40}));
+// Two-colour checks for the showcase cube.
+PalettePicture checks() {
+    PalettePicture p;
+    p.width = p.height = 64;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) p.indices.push_back(uint8_t((x / 8 + y / 8) % 2));
+    p.palette = {240, 230, 200, 200, 40, 40};
+    return p;
+}
+
+PalettePicture palettePicture(const std::string& name) {
+    return name == "floor.bmp" ? floorTiles() : checks();
+}
+
+imagefile::Picture withPalette(const PalettePicture& p) {
+    imagefile::Picture picture;
+    picture.width = p.width;
+    picture.height = p.height;
+    for (uint8_t i : p.indices)
+        picture.rgb.insert(picture.rgb.end(), p.palette.begin() + 3 * i, p.palette.begin() + 3 * i + 3);
+    return picture;
+}
+
+const TextureFile* find(const std::string& name) {
+    for (const TextureFile& file : textureFiles())
+        if (file.name == name) return &file;
+    return nullptr;
 }
 
 }  // namespace
@@ -179,30 +190,30 @@ const std::vector<TextureFile>& textureFiles() {
 }
 
 imagefile::Picture texturePicture(const std::string& name) {
+    const TextureFile* file = find(name);
+    if (!file) return imagefile::Picture();
+    if (file->kind == ImageKind::Bmp8) return withPalette(palettePicture(name));
     if (name == "WOOD.JPG") return wood();
-    if (name == "floor.bmp") return parquetShades(128);
     if (name == "wall.jpg") return wallpaper();
     if (name == "fabric.bmp") return fabric();
     if (name == "marble.bmp") return marble();
-    if (name == "checker.bmp") return checks();
     if (name == "globe.jpg") return globe();
     if (name == "camo.jpg") return camouflage();
-    if (name == "metal.bmp") return brushedMetal();
-    return imagefile::Picture();
+    return brushedMetal();
 }
 
 bool writeTextures(const std::string& dataDir, std::string& error) {
     for (const TextureFile& file : textureFiles()) {
         std::string path = dataDir + "/" + file.name;
         bool ok;
-        if (file.name == "floor.bmp")
-            ok = writeFloor(path);
-        else if (file.name == "checker.bmp")
-            ok = writeChecks(path);
-        else if (file.kind == ImageKind::Jpeg)
+        if (file.kind == ImageKind::Bmp8) {
+            PalettePicture p = palettePicture(file.name);
+            ok = imagefile::writeBytes(path, imagefile::bmp8(p.width, p.height, p.indices, p.palette));
+        } else if (file.kind == ImageKind::Jpeg) {
             ok = imagefile::writeJpeg(path, texturePicture(file.name), 90);
-        else
+        } else {
             ok = imagefile::writeBytes(path, imagefile::bmp24(texturePicture(file.name)));
+        }
         if (!ok) {
             error = "cannot write " + path;
             return false;
