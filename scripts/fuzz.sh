@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
-build="$root/build-fuzz"
+build=${FUZZ_BUILD:-"$root/build-fuzz"}
 jobs=${FUZZ_JOBS:-1}  # at most 4 on a shared machine
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -16,7 +16,11 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=($(sed -n 's/^vertiko_fuzz_target(\([A-Za-z0-9_]*\).*/\1/p' "$root/fuzz/CMakeLists.txt"))
 fi
-cmake --build "$build" -j"$(nproc)" --target make_seeds "${targets[@]}"
+cmake --build "$build" -j"$(nproc)" --target make_seeds make_reader_seeds demo_data \
+  "${targets[@]}"
+# The model target draws with Mesa's rasteriser: one thread, and its leaks at exit suppressed.
+export LP_NUM_THREADS=0
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
 for target in "${targets[@]}"; do
   name=${target#fuzz_}
@@ -25,6 +29,16 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   # Seeds: generated from the fixtures, plus any hand-written ones and the regressions.
   if [ "$name" = import3ds ]; then "$build/fuzz/make_seeds" "$corpus"; fi
+  if [ "$name" = bmp ] || [ "$name" = model ]; then "$build/fuzz/make_reader_seeds" "$name" "$corpus"; fi
+  # The demo data's smaller files (up to 64 KB) as well.
+  case $name in
+    import3ds|model) demo=("$build/run/data/model"/*.3ds) ;;
+    bmp) demo=("$build/run/data"/*.bmp) ;;
+    *) demo=() ;;
+  esac
+  for file in "${demo[@]}"; do
+    if [ -f "$file" ] && [ "$(stat -c %s "$file")" -le 65536 ]; then cp "$file" "$corpus"/; fi
+  done
   for extra in "$root/fuzz/seeds/$name" "$root/fuzz/regressions/$name"; do
     if [ -d "$extra" ] && [ -n "$(ls -A "$extra")" ]; then cp -n "$extra"/* "$corpus"/; fi
   done
