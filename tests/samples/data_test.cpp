@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -26,10 +27,23 @@
 
 namespace {
 
+// Folders made by the test, removed when the process ends.
+struct TempFolders {
+    std::vector<std::string> made;
+    ~TempFolders() {
+        for (const std::string& folder : made) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+};
+TempFolders tempFolders;
+
 std::string makeTempFolder() {
-    char pattern[] = "/tmp/vertiko-samples-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? made : "";
+    std::string pattern = (std::filesystem::temp_directory_path() / "vertiko-samples-XXXXXX").string();
+    if (!mkdtemp(&pattern[0])) return "";
+    tempFolders.made.push_back(pattern);
+    return pattern;
 }
 
 // One generated folder per test process.
