@@ -73,7 +73,8 @@ void setObjectState(const MeshObject& object, const GLuint textureIds[textureSlo
     }
 }
 
-void sendCorner(const ModelData& modelData, const MeshObject& object, int32_t index) {
+// The normal, then the texture coordinate or the material colour, of one corner.
+void sendAttributes(const ModelData& modelData, const MeshObject& object, int32_t index) {
     const Vec3& normal = object.normals[index];
     glNormal3f(normal.x, normal.y, normal.z);
     if (drawsTextured(object)) {
@@ -82,12 +83,55 @@ void sendCorner(const ModelData& modelData, const MeshObject& object, int32_t in
         const uint8_t* color = modelData.materials[object.materialId].color;
         glColor3ub(color[0], color[1], color[2]);
     }
+}
+
+void sendCorner(const ModelData& modelData, const MeshObject& object, int32_t index) {
+    sendAttributes(modelData, object, index);
     const Vec3& vertex = object.verts[index];
     glVertex3f(vertex.x, vertex.y, vertex.z);
 }
 
 void sendFace(const ModelData& modelData, const MeshObject& object, const Face& face) {
     for (int32_t index : face.vertexIndex) sendCorner(modelData, object, index);
+}
+
+void drawFaceLoops(const ModelData& modelData, const MeshObject& object) {
+    for (int32_t f = 0; f < object.numFaces && object.faces; ++f) {
+        if (!faceInRange(object, object.faces[f])) continue;
+        glBegin(GL_LINE_LOOP);
+        sendFace(modelData, object, object.faces[f]);
+        glEnd();
+    }
+}
+
+// Closing an outline sends its first corner again. That corner carries what it carried at the
+// start of the loop unless it has no texture coordinate of its own (a textured object with
+// fewer coordinates than vertices): it would take the third corner's instead of the one in
+// force before the face.
+bool segmentsMatchLoops(const MeshObject& object) {
+    return !drawsTextured(object) || !object.texVerts || object.numTexVerts >= object.numVerts;
+}
+
+// The outlines as one GL_LINES block of each face's three edges, in loop order and direction,
+// which rasterises the same pixels as a loop per face. The last outline's third corner is
+// sent again after the block, so that the current normal, coordinate and colour are left as
+// the loops leave them.
+void drawFaceSegments(const ModelData& modelData, const MeshObject& object) {
+    const Face* lastDrawn = nullptr;
+    for (int32_t f = 0; f < object.numFaces && object.faces; ++f) {
+        const Face& face = object.faces[f];
+        if (!faceInRange(object, face)) continue;
+        if (!lastDrawn) glBegin(GL_LINES);
+        const int32_t* corner = face.vertexIndex;
+        for (int k = 0; k < 3; ++k) {
+            sendCorner(modelData, object, corner[k]);
+            sendCorner(modelData, object, corner[(k + 1) % 3]);
+        }
+        lastDrawn = &face;
+    }
+    if (!lastDrawn) return;
+    glEnd();
+    sendAttributes(modelData, object, lastDrawn->vertexIndex[2]);
 }
 
 int32_t drawableObjectCount(const ModelData& modelData) {
@@ -107,12 +151,32 @@ Model::Model(const char* path) : textureIds{}, importer(), modelData() {
 }
 
 Model::~Model() {
+    if (solidList) glDeleteLists(solidList, 1);
+    if (wireframeList) glDeleteLists(wireframeList, 1);
     releaseModelData(modelData);
     std::vector<MeshObject>().swap(modelData.objects);
     std::vector<MaterialInfo>().swap(modelData.materials);
 }
 
 void Model::drawSolid() {
+    if (!useDisplayLists || drawableObjectCount(modelData) == 0) return drawSolidImmediate();
+    if (!solidList) solidList = compileList(&Model::drawSolidImmediate);
+    if (solidList)
+        glCallList(solidList);
+    else
+        drawSolidImmediate();
+}
+
+void Model::drawWireframe() {
+    if (!useDisplayLists || drawableObjectCount(modelData) == 0) return drawWireframeImmediate();
+    if (!wireframeList) wireframeList = compileList(&Model::drawWireframeAsSegments);
+    if (wireframeList)
+        glCallList(wireframeList);
+    else
+        drawWireframeImmediate();
+}
+
+void Model::drawSolidImmediate() {
     for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
         const MeshObject& object = modelData.objects[i];
         setObjectState(object, textureIds);
@@ -124,15 +188,33 @@ void Model::drawSolid() {
     }
 }
 
-void Model::drawWireframe() {
+void Model::drawWireframeImmediate() {
     for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
         const MeshObject& object = modelData.objects[i];
         setObjectState(object, textureIds);
-        for (int32_t f = 0; f < object.numFaces && object.faces; ++f) {
-            if (!faceInRange(object, object.faces[f])) continue;
-            glBegin(GL_LINE_LOOP);
-            sendFace(modelData, object, object.faces[f]);
-            glEnd();
-        }
+        drawFaceLoops(modelData, object);
     }
+}
+
+// What the wire-frame list holds: per object the same state calls, then its outlines as
+// segments where that gives the same pixels, as loops where it does not.
+void Model::drawWireframeAsSegments() {
+    for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
+        const MeshObject& object = modelData.objects[i];
+        setObjectState(object, textureIds);
+        if (segmentsMatchLoops(object))
+            drawFaceSegments(modelData, object);
+        else
+            drawFaceLoops(modelData, object);
+    }
+}
+
+// A new list holding what draw issues, or 0 when no list name is left.
+GLuint Model::compileList(void (Model::*draw)()) {
+    GLuint list = glGenLists(1);
+    if (!list) return 0;
+    glNewList(list, GL_COMPILE);
+    (this->*draw)();
+    glEndList();
+    return list;
 }

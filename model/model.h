@@ -14,10 +14,28 @@ public:
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
+    // Every object as filled triangles, and every face as a closed outline. The first call in
+    // each mode compiles the drawing into a display list of the model's own; later calls replay
+    // it. The pictures and the GL state left behind are those of the immediate forms below.
     void drawSolid();
     void drawWireframe();
+
+    // The same drawing issued call by call, every time (for comparisons and measurements).
+    void drawSolidImmediate();
+    void drawWireframeImmediate();
 
     GLuint textureIds[100];
     ModelImporter importer;
     ModelData modelData;
+
+    // false: drawSolid and drawWireframe issue their calls immediately instead of replaying.
+    bool useDisplayLists = true;
+    // The compiled drawing of each mode, 0 until the model is first drawn in it; deleted with
+    // the model.
+    GLuint solidList = 0;
+    GLuint wireframeList = 0;
+
+private:
+    void drawWireframeAsSegments();
+    GLuint compileList(void (Model::*draw)());
 };
