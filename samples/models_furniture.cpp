@@ -68,7 +68,7 @@ Part cushion(V3 centre, V3 halfSize) {
     Part p = superellipsoid(halfSize.x, halfSize.y, halfSize.z, 0.3f, 64, 32);
     for (tds::UV& uv : p.uvs) {
         uv[0] *= 4 * (halfSize.x + halfSize.y);
-        uv[1] *= 2 * halfSize.z * 2;
+        uv[1] *= 4 * halfSize.z;
     }
     weld(p, true);
     return translate(p, centre);

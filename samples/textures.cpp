@@ -75,9 +75,11 @@ imagefile::Picture wallpaper() {
 
 imagefile::Picture fabric() {
     return paint(128, 128, [](float x, float y) {
-        int tx = int(x * 64), ty = int(y * 64);
+        // Coarse threads: the viewer samples BMP textures without mipmaps, so a fine weave
+        // would shimmer into moire.
+        int tx = int(x * 32), ty = int(y * 32);
         bool warp = (tx + ty) % 2 == 0;
-        float fx = x * 64 - float(tx), fy = y * 64 - float(ty);
+        float fx = x * 32 - float(tx), fy = y * 32 - float(ty);
         float thread = warp ? std::sin(fy * 3.14159f) : std::sin(fx * 3.14159f);
         float fleck = hashNoise(tx, ty, 41);
         Rgb blue{40, 70, 120}, teal{60, 110, 120};
