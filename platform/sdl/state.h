@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct WindowClass {
 
 struct Window {
     HWND handle;
+    const WindowClass* windowClass;  // for telling whether a class still has windows
     WNDPROC procedure;
     HICON icon;
     std::string title;  // UTF-8
@@ -28,6 +30,7 @@ struct Window {
     int clientWidth;
     int clientHeight;
     SDL_Window* sdl;  // made by SetPixelFormat
+    // The client size last reported with WM_SIZE.
     bool sentSize;
     int sentWidth;
     int sentHeight;
@@ -48,7 +51,7 @@ struct State {
     bool videoTried = false;
     bool videoReady = false;
 
-    std::vector<WindowClass> classes;
+    std::list<WindowClass> classes;  // a list: windows point to their class
     std::vector<Window> windows;
     uintptr_t nextWindowId = 1;
     HWND focus = nullptr;

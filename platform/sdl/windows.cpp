@@ -126,9 +126,8 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
     WindowClass* entry = findClass(className, instance);
     if (entry == nullptr) return FALSE;
     for (const Window& window : state().windows)
-        if (window.procedure == entry->procedure) return FALSE;  // a window of it still exists
-    std::vector<WindowClass>& classes = state().classes;
-    classes.erase(classes.begin() + (entry - classes.data()));
+        if (window.windowClass == entry) return FALSE;  // a window of it still exists
+    state().classes.remove_if([entry](const WindowClass& c) { return &c == entry; });
     return TRUE;
 }
 
@@ -154,6 +153,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
     State& s = state();
     Window window{};
     window.handle = reinterpret_cast<HWND>(0x10000 + 2 * s.nextWindowId++);
+    window.windowClass = windowClass;
     window.procedure = windowClass->procedure;
     window.icon = windowClass->smallIcon != nullptr ? windowClass->smallIcon : windowClass->icon;
     window.title = utf8FromCp1250(windowName);
