@@ -35,5 +35,8 @@ bench: build
 fuzz: deps
 	@scripts/fuzz.sh $(if $(SECONDS),$(SECONDS),60)
 
+screenshots: build
+	@scripts/screenshots.sh $(BUILD)
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
