@@ -2,6 +2,8 @@
 // names of its materials are cleared (image files are the image targets' business, and a
 // material BMP that cannot be read ends the process), and the model is drawn solid and as
 // wire frame into a small headless GL context, so the drawing guards see every hostile file.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -22,6 +24,30 @@ scripted::GlContext& glContext() {
     return *context;
 }
 
+// What every import leaves, whatever the file: counts that match the lists, a material id
+// inside the list (or -1, or 0 with no materials), one finite normal per vertex, of unit
+// length or zero, and arrays within the import's limit.
+void checkModel(const ModelData& data, size_t fileSize) {
+    if (size_t(data.objectCount) != data.objects.size()) std::abort();
+    if (size_t(data.materialCount) != data.materials.size()) std::abort();
+    uint64_t bytes = data.materials.size() * sizeof(MaterialInfo);
+    for (const MeshObject& o : data.objects) {
+        if (o.materialId < -1 || (o.materialId >= data.materialCount && o.materialId != 0)) {
+            std::abort();
+        }
+        if (!o.normals) std::abort();
+        for (int32_t i = 0; i < o.numVerts; ++i) {
+            const Vec3& n = o.normals[i];
+            float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            if (!std::isfinite(length)) std::abort();
+            if (length != 0.0f && std::fabs(length - 1.0f) > 1e-3f) std::abort();
+        }
+        bytes += sizeof(MeshObject) + uint64_t(o.numVerts) * sizeof(Vec3) * 2 +
+                 uint64_t(o.numTexVerts) * sizeof(Vec2) + uint64_t(o.numFaces) * sizeof(Face);
+    }
+    if (bytes > std::max<uint64_t>(64 * uint64_t(fileSize), 64ull << 20)) std::abort();
+}
+
 void clearTextureNames(ModelData& modelData) {
     for (MaterialInfo& material : modelData.materials) material.textureFile[0] = '\0';
 }
@@ -39,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Model model("data/absent.3ds");
         ModelImporter importer;
         importer.import(model.modelData, "data/model.3ds");
+        checkModel(model.modelData, size);
         clearTextureNames(model.modelData);
         model.drawSolid();
         model.drawWireframe();
