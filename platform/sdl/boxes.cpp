@@ -22,6 +22,9 @@ int showSdlBox(HWND owner, const std::string& text, const std::string& caption, 
     data.buttons = box.buttons.data();
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) return -1;
+    // SDL's box ran a loop of its own; the program's messages of that time are handled before
+    // the box returns, as a Windows box's modal loop would have handled them.
+    dispatchQueued();
     // A box closed by its window's close button answers as Escape does.
     return pressed >= 0 ? pressed : unattendedAnswerOf(type);
 }

@@ -131,6 +131,16 @@ bool matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
 
 }  // namespace
 
+void dispatchQueued() {
+    pumpEvents();
+    std::deque<MSG>& queue = state().queue;
+    while (!queue.empty()) {
+        MSG msg = queue.front();
+        queue.pop_front();
+        sendTo(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    }
+}
+
 }  // namespace sdlbackend
 
 using namespace sdlbackend;

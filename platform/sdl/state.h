@@ -80,6 +80,10 @@ Window* inputWindow();
 LRESULT sendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void postTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// What a modal loop does on Windows: every queued message (and every SDL event that arrived
+// meanwhile) goes to its window procedure now.
+void dispatchQueued();
+
 // Device contexts are their window's handle with the low bit set; windows have even handles.
 HDC dcOf(HWND window);
 HWND windowOf(HDC dc);

@@ -3,6 +3,7 @@
 // modes, the GL context, the cursor. All tests share one process; each cleans up after itself.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -403,6 +404,25 @@ TEST_F(WindowTest, QuitMessageComesAfterTheQueuedOnes) {
     ASSERT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     ASSERT_TRUE(takeUntilQuit(msg, sawKeyDown)) << "looking did not take it";
     EXPECT_EQ(msg.wParam, 8u);
+}
+
+// Presses Return in the box with this caption once the window manager has made it active.
+void answerBoxInTheBackground(const std::string& caption) {
+    std::string script = "for i in $(seq 300); do "
+                         "[ \"$(xdotool getactivewindow getwindowname 2>/dev/null)\" = '" +
+                         caption + "' ] && exec xdotool key Return; sleep 0.1; done &";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+}
+
+TEST_F(WindowTest, MessagesOfTheTimeOfABoxReachTheWindowBeforeTheBoxReturns) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    drain();
+    received.clear();
+    pushKey(SDL_KEYDOWN, SDLK_t, SDL_SCANCODE_T, KMOD_NONE);
+    answerBoxInTheBackground("Box test");
+    EXPECT_EQ(MessageBoxA(window, "Text of the box", "Box test", MB_OK | MB_ICONINFORMATION),
+              IDOK);
+    EXPECT_TRUE(receivedMessage(WM_KEYDOWN, 'T', 1));
 }
 
 TEST_F(WindowTest, FullScreenModeIsTakenByThePopupWindowAndGivenBack) {
