@@ -1,5 +1,4 @@
 // The message queue: posted messages and SDL's events translated into window messages.
-
 #include "platform/sdl/state.h"
 #include "platform/sdl/translate.h"
 
