@@ -243,7 +243,7 @@ expect_exit() {
 # mapped window shows its first frame a moment later, so the picture is taken after a pause.
 screenshot() {
   sleep "${E2E_SETTLE_SECONDS:-1}"
-  import -window root "$E2E_DIR/$1.png" || fail "no screenshot $1"
+  /usr/bin/import -window root "$E2E_DIR/$1.png" || fail "no screenshot $1"
   note "screenshot $E2E_DIR/$1.png"
 }
 
@@ -255,7 +255,7 @@ client_shot() {
   local id=$1 name=$2 X Y WIDTH HEIGHT full="$E2E_DIR/$2.full.png"
   sleep "${E2E_SETTLE_SECONDS:-1}"
   eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-  import -window root "$full" || fail "no screenshot $name"
+  /usr/bin/import -window root "$full" || fail "no screenshot $name"
   local screen_height
   screen_height=$(/usr/bin/identify -format %h "$full")
   local visible=$((screen_height - Y < HEIGHT ? screen_height - Y : HEIGHT))
