@@ -1,0 +1,378 @@
+// Frames of the viewer's scene at 800 x 600 in the headless context: every demo model and a
+// generated 1,000,000-triangle model, solid and wire frame, drawn immediately and from the
+// compiled lists; beside them a bare replay of each model's own triangles and a bare GL_LINES
+// list of its edges in a frame that holds nothing else. Then the first draw of each model (the
+// compile), the scene's start up to its first frame, and the memory the lists take.
+//
+// Runs in the demo data folder written by the demo_data target.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "model/model.h"
+#include "platform/scripted/scripted.h"
+#include "scene/scene.h"
+#include "tests/support/demo_fixture.h"
+#include "tests/support/tds_writer.h"
+
+namespace {
+
+const int frameWidth = 800, frameHeight = 600;
+const int bigObjects = 16, bigColumns = 251, bigRows = 126;  // 16 x 62,500 triangles
+const int bigModel = demo::modelCount;                       // its number among the models
+
+Scene* scene = nullptr;
+Model* big = nullptr;
+std::string bigPath;
+
+std::string modelName(int model) {
+    if (model == bigModel) return "million";
+    std::string file = demo::modelFiles[model];
+    return file.substr(0, file.find('.'));
+}
+
+// One tile of the big model: a wavy grid in the file's plane y = 0, which faces the start
+// camera, with texture coordinates when textured.
+tds::Mesh bigTile(int index, bool textured) {
+    tds::Mesh mesh;
+    mesh.name = "Tile" + std::to_string(index);
+    const float side = 1.0f, left = -2.0f + side * float(index % 4), bottom = -2.0f + side * float(index / 4);
+    for (int r = 0; r < bigRows; ++r) {
+        for (int c = 0; c < bigColumns; ++c) {
+            float u = float(c) / float(bigColumns - 1), v = float(r) / float(bigRows - 1);
+            float x = left + side * u, z = bottom + side * v;
+            mesh.points.push_back({x, 0.05f * std::sin(9 * x) * std::cos(7 * z), z});
+            if (textured) mesh.uvs.push_back({u, v});
+        }
+    }
+    tds::MaterialGroup group{textured ? "Checker" : "Clay", {}};
+    for (int r = 0; r + 1 < bigRows; ++r) {
+        for (int c = 0; c + 1 < bigColumns; ++c) {
+            uint16_t a = uint16_t(r * bigColumns + c), b = uint16_t(a + 1);
+            uint16_t d = uint16_t(a + bigColumns), e = uint16_t(d + 1);
+            for (tds::Triangle face : {tds::Triangle{a, b, e}, tds::Triangle{a, e, d}}) {
+                group.faces.push_back(uint16_t(mesh.faces.size()));
+                mesh.faces.push_back(face);
+            }
+        }
+    }
+    mesh.groups.push_back(group);
+    return mesh;
+}
+
+// Half the tiles coloured, half textured with a demo texture.
+bool writeBigModel(const std::string& path) {
+    std::vector<tds::Mesh> tiles;
+    for (int i = 0; i < bigObjects; ++i) tiles.push_back(bigTile(i, i % 2 == 1));
+    std::vector<tds::Material> materials = {{"Clay", 190, 120, 90, ""},
+                                            {"Checker", 255, 255, 255, "checker.bmp"}};
+    return tds::writeFile(path, tds::modelFile(materials, tiles));
+}
+
+// The model drawn in slot 0 while a benchmark runs; the big model takes the slot meanwhile.
+class Selected {
+public:
+    explicit Selected(int model) : swapped(model == bigModel) {
+        if (swapped) std::swap(scene->models[0], big);
+        scene->modelIndex = swapped ? 0 : model;
+    }
+    ~Selected() {
+        if (swapped) std::swap(scene->models[0], big);
+    }
+    Model* operator->() const { return scene->models[scene->modelIndex]; }
+    Model& operator*() const { return *scene->models[scene->modelIndex]; }
+
+private:
+    bool swapped;
+};
+
+void dropLists(Model& model) {
+    if (model.solidList) glDeleteLists(model.solidList, 1);
+    if (model.wireframeList) glDeleteLists(model.wireframeList, 1);
+    model.solidList = model.wireframeList = 0;
+}
+
+int64_t triangleCount(const Model& model) {
+    int64_t count = 0;
+    for (const MeshObject& object : model.modelData.objects) count += object.numFaces;
+    return count;
+}
+
+double arrayBytes(const Model& model) {
+    double bytes = 0;
+    for (const MeshObject& o : model.modelData.objects)
+        bytes += double(o.numVerts) * 2 * sizeof(Vec3) + double(o.numTexVerts) * sizeof(Vec2) +
+                 double(o.numFaces) * sizeof(Face);
+    return bytes;
+}
+
+// What the process holds on its heap; the software rasteriser keeps list data there.
+double heapBytes() {
+    struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+void renderSceneFrame() {
+    scene->renderFrame();
+    glFinish();
+}
+
+// ---- Frames of the scene ----
+
+void sceneFrames(benchmark::State& state, int model, bool wireframe, bool lists) {
+    Selected selected(model);
+    selected->useDisplayLists = lists;
+    scene->wireframe = wireframe;
+    renderSceneFrame();  // compiles on the first draw
+    for (auto _ : state) renderSceneFrame();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = double(triangleCount(*selected));
+    selected->useDisplayLists = true;
+    scene->wireframe = false;
+}
+
+// ---- Bare replays: the model's triangles, or its edges as GL_LINES, and nothing else ----
+
+// The scene's view from the start camera with the headlight, lit, and no overlay.
+void beginBareFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, double(frameWidth) / double(frameHeight), double(0.09f), 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 5, 0, 0, 4, 0, 1, 0);
+    const GLfloat light[] = {0, 0, 5, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    glRotatef(-90, 1, 0, 0);
+    glEnable(GL_LIGHTING);
+}
+
+bool inRange(const MeshObject& object, const Face& face) {
+    for (int32_t index : face.vertexIndex)
+        if (index < 0 || index >= object.numVerts) return false;
+    return true;
+}
+
+// The calls the model sends for one corner, written out again.
+void sendEnd(const Model& model, const MeshObject& object, int32_t index) {
+    glNormal3fv(&object.normals[index].x);
+    if (object.hasTexture && object.materialId >= 0 && object.materialId < 100) {
+        if (object.texVerts && index < object.numTexVerts) glTexCoord2fv(&object.texVerts[index].u);
+    } else if (object.materialId >= 0 && size_t(object.materialId) < model.modelData.materials.size()) {
+        glColor3ubv(model.modelData.materials[object.materialId].color);
+    }
+    glVertex3fv(&object.verts[index].x);
+}
+
+// Per object its texture state, then every face's three edges as GL_LINES with the model's
+// corner calls at both ends: the pixels of the model's wire frame, in the plainest list.
+void compileBareSegments(const Model& model) {
+    for (const MeshObject& object : model.modelData.objects) {
+        bool textured = object.hasTexture && object.materialId >= 0 && object.materialId < 100;
+        if (textured)
+            glEnable(GL_TEXTURE_2D);
+        else
+            glDisable(GL_TEXTURE_2D);
+        glColor3ub(255, 255, 255);
+        if (textured) glBindTexture(GL_TEXTURE_2D, model.textureIds[object.materialId]);
+        if (!object.faces || !object.verts || !object.normals) continue;
+        glBegin(GL_LINES);
+        for (int32_t f = 0; f < object.numFaces; ++f) {
+            const Face& face = object.faces[f];
+            if (!inRange(object, face)) continue;
+            for (int k = 0; k < 3; ++k) {
+                sendEnd(model, object, face.vertexIndex[k]);
+                sendEnd(model, object, face.vertexIndex[(k + 1) % 3]);
+            }
+        }
+        glEnd();
+    }
+}
+
+void bareReplay(benchmark::State& state, int model, bool wireframe) {
+    Selected selected(model);
+    GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    if (wireframe)
+        compileBareSegments(*selected);
+    else
+        selected->drawSolidImmediate();
+    glEndList();
+    for (auto _ : state) {
+        beginBareFrame();
+        glCallList(list);
+        glDisable(GL_LIGHTING);
+        glFinish();
+    }
+    glDeleteLists(list, 1);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// ---- The first draw in a mode: compiling, and replaying once ----
+
+void firstDraw(benchmark::State& state, int model, bool wireframe) {
+    Selected selected(model);
+    for (auto _ : state) {
+        state.PauseTiming();
+        dropLists(*selected);
+        beginBareFrame();
+        glFinish();
+        state.ResumeTiming();
+        wireframe ? selected->drawWireframe() : selected->drawSolid();
+        glFinish();
+    }
+    glDisable(GL_LIGHTING);
+}
+
+// ---- Memory of the lists ----
+
+// The heap growth of one more list of the model, averaged over three compiled after a first
+// one (which also pays for what the rasteriser sets up once).
+void listMemory(benchmark::State& state, int model, bool wireframe) {
+    Selected selected(model);
+    const int counted = 3;
+    double bytes = 0;
+    for (auto _ : state) {
+        dropLists(*selected);
+        std::vector<GLuint> lists;
+        double before = 0;
+        for (int i = 0; i <= counted; ++i) {
+            glFinish();
+            if (i == 1) before = heapBytes();
+            GLuint& list = wireframe ? selected->wireframeList : selected->solidList;
+            list = 0;
+            wireframe ? selected->drawWireframe() : selected->drawSolid();
+            lists.push_back(list);
+        }
+        glFinish();
+        bytes = (heapBytes() - before) / counted;
+        for (GLuint list : lists) glDeleteLists(list, 1);
+        selected->solidList = selected->wireframeList = 0;
+    }
+    state.counters["listMB"] = bytes / 1e6;
+    state.counters["arraysMB"] = arrayBytes(*selected) / 1e6;
+    state.counters["listPerArrayByte"] = bytes / arrayBytes(*selected);
+}
+
+// ---- Start: the scene built (ten imports, their textures) and its first frame drawn ----
+
+void startToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        delete scene;
+        scene = nullptr;
+        glFinish();
+        state.ResumeTiming();
+        scene = new Scene();
+        renderSceneFrame();
+    }
+    if (sceneError || !scripted::boxes().empty()) state.SkipWithError("the scene reported a failure");
+}
+
+// Every demo model compiled in one mode, one after the other, as if all were drawn at start.
+void compileAllTen(benchmark::State& state, bool wireframe) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (Model* model : scene->models) dropLists(*model);
+        beginBareFrame();
+        glFinish();
+        state.ResumeTiming();
+        for (Model* model : scene->models) wireframe ? model->drawWireframe() : model->drawSolid();
+        glFinish();
+    }
+    glDisable(GL_LIGHTING);
+}
+
+void registerAll() {
+    const char* const modes[] = {"solid", "wireframe"};
+    for (int model = 0; model <= bigModel; ++model) {
+        for (bool wireframe : {false, true}) {
+            std::string name = modelName(model) + "/" + modes[wireframe];
+            benchmark::RegisterBenchmark(("Frame/" + name + "/immediate").c_str(), sceneFrames, model,
+                                         wireframe, false)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("Frame/" + name + "/compiled").c_str(), sceneFrames, model,
+                                         wireframe, true)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("Bare/" + name).c_str(), bareReplay, model, wireframe)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("FirstDraw/" + name).c_str(), firstDraw, model, wireframe)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(model == bigModel || model == 0 ? 3 : 10);
+            benchmark::RegisterBenchmark(("ListMemory/" + name).c_str(), listMemory, model, wireframe)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(1);
+        }
+    }
+    benchmark::RegisterBenchmark("Start/SceneAndFirstFrame", startToFirstFrame)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
+    for (bool wireframe : {false, true}) {
+        benchmark::RegisterBenchmark((std::string("Start/CompileAllTen/") + modes[wireframe]).c_str(),
+                                     compileAllTen, wireframe)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+    }
+}
+
+bool setUp() {
+    std::error_code error;
+    std::filesystem::current_path(VERTIKO_DEMO_RUN_DIR, error);
+    if (error) return std::fprintf(stderr, "frame_bench: no demo data folder\n"), false;
+    bigPath = demo::makeTemporaryFolder();
+    if (bigPath.empty()) return false;
+    bigPath += "/million.3ds";
+    if (!writeBigModel(bigPath)) return false;
+    scripted::reset();
+    Settings.width = frameWidth;
+    Settings.height = frameHeight;
+    Settings.fullscreen = true;  // the scene takes the settings size, as in full screen
+    sceneError = 0;
+    scene = new Scene();
+    big = new Model(bigPath.c_str());
+    if (sceneError) return std::fprintf(stderr, "frame_bench: the scene failed\n"), false;
+    return true;
+}
+
+void tearDown() {
+    delete big;
+    delete scene;
+    if (!bigPath.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(std::filesystem::path(bigPath).parent_path(), error);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    scripted::GlContext context(frameWidth, frameHeight);
+    bool ready = context.ok() && setUp();
+    if (ready) {
+        registerAll();
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    benchmark::Shutdown();
+    tearDown();
+    return ready ? 0 : 1;
+}
