@@ -1,8 +1,9 @@
 // Frames of the viewer's scene at 800 x 600 in the headless context: every demo model and a
 // generated 1,000,000-triangle model, solid and wire frame, drawn immediately and from the
-// compiled lists; beside them a bare replay of each model's own triangles and a bare GL_LINES
-// list of its edges in a frame that holds nothing else. Then the first draw of each model (the
-// compile), the scene's start up to its first frame, and the memory the lists take.
+// compiled lists; the compiled frame by turns with a bare replay of the same calls (for the
+// wire frame a plain GL_LINES list of the same segments) in a frame that holds nothing else.
+// Then the first draw of each model (the compile), the scene's start up to its first frame,
+// and the memory the lists take.
 //
 // Runs in the demo data folder written by the demo_data target.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -200,23 +202,50 @@ void compileBareSegments(const Model& model) {
     }
 }
 
-void bareReplay(benchmark::State& state, int model, bool wireframe) {
-    Selected selected(model);
+GLuint compileBare(Model& model, bool wireframe) {
     GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
     if (wireframe)
-        compileBareSegments(*selected);
+        compileBareSegments(model);
     else
-        selected->drawSolidImmediate();
+        model.drawSolidImmediate();
     glEndList();
+    return list;
+}
+
+void drawBareFrame(GLuint list) {
+    beginBareFrame();
+    glCallList(list);
+    glDisable(GL_LIGHTING);
+    glFinish();
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A scene frame from the compiled lists and a bare frame, by turns, so that both meet the same
+// load on the machine; sceneToBare is the scene's frame rate over the bare one.
+void compiledAgainstBare(benchmark::State& state, int model, bool wireframe) {
+    Selected selected(model);
+    scene->wireframe = wireframe;
+    GLuint list = compileBare(*selected, wireframe);
+    renderSceneFrame();  // compiles the model's list
+    double sceneSeconds = 0, bareSeconds = 0;
     for (auto _ : state) {
-        beginBareFrame();
-        glCallList(list);
-        glDisable(GL_LIGHTING);
-        glFinish();
+        auto start = std::chrono::steady_clock::now();
+        renderSceneFrame();
+        sceneSeconds += secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        drawBareFrame(list);
+        bareSeconds += secondsSince(start);
     }
     glDeleteLists(list, 1);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    scene->wireframe = false;
+    double frames = double(state.iterations());
+    state.counters["sceneFps"] = frames / sceneSeconds;
+    state.counters["bareFps"] = frames / bareSeconds;
+    state.counters["sceneToBare"] = bareSeconds / sceneSeconds;
 }
 
 // ---- The first draw in a mode: compiling, and replaying once ----
@@ -307,9 +336,11 @@ void registerAll() {
                                          wireframe, true)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-            benchmark::RegisterBenchmark(("Bare/" + name).c_str(), bareReplay, model, wireframe)
+            benchmark::RegisterBenchmark(("AgainstBare/" + name).c_str(), compiledAgainstBare, model,
+                                         wireframe)
                 ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+                ->UseRealTime()
+                ->MinTime(2.0);
             benchmark::RegisterBenchmark(("FirstDraw/" + name).c_str(), firstDraw, model, wireframe)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
