@@ -159,21 +159,11 @@ Model::~Model() {
 }
 
 void Model::drawSolid() {
-    if (!useDisplayLists || drawableObjectCount(modelData) == 0) return drawSolidImmediate();
-    if (!solidList) solidList = compileList(&Model::drawSolidImmediate);
-    if (solidList)
-        glCallList(solidList);
-    else
-        drawSolidImmediate();
+    drawFromList(solidList, &Model::drawSolidImmediate, &Model::drawSolidImmediate);
 }
 
 void Model::drawWireframe() {
-    if (!useDisplayLists || drawableObjectCount(modelData) == 0) return drawWireframeImmediate();
-    if (!wireframeList) wireframeList = compileList(&Model::drawWireframeAsSegments);
-    if (wireframeList)
-        glCallList(wireframeList);
-    else
-        drawWireframeImmediate();
+    drawFromList(wireframeList, &Model::drawWireframeAsSegments, &Model::drawWireframeImmediate);
 }
 
 void Model::drawSolidImmediate() {
@@ -207,6 +197,17 @@ void Model::drawWireframeAsSegments() {
         else
             drawFaceLoops(modelData, object);
     }
+}
+
+// Replays the list, compiled from `listed` first when there is none yet. Draws immediately
+// instead while lists are off, for a model with nothing to draw (which so makes no GL call),
+// and when no list name is left.
+void Model::drawFromList(GLuint& list, void (Model::*listed)(), void (Model::*immediate)()) {
+    if (useDisplayLists && !list && drawableObjectCount(modelData) > 0) list = compileList(listed);
+    if (useDisplayLists && list)
+        glCallList(list);
+    else
+        (this->*immediate)();
 }
 
 // A new list holding what draw issues, or 0 when no list name is left.

@@ -37,5 +37,6 @@ public:
 
 private:
     void drawWireframeAsSegments();
+    void drawFromList(GLuint& list, void (Model::*listed)(), void (Model::*immediate)());
     GLuint compileList(void (Model::*draw)());
 };
