@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/globals.h"
@@ -48,7 +49,8 @@ std::string modelName(int model) {
 tds::Mesh bigTile(int index, bool textured) {
     tds::Mesh mesh;
     mesh.name = "Tile" + std::to_string(index);
-    const float side = 1.0f, left = -2.0f + side * float(index % 4), bottom = -2.0f + side * float(index / 4);
+    const float side = 1.0f;
+    const float left = -2.0f + side * float(index % 4), bottom = -2.0f + side * float(index / 4);
     for (int r = 0; r < bigRows; ++r) {
         for (int c = 0; c < bigColumns; ++c) {
             float u = float(c) / float(bigColumns - 1), v = float(r) / float(bigRows - 1);
@@ -137,7 +139,8 @@ void sceneFrames(benchmark::State& state, int model, bool wireframe, bool lists)
     scene->wireframe = wireframe;
     renderSceneFrame();  // compiles on the first draw
     for (auto _ : state) renderSceneFrame();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = double(triangleCount(*selected));
     selected->useDisplayLists = true;
     scene->wireframe = false;
@@ -171,7 +174,8 @@ void sendEnd(const Model& model, const MeshObject& object, int32_t index) {
     glNormal3fv(&object.normals[index].x);
     if (object.hasTexture && object.materialId >= 0 && object.materialId < 100) {
         if (object.texVerts && index < object.numTexVerts) glTexCoord2fv(&object.texVerts[index].u);
-    } else if (object.materialId >= 0 && size_t(object.materialId) < model.modelData.materials.size()) {
+    } else if (object.materialId >= 0 &&
+               size_t(object.materialId) < model.modelData.materials.size()) {
         glColor3ubv(model.modelData.materials[object.materialId].color);
     }
     glVertex3fv(&object.verts[index].x);
@@ -267,7 +271,8 @@ void firstDraw(benchmark::State& state, int model, bool wireframe) {
 // ---- Memory of the lists ----
 
 // The heap growth of one more list of the model, averaged over three compiled after a first
-// one (which also pays for what the rasteriser sets up once).
+// one (which also pays for what the rasteriser sets up once). Small lists share the vertex
+// buffers of earlier ones, so only the large models' figures say much.
 void listMemory(benchmark::State& state, int model, bool wireframe) {
     Selected selected(model);
     const int counted = 3;
@@ -306,7 +311,8 @@ void startToFirstFrame(benchmark::State& state) {
         scene = new Scene();
         renderSceneFrame();
     }
-    if (sceneError || !scripted::boxes().empty()) state.SkipWithError("the scene reported a failure");
+    if (sceneError || !scripted::boxes().empty())
+        state.SkipWithError("the scene reported a failure");
 }
 
 // Every demo model compiled in one mode, one after the other, as if all were drawn at start.
@@ -323,45 +329,30 @@ void compileAllTen(benchmark::State& state, bool wireframe) {
     glDisable(GL_LIGHTING);
 }
 
+template <typename... Args>
+benchmark::internal::Benchmark* add(const std::string& name, Args&&... args) {
+    return benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
 void registerAll() {
     const char* const modes[] = {"solid", "wireframe"};
     for (int model = 0; model <= bigModel; ++model) {
         for (bool wireframe : {false, true}) {
             std::string name = modelName(model) + "/" + modes[wireframe];
-            benchmark::RegisterBenchmark(("Frame/" + name + "/immediate").c_str(), sceneFrames, model,
-                                         wireframe, false)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-            benchmark::RegisterBenchmark(("Frame/" + name + "/compiled").c_str(), sceneFrames, model,
-                                         wireframe, true)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-            benchmark::RegisterBenchmark(("AgainstBare/" + name).c_str(), compiledAgainstBare, model,
-                                         wireframe)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->MinTime(2.0);
-            benchmark::RegisterBenchmark(("FirstDraw/" + name).c_str(), firstDraw, model, wireframe)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
+            add("Frame/" + name + "/immediate", sceneFrames, model, wireframe, false);
+            add("Frame/" + name + "/compiled", sceneFrames, model, wireframe, true);
+            add("AgainstBare/" + name, compiledAgainstBare, model, wireframe)->MinTime(2.0);
+            add("FirstDraw/" + name, firstDraw, model, wireframe)
                 ->Iterations(model == bigModel || model == 0 ? 3 : 10);
-            benchmark::RegisterBenchmark(("ListMemory/" + name).c_str(), listMemory, model, wireframe)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Iterations(1);
+            add("ListMemory/" + name, listMemory, model, wireframe)->Iterations(1);
         }
     }
-    benchmark::RegisterBenchmark("Start/SceneAndFirstFrame", startToFirstFrame)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(3);
-    for (bool wireframe : {false, true}) {
-        benchmark::RegisterBenchmark((std::string("Start/CompileAllTen/") + modes[wireframe]).c_str(),
-                                     compileAllTen, wireframe)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
+    add("Start/SceneAndFirstFrame", startToFirstFrame)->Iterations(3);
+    for (bool wireframe : {false, true})
+        add(std::string("Start/CompileAllTen/") + modes[wireframe], compileAllTen, wireframe)
             ->Iterations(3);
-    }
 }
 
 bool setUp() {

@@ -78,7 +78,8 @@ void sendAttributes(const ModelData& modelData, const MeshObject& object, int32_
     const Vec3& normal = object.normals[index];
     glNormal3f(normal.x, normal.y, normal.z);
     if (drawsTextured(object)) {
-        if (hasTexCoord(object, index)) glTexCoord2f(object.texVerts[index].u, object.texVerts[index].v);
+        if (hasTexCoord(object, index))
+            glTexCoord2f(object.texVerts[index].u, object.texVerts[index].v);
     } else if (object.materialId >= 0 && size_t(object.materialId) < modelData.materials.size()) {
         const uint8_t* color = modelData.materials[object.materialId].color;
         glColor3ub(color[0], color[1], color[2]);

@@ -105,7 +105,8 @@ LeftState leftState() {
 }
 
 template <size_t n>
-::testing::AssertionResult sameValues(const char* what, const GLfloat (&a)[n], const GLfloat (&b)[n]) {
+::testing::AssertionResult sameValues(const char* what, const GLfloat (&a)[n],
+                                      const GLfloat (&b)[n]) {
     for (size_t i = 0; i < n; ++i) {
         if (a[i] != b[i])
             return ::testing::AssertionFailure() << what << "[" << i << "]: immediate " << a[i]
@@ -128,7 +129,8 @@ std::string hexColour(unsigned rgb) {
     return text;
 }
 
-::testing::AssertionResult samePixels(const scripted::Frame& immediate, const scripted::Frame& compiled) {
+::testing::AssertionResult samePixels(const scripted::Frame& immediate,
+                                      const scripted::Frame& compiled) {
     if (immediate.width != compiled.width || immediate.height != compiled.height)
         return ::testing::AssertionFailure() << "frame sizes differ";
     int differing = 0, firstX = 0, firstY = 0;
@@ -140,8 +142,9 @@ std::string hexColour(unsigned rgb) {
     }
     if (differing == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << differing << " pixels differ, the first at (" << firstX << ", " << firstY << "): immediate "
-           << hexColour(immediate.rgbAt(firstX, firstY)) << ", compiled " << hexColour(compiled.rgbAt(firstX, firstY));
+           << differing << " pixels differ, the first at (" << firstX << ", " << firstY
+           << "): immediate " << hexColour(immediate.rgbAt(firstX, firstY)) << ", compiled "
+           << hexColour(compiled.rgbAt(firstX, firstY));
 }
 
 int coveredPixels(const scripted::Frame& frame) {
@@ -176,7 +179,8 @@ void expectSamePictures(Model& model, Mode mode) {
         SCOPED_TRACE(view.what);
         Picture immediate = drawn(model, view, mode, false);
         Picture compiled = drawn(model, view, mode, true);
-        EXPECT_GE(coveredPixels(immediate.frame), minimumCoveredPixels) << "the view misses the model";
+        EXPECT_GE(coveredPixels(immediate.frame), minimumCoveredPixels)
+            << "the view misses the model";
         EXPECT_TRUE(samePixels(immediate.frame, compiled.frame));
         expectSameState(immediate.state, compiled.state);
     }
