@@ -254,18 +254,29 @@ void compiledAgainstBare(benchmark::State& state, int model, bool wireframe) {
 
 // ---- The first draw in a mode: compiling, and replaying once ----
 
+// The time is the first draw's; compileMs is that less the replay that follows it.
 void firstDraw(benchmark::State& state, int model, bool wireframe) {
     Selected selected(model);
+    double compileSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         dropLists(*selected);
         beginBareFrame();
         glFinish();
         state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
         wireframe ? selected->drawWireframe() : selected->drawSolid();
         glFinish();
+        double first = secondsSince(start);
+        state.PauseTiming();
+        start = std::chrono::steady_clock::now();
+        wireframe ? selected->drawWireframe() : selected->drawSolid();
+        glFinish();
+        compileSeconds += first - secondsSince(start);
+        state.ResumeTiming();
     }
     glDisable(GL_LIGHTING);
+    state.counters["compileMs"] = 1000 * compileSeconds / double(state.iterations());
 }
 
 // ---- Memory of the lists ----
