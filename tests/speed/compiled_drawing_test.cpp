@@ -420,7 +420,7 @@ TEST_F(ListLifetime, EachModeCompilesOnItsFirstDraw) {
     EXPECT_EQ(model.wireframeList, 0u);
     GLuint solid = model.solidList;
     model.drawSolid();
-    EXPECT_EQ(model.solidList, solid) << "a second draw compiles again";
+    EXPECT_EQ(model.solidList, solid) << "the second draw made a new list";
     model.drawWireframe();
     ASSERT_NE(model.wireframeList, 0u);
     EXPECT_NE(model.wireframeList, solid);
@@ -464,6 +464,7 @@ TEST_F(ListLifetime, WithoutListsEveryDrawIsImmediate) {
 
 TEST_F(ListLifetime, AnEmptyModelCompilesNothing) {
     Model model("data/model/missing.3ds");  // reported by the importer; the model stays empty
+    ASSERT_EQ(model.modelData.objectCount, 0);
     beginFrame(views[0]);
     model.drawSolid();
     model.drawWireframe();
