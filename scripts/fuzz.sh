@@ -40,7 +40,9 @@ for target in "${targets[@]}"; do
     if [ -f "$file" ] && [ "$(stat -c %s "$file")" -le 65536 ]; then cp "$file" "$corpus"/; fi
   done
   for extra in "$root/fuzz/seeds/$name" "$root/fuzz/regressions/$name"; do
-    if [ -d "$extra" ] && [ -n "$(ls -A "$extra")" ]; then cp -n "$extra"/* "$corpus"/; fi
+    if [ -d "$extra" ]; then
+      find "$extra" -maxdepth 1 -type f ! -name '.*' -exec cp -n {} "$corpus"/ \;
+    fi
   done
   parallel=()
   if [ "$jobs" -gt 1 ]; then parallel=(-jobs="$jobs" -workers="$jobs"); fi
