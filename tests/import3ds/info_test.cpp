@@ -136,6 +136,7 @@ TEST(VertikoInfo, ExitStatusSaysWhetherEveryFileWasRead) {
         {shellQuoted(notModel), 1},
         {shellQuoted(good) + " " + shellQuoted(missing), 1},
         {"--json " + shellQuoted(notModel) + " " + shellQuoted(good), 1},
+        {shellQuoted(testing::TempDir()), 1},  // a folder opens but reads nothing
         {"", 2},
         {"--bogus " + shellQuoted(good), 2},
     };
