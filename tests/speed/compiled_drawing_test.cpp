@@ -1,6 +1,7 @@
 // The compiled drawing draws what the immediate drawing draws: every demo model and a set of
 // fixture models, solid and wire frame, from several camera positions, pixel for pixel and
-// with the same GL state left behind; and the lists are made once, replayed, and deleted.
+// with the same GL state left behind; the viewer's whole frames of every demo model; and the
+// lists are made once, replayed, and deleted.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -15,6 +16,7 @@
 #include "app/globals.h"
 #include "model/model.h"
 #include "platform/scripted/scripted.h"
+#include "scene/scene.h"
 #include "tests/model/case_names.h"
 #include "tests/model/temp_folder.h"
 #include "tests/support/demo_fixture.h"
@@ -229,11 +231,67 @@ std::vector<DemoCase> demoCases() {
     return cases;
 }
 
+std::string demoName(int index) {
+    std::string file = demo::modelFiles[index];
+    return caseName(file.substr(0, file.find('.')).c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(Demo, DemoModels, ::testing::ValuesIn(demoCases()),
                          [](const ::testing::TestParamInfo<DemoCase>& info) {
-                             std::string file = demo::modelFiles[info.param.index];
-                             return caseName(file.substr(0, file.find('.')).c_str()) + "_" +
-                                    modeName(info.param.mode);
+                             return demoName(info.param.index) + "_" + modeName(info.param.mode);
+                         });
+
+// ---- Whole frames of the viewer ----
+
+class SceneFrames : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        scripted::reset();
+        sceneError = 0;
+        Settings.width = frameWidth;
+        Settings.height = frameHeight;
+        Settings.fullscreen = true;
+        ASSERT_TRUE(context.ok());
+        std::error_code error;
+        std::filesystem::current_path(VERTIKO_DEMO_RUN_DIR, error);
+        ASSERT_FALSE(error) << "no demo data folder";
+    }
+    static const int frameWidth = 800, frameHeight = 600;
+    scripted::GlContext context{frameWidth, frameHeight};
+};
+
+scripted::Frame sceneFrame(Scene& scene) {
+    scene.renderFrame();
+    glFinish();
+    return scripted::readFrame();
+}
+
+// The viewer's frames of one model at full size, overlay included, lit and unlit, solid and
+// wire frame: drawn immediately, then by the list's first draw, then by its replay.
+TEST_P(SceneFrames, CompiledFramesEqualImmediateOnes) {
+    Scene scene;
+    ASSERT_EQ(sceneError, 0);
+    scene.modelIndex = GetParam();
+    Model& model = *scene.models[GetParam()];
+    sceneFrame(scene);  // the first frame is lit whatever the switch: the models left it on
+    for (bool wireframe : {false, true}) {
+        for (bool lighting : {true, false}) {
+            SCOPED_TRACE(std::string(wireframe ? "wire frame" : "solid") +
+                         (lighting ? ", lit" : ", unlit"));
+            scene.wireframe = wireframe;
+            scene.lighting = lighting;
+            model.useDisplayLists = false;
+            scripted::Frame immediate = sceneFrame(scene);
+            model.useDisplayLists = true;
+            EXPECT_TRUE(samePixels(immediate, sceneFrame(scene))) << "first draw";
+            EXPECT_TRUE(samePixels(immediate, sceneFrame(scene))) << "replay";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, SceneFrames, ::testing::Range(0, demo::modelCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return demoName(info.param);
                          });
 
 // ---- Fixture models ----
