@@ -9,6 +9,9 @@ vertiko_pid=""
 
 fail() {
   echo "FAIL: $*" >&2
+  if [ -n "$xvfb_pid" ] && /usr/bin/import -window root "$E2E_DIR/failure.png" 2>/dev/null; then
+    echo "the screen at the failure: $E2E_DIR/failure.png" >&2
+  fi
   if [ -n "${E2E_LOG:-}" ] && [ -s "$E2E_LOG" ]; then
     echo "--- viewer output ---" >&2
     cat "$E2E_LOG" >&2
@@ -180,16 +183,21 @@ release_key() {
   note "released $1"
 }
 
-# Waits until the active window is a message box with this caption (SDL titles its boxes in
-# UTF-8 only, so a name search does not find them; the window manager's active window does).
+# Waits until the active window is a message box with this caption and has the keyboard focus
+# (SDL titles its boxes in UTF-8 only, so a name search does not find them; the window
+# manager's active window does). Consecutive boxes may even reuse one window id, so a box is
+# told by its caption, and it is answered once, after it has had a moment to take keys.
 wait_box() {
-  local caption=$1
+  local caption=$1 active
   for _ in $(seq $((E2E_WAIT_SECONDS * 10))); do
     vertiko_running || fail "vertiko ended while the box \"$caption\" was awaited"
-    [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$caption" ] && {
+    active=$(xdotool getactivewindow 2>/dev/null) || active=""
+    if [ -n "$active" ] && [ "$(xdotool getwindowname "$active" 2>/dev/null)" = "$caption" ] &&
+      [ "$(xdotool getwindowfocus 2>/dev/null)" = "$active" ]; then
+      sleep 0.3
       note "box \"$caption\""
       return 0
-    }
+    fi
     sleep 0.1
   done
   fail "no box \"$caption\" became active (active: $(xdotool getactivewindow getwindowname 2>&1))"
@@ -197,7 +205,7 @@ wait_box() {
 
 # Answers the active box with a key: Return (the first button) or Escape (No, or OK).
 answer_box() {
-  xdotool key --delay 50 "$1"
+  xdotool key "$1"
   note "answered with $1"
 }
 
