@@ -406,11 +406,14 @@ TEST_F(WindowTest, QuitMessageComesAfterTheQueuedOnes) {
     EXPECT_EQ(msg.wParam, 8u);
 }
 
-// Presses Return in the box with this caption once the window manager has made it active.
+// Presses Return in the box with this caption once the window manager has made it active and
+// given it the keyboard focus.
 void answerBoxInTheBackground(const std::string& caption) {
-    std::string script = "for i in $(seq 300); do "
-                         "[ \"$(xdotool getactivewindow getwindowname 2>/dev/null)\" = '" +
-                         caption + "' ] && exec xdotool key Return; sleep 0.1; done &";
+    std::string script =
+        "for i in $(seq 300); do a=$(xdotool getactivewindow 2>/dev/null); "
+        "[ -n \"$a\" ] && [ \"$(xdotool getwindowname $a)\" = '" + caption + "' ] && "
+        "[ \"$(xdotool getwindowfocus)\" = \"$a\" ] && sleep 0.3 && exec xdotool key Return; "
+        "sleep 0.1; done &";
     ASSERT_EQ(std::system(script.c_str()), 0);
 }
 
