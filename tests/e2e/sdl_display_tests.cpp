@@ -255,6 +255,58 @@ TEST_F(WindowTest, KeysBecomeKeyMessagesOfTheWindow) {
         << "dispatched to the window procedure";
 }
 
+TEST_F(WindowTest, MouseButtonsBecomeButtonMessagesWithTheirPoint) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    drain();
+    const struct {
+        Uint32 type;
+        Uint8 button;
+    } presses[] = {{SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT},  {SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT},
+                   {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT}, {SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT},
+                   {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE}};
+    for (const auto& press : presses) {
+        SDL_Event event{};
+        event.type = press.type;
+        event.button.windowID = sdlWindowId();
+        event.button.button = press.button;
+        event.button.state = press.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = 30;
+        event.button.y = 40;
+        SDL_PushEvent(&event);
+    }
+    std::vector<MSG> taken = only(drain(), {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN,
+                                            WM_RBUTTONUP, 0x0207 /* WM_MBUTTONDOWN */});
+    const UINT expected[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP};
+    ASSERT_EQ(taken.size(), 4u) << "the middle button is not passed on";
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(taken[i].message, expected[i]);
+        EXPECT_EQ(taken[i].hwnd, window);
+        EXPECT_EQ(taken[i].lParam, (40 << 16) | 30);
+    }
+}
+
+TEST_F(WindowTest, LosingTheFocusDeactivatesAndClearsGetFocus) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    // The window manager's own focus change comes first, so that it cannot follow ours.
+    SDL_Window* shown = SDL_GL_GetCurrentWindow();
+    for (int i = 0; i < 300 && SDL_GetKeyboardFocus() != shown; ++i) {
+        drain();
+        SDL_Delay(10);
+    }
+    ASSERT_EQ(SDL_GetKeyboardFocus(), shown);
+    drain();
+    ASSERT_EQ(GetFocus(), window);
+    received.clear();
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    drain();
+    EXPECT_TRUE(receivedMessage(WM_ACTIVATE, WA_INACTIVE, 0));
+    EXPECT_EQ(GetFocus(), nullptr);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    drain();
+    EXPECT_TRUE(receivedMessage(WM_ACTIVATE, WA_ACTIVE, 0));
+    EXPECT_EQ(GetFocus(), window);
+}
+
 TEST_F(WindowTest, AltF4ClosesThroughTheSystemCommand) {
     open(WS_OVERLAPPEDWINDOW, 320, 240);
     drain();
