@@ -12,14 +12,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-viewer=""
-for candidate in "$build/vertiko" "$build/app/vertiko"; do
-  if [ -x "$candidate" ]; then
-    viewer=$candidate
-    break
-  fi
-done
-if [ -z "$viewer" ]; then
+viewer=$build/vertiko
+if [ ! -x "$viewer" ]; then
   echo "There is no vertiko program in $build; build it first (make run does)." >&2
   exit 1
 fi

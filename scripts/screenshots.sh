@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 
-VERTIKO=$build/app/vertiko
+VERTIKO=$build/vertiko
 E2E_DEMO_DATA=$build/run/data
 E2E_DIR=$(mktemp -d)
 [ -x "$VERTIKO" ] || { echo "no viewer at $VERTIKO; build first (make)" >&2; exit 1; }
