@@ -327,6 +327,10 @@ void ModelImporter::readVertexList(MeshObject& object, Chunk& chunk) {
 }
 
 // Reads only the triangles: the sub-chunks that follow them are met by the object level.
+// The records (corners a, b, c and the face flags, 8 bytes) are read with one fread into the
+// front of the face array (12 bytes a face) and widened in place from the last face back: face
+// i's place ends past record i, so it only covers records already widened. Records the file
+// lacks read as zero.
 void ModelImporter::readFaceList(MeshObject& object, Chunk& chunk) {
     unsigned char countBytes[2] = {0, 0};
     readBody(countBytes, 2, chunk);
@@ -334,21 +338,21 @@ void ModelImporter::readFaceList(MeshObject& object, Chunk& chunk) {
     uint64_t oldBytes = uint64_t(object.numFaces) * sizeof(Face);
     if (!reserveArrays(uint64_t(count) * sizeof(Face), oldBytes)) return;
     delete[] object.faces;
-    object.faces = new Face[count]();
+    object.faces = new Face[count];
     object.numFaces = int32_t(count);
-    const uint32_t faceBytes = 8;  // corners a, b, c and the face flags, which are dropped
-    const uint32_t facesPerPiece = scratchSize / faceBytes;
-    for (uint32_t first = 0; first < count; first += facesPerPiece) {
-        uint32_t faces = count - first < facesPerPiece ? count - first : facesPerPiece;
-        uint32_t got = readBody(scratch, faces * faceBytes, chunk);
-        std::memset(scratch + got, 0, faces * faceBytes - got);
-        for (uint32_t i = 0; i < faces; ++i) {
-            const unsigned char* record = scratch + i * faceBytes;
-            Face& face = object.faces[first + i];
-            for (int corner = 0; corner < 3; ++corner)
-                face.vertexIndex[corner] = u16At(record + 2 * corner);
-        }
-        if (got < faces * faceBytes) return;
+    const uint32_t recordBytes = 8;
+    static_assert(sizeof(Face) >= recordBytes, "the records must fit the face array");
+    unsigned char* records = reinterpret_cast<unsigned char*>(object.faces);
+    uint32_t wanted = count * recordBytes;
+    uint32_t got = readBody(records, wanted, chunk);
+    std::memset(records + got, 0, wanted - got);
+    for (uint32_t i = count; i-- > 0;) {
+        const unsigned char* record = records + i * recordBytes;
+        int32_t a = u16At(record), b = u16At(record + 2), c = u16At(record + 4);
+        int32_t* corners = object.faces[i].vertexIndex;
+        corners[0] = a;
+        corners[1] = b;
+        corners[2] = c;
     }
 }
 
