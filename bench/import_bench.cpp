@@ -1,9 +1,10 @@
 // The importer on a generated model of 16 objects x 65,535 triangles with texture coordinates,
-// beside one fread of the same file into memory; and the vertex-normal pass alone, linear
+// beside one fread of the same file into memory (also turn by turn, as a ratio); and the vertex-normal pass alone, linear
 // against the direct per-vertex scan, on one 65,535-vertex object.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -71,44 +72,86 @@ uint64_t arrayBytes(const ModelData& model) {
     return bytes;
 }
 
+// One fread of the whole file into a new buffer; false when the file cannot be read.
+bool readFileIntoMemory(const ModelFile& file) {
+    std::unique_ptr<char[]> buffer(new char[file.size]);
+    FILE* f = std::fopen(file.path.c_str(), "rb");
+    if (!f) return false;
+    size_t got = std::fread(buffer.get(), 1, file.size, f);
+    std::fclose(f);
+    benchmark::DoNotOptimize(buffer.get());
+    return got == file.size;
+}
+
+// The bytes the import's arrays take at their peak: every array is alive at the end, and the
+// normal pass's working arrays for one object (the widened points and the sums, 16 bytes each
+// a vertex) came and went before, while the object's normals were already counted.
+uint64_t peakArrayBytes(const ModelData& model) {
+    uint64_t largestObject = 0;
+    for (const MeshObject& o : model.objects)
+        if (uint64_t(o.numVerts) > largestObject) largestObject = uint64_t(o.numVerts);
+    return arrayBytes(model) + largestObject * 2 * 16;
+}
+
 void BM_ReadFileIntoMemory(benchmark::State& state) {
     const ModelFile& file = bigModel();
-    for (auto _ : state) {
-        std::unique_ptr<char[]> buffer(new char[file.size]);
-        FILE* f = std::fopen(file.path.c_str(), "rb");
-        if (!f) return state.SkipWithError("cannot open the model file");
-        size_t got = std::fread(buffer.get(), 1, file.size, f);
-        std::fclose(f);
-        if (got != file.size) return state.SkipWithError("short read");
-        benchmark::DoNotOptimize(buffer.get());
-    }
+    for (auto _ : state)
+        if (!readFileIntoMemory(file)) return state.SkipWithError("cannot read the model file");
     state.SetBytesProcessed(int64_t(state.iterations() * file.size));
 }
 BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Imports the model once; false when the import showed a box. Adds the triangles and records
+// the peak array bytes.
+bool importOnce(const ModelFile& file, int64_t& triangles, uint64_t& peak) {
+    ModelData model;
+    {
+        ModelImporter importer;
+        importer.import(model, file.path.c_str());
+    }
+    peak = peakArrayBytes(model);
+    for (const MeshObject& o : model.objects) triangles += o.numFaces;
+    releaseModelData(model);
+    return console::takeBoxes().empty();
+}
 
 void BM_ImportModel(benchmark::State& state) {
     const ModelFile& file = bigModel();
     uint64_t peak = 0;
     int64_t triangles = 0;
-    for (auto _ : state) {
-        ModelData model;
-        {
-            ModelImporter importer;
-            importer.import(model, file.path.c_str());
-        }
-        // Every array is alive at the end; the normal pass's counts (4 bytes a vertex of one
-        // object) came and went before.
-        peak = arrayBytes(model) + 65535 * 4;
-        for (const MeshObject& o : model.objects) triangles += o.numFaces;
-        releaseModelData(model);
-        if (!console::takeBoxes().empty()) return state.SkipWithError("the import showed a box");
-    }
+    for (auto _ : state)
+        if (!importOnce(file, triangles, peak)) return state.SkipWithError("the import showed a box");
     state.SetBytesProcessed(int64_t(state.iterations() * file.size));
     state.counters["triangles"] = benchmark::Counter(double(triangles), benchmark::Counter::kIsRate);
     state.counters["fileMB"] = double(file.size) / 1e6;
     state.counters["peakArraysPerFileByte"] = double(peak) / double(file.size);
 }
 BENCHMARK(BM_ImportModel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The import beside a plain read of the same file, turn by turn in every iteration, so that a
+// change in the machine's load weighs on both alike. The time shown is the import's;
+// importPerRead is the import's total time over the reads' total time.
+void BM_ImportPerRead(benchmark::State& state) {
+    typedef std::chrono::steady_clock Clock;
+    const ModelFile& file = bigModel();
+    uint64_t peak = 0;
+    int64_t triangles = 0;
+    double readSeconds = 0, importSeconds = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        if (!readFileIntoMemory(file)) return state.SkipWithError("cannot read the model file");
+        Clock::time_point read = Clock::now();
+        if (!importOnce(file, triangles, peak)) return state.SkipWithError("the import showed a box");
+        Clock::time_point imported = Clock::now();
+        double seconds = std::chrono::duration<double>(imported - read).count();
+        readSeconds += std::chrono::duration<double>(read - start).count();
+        importSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["importPerRead"] = readSeconds > 0 ? importSeconds / readSeconds : 0;
+    state.counters["peakArraysPerFileByte"] = double(peak) / double(file.size);
+}
+BENCHMARK(BM_ImportPerRead)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 ModelData normalsModel() {
     tds::Mesh mesh = gridMesh("Dense", 255, 257, 65535);
