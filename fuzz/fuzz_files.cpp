@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace fuzzfiles {
 
@@ -15,6 +16,11 @@ WorkFolder::WorkFolder(const char* name) {
            std::to_string(getpid());
     mkdir(root.c_str(), 0700);
     mkdir((root + "/data").c_str(), 0700);
+}
+
+WorkFolder::~WorkFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
 }
 
 bool WorkFolder::write(const char* relativePath, const uint8_t* data, size_t size) const {

@@ -9,8 +9,11 @@ namespace fuzzfiles {
 
 class WorkFolder {
 public:
-    // Creates $TMPDIR/<name>-<pid>/data.
+    // Creates $TMPDIR/<name>-<pid>/data; the folder goes away with the object.
     explicit WorkFolder(const char* name);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
     const std::string& path() const { return root; }
     // Writes the bytes to the relative path inside the folder; false on any failure.
     bool write(const char* relativePath, const uint8_t* data, size_t size) const;
