@@ -14,6 +14,17 @@ namespace {
 typedef float Float4 __attribute__((vector_size(16)));
 typedef int32_t Mask4 __attribute__((vector_size(16)));
 
+// Lanes of a and b (b's lanes counted 4 to 7) in the order given; the two compilers spell
+// the shuffle differently.
+template <int i, int j, int k, int l>
+Float4 pickLanes(Float4 a, Float4 b) {
+#ifdef __clang__
+    return __builtin_shufflevector(a, b, i, j, k, l);
+#else
+    return __builtin_shuffle(a, b, Mask4{i, j, k, l});
+#endif
+}
+
 Float4 squareRoot(Float4 v) {
 #ifdef __SSE__
     return _mm_sqrt_ps(v);
@@ -26,10 +37,9 @@ Float4 squareRoot(Float4 v) {
 // face in the fourth lane (a count stays exact in a float up to 2^24 faces). Each lane of the
 // product computes what the scalar cross product computes for that component.
 Float4 faceNormal(Float4 p0, Float4 p1, Float4 p2) {
-    const Mask4 yzx = {1, 2, 0, 3}, zxy = {2, 0, 1, 3};
     Float4 a = p0 - p2, b = p2 - p1;
-    Float4 n = __builtin_shuffle(a, yzx) * __builtin_shuffle(b, zxy) -
-               __builtin_shuffle(a, zxy) * __builtin_shuffle(b, yzx);
+    Float4 n = pickLanes<1, 2, 0, 3>(a, a) * pickLanes<2, 0, 1, 3>(b, b) -
+               pickLanes<2, 0, 1, 3>(a, a) * pickLanes<1, 2, 0, 3>(b, b);
     // The fourth lane is +0 (0 * 0 - 0 * 0), all bits clear: setting the bits of 1.0f makes it
     // one without touching the other lanes.
     const Mask4 oneInLastLane = {0, 0, 0, 0x3F800000};
@@ -55,14 +65,14 @@ void finishFourNormals(const Float4* sums, Vec3* normals) {
     const float infinity = std::numeric_limits<float>::infinity();
     const Float4 infinite = {infinity, infinity, infinity, infinity};
     // Four {x, y, z, count} sums turned into the four x, the four y, the four z, the counts.
-    Float4 xy01 = __builtin_shuffle(sums[0], sums[1], Mask4{0, 4, 1, 5});
-    Float4 xy23 = __builtin_shuffle(sums[2], sums[3], Mask4{0, 4, 1, 5});
-    Float4 zc01 = __builtin_shuffle(sums[0], sums[1], Mask4{2, 6, 3, 7});
-    Float4 zc23 = __builtin_shuffle(sums[2], sums[3], Mask4{2, 6, 3, 7});
-    Float4 x = __builtin_shuffle(xy01, xy23, Mask4{0, 1, 4, 5});
-    Float4 y = __builtin_shuffle(xy01, xy23, Mask4{2, 3, 6, 7});
-    Float4 z = __builtin_shuffle(zc01, zc23, Mask4{0, 1, 4, 5});
-    Float4 faces = __builtin_shuffle(zc01, zc23, Mask4{2, 3, 6, 7});
+    Float4 xy01 = pickLanes<0, 4, 1, 5>(sums[0], sums[1]);
+    Float4 xy23 = pickLanes<0, 4, 1, 5>(sums[2], sums[3]);
+    Float4 zc01 = pickLanes<2, 6, 3, 7>(sums[0], sums[1]);
+    Float4 zc23 = pickLanes<2, 6, 3, 7>(sums[2], sums[3]);
+    Float4 x = pickLanes<0, 1, 4, 5>(xy01, xy23);
+    Float4 y = pickLanes<2, 3, 6, 7>(xy01, xy23);
+    Float4 z = pickLanes<0, 1, 4, 5>(zc01, zc23);
+    Float4 faces = pickLanes<2, 3, 6, 7>(zc01, zc23);
     Mask4 used = faces != zero;
     faces = used ? -faces : one;
     x /= faces;
