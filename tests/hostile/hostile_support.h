@@ -10,7 +10,7 @@
 
 #include "model/model.h"
 #include "platform/scripted/scripted.h"
-#include "tests/model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/tds_writer.h"
 
 namespace hostile {

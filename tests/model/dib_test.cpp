@@ -11,7 +11,7 @@
 #include "platform/scripted/scripted.h"
 #include "tests/model/bmp_builder.h"
 #include "tests/model/case_names.h"
-#include "tests/model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/files.h"
 #include "tests/model/case_names.h"
-#include "tests/model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tests/model/bmp_builder.h"
 #include "tests/model/case_names.h"
 #include "tests/model/jpeg_fixture.h"
-#include "tests/model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/image_writer.h"
 
 namespace {

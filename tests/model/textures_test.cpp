@@ -11,7 +11,7 @@
 #include "platform/scripted/scripted.h"
 #include "tests/model/bmp_builder.h"
 #include "tests/model/jpeg_fixture.h"
-#include "tests/model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -232,7 +232,7 @@ TEST_F(Textures, MissingJpegMaterialGivesTwoBoxesAndLeavesTheSlot) {
 }
 
 TEST_F(Textures, EmptyJpegMaterialEndsTheProcessWithStatusOne) {
-    folder.write("data/sky.jpg", {});
+    folder.write("data/sky.jpg", std::string());
     GLuint slot = 0;
     EXPECT_EXIT(createJpegTexture("data/sky.jpg", &slot), ::testing::ExitedWithCode(1), ".+");
 }

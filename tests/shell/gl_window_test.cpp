@@ -11,7 +11,7 @@ using scripted::keyDown;
 namespace {
 
 void runUntilEscape(const std::string& settings) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", settings);
     scripted::atIdle(0, {keyDown(VK_ESCAPE)});
     EXPECT_EQ(0, runProgram());
@@ -118,7 +118,7 @@ class CreationFails : public testing::TestWithParam<CreationFailure> {};
 // In full screen, so that the display mode has to be back before the box appears.
 TEST_P(CreationFails, TearsDownWhatExistsThenShowsItsBox) {
     const CreationFailure& c = GetParam();
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", fullscreenSettings);
     scripted::failCall(c.call, 1);
     EXPECT_EQ(0, runProgram());
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "DestroyWindow"}}));
 
 TEST(GlWindow, RegisteringTheClassFailsWithItsBoxAndNothingToUndo) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", fullscreenSettings);
     scripted::failCall("RegisterClassExA");
     EXPECT_EQ(0, runProgram());
@@ -178,7 +178,7 @@ class DisplayChangeRefused : public testing::TestWithParam<DisplayRefusal> {};
 
 TEST_P(DisplayChangeRefused, YesGoesOnInAWindowOfTheSameSize) {
     const DisplayRefusal& c = GetParam();
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", fullscreenSettings);
     scripted::setDisplayChangeResult(c.result);
     scripted::answerBoxes(c.ownText ? std::vector<int>{IDOK, IDYES} : std::vector<int>{IDYES});
@@ -206,7 +206,7 @@ TEST_P(DisplayChangeRefused, YesGoesOnInAWindowOfTheSameSize) {
 
 TEST_P(DisplayChangeRefused, NoEndsTheProgramWithoutATeardown) {
     const DisplayRefusal& c = GetParam();
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", fullscreenSettings);
     scripted::setDisplayChangeResult(c.result);
     scripted::answerBoxes(c.ownText ? std::vector<int>{IDOK, IDNO} : std::vector<int>{IDNO});
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayRefusal{DISP_CHANGE_NOTUPDATED, nullptr}, DisplayRefusal{7, nullptr}));
 
 TEST(GlWindow, AfterARefusedFullScreenTheNextF1TriesFullScreenAgain) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", fullscreenSettings);
     scripted::setDisplayChangeResult(DISP_CHANGE_BADMODE);
     scripted::answerBoxes({IDOK, IDYES, IDOK, IDYES});
@@ -243,7 +243,7 @@ TEST(GlWindow, AfterARefusedFullScreenTheNextF1TriesFullScreenAgain) {
 }
 
 TEST(GlWindow, AFailedSceneIsDestroyedThenTheTeardownThenItsBox) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", fullscreenSettings);
     standin::record().failConstruction = 1;
     EXPECT_EQ(0, runProgram());
@@ -261,7 +261,7 @@ TEST(GlWindow, AFailedSceneIsDestroyedThenTheTeardownThenItsBox) {
 }
 
 TEST(GlWindow, AFailedRecreationAfterF1EndsTheProgram) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", windowedSettings);
     scripted::failCall("SetPixelFormat", 2);
     scripted::atIdle(1, {keyDown(VK_F1)});

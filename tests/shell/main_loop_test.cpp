@@ -15,7 +15,7 @@ scripted::Message activate(WORD state, WORD minimised) {
 }  // namespace
 
 TEST(MainLoop, EscDrawsTheFrameButDoesNotPresentItAndEndsWithZero) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", windowedSettings);
     scripted::atIdle(3, {keyDown(VK_ESCAPE)});
     EXPECT_EQ(0, runProgram());
@@ -30,7 +30,7 @@ TEST(MainLoop, EscDrawsTheFrameButDoesNotPresentItAndEndsWithZero) {
 }
 
 TEST(MainLoop, F1RecreatesEverythingInTheOtherModeWithTheSameModuleAndPixelFormat) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", windowedSettings);
     // A changed depth reaches the display mode, but the pixel format keeps the first one.
     scripted::atIdle(1, [] { Settings.colorBits = 24; });
@@ -56,7 +56,7 @@ TEST(MainLoop, F1RecreatesEverythingInTheOtherModeWithTheSameModuleAndPixelForma
 }
 
 TEST(MainLoop, EscAndF1TogetherRecreateTheWindowThenEnd) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", windowedSettings);
     scripted::atIdle(2, {keyDown(VK_ESCAPE), keyDown(VK_F1)});
     EXPECT_EQ(0, runProgram());
@@ -68,7 +68,7 @@ TEST(MainLoop, EscAndF1TogetherRecreateTheWindowThenEnd) {
 }
 
 TEST(MainLoop, ClosingTheWindowEndsWithZeroAfterTheTeardown) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", windowedSettings);
     scripted::atIdle(2, {scripted::Message{WM_CLOSE, 0, 0}});
     EXPECT_EQ(0, runProgram());
@@ -81,7 +81,7 @@ TEST(MainLoop, ClosingTheWindowEndsWithZeroAfterTheTeardown) {
 }
 
 TEST(MainLoop, TheExitCodeIsTheQuitMessagesParameter) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", windowedSettings);
     scripted::atIdle(1, {scripted::Message{WM_QUIT, 3, 0}});
     EXPECT_EQ(3, runProgram());
@@ -89,7 +89,7 @@ TEST(MainLoop, TheExitCodeIsTheQuitMessagesParameter) {
 }
 
 TEST(MainLoop, AltF4ReachesTheCloseCommandAndSystemKeysAreNotRecorded) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", windowedSettings);
     scripted::atIdle(1, {scripted::Message{WM_SYSKEYDOWN, 'P', 0}});
     scripted::atIdle(2, {scripted::Message{WM_SYSKEYDOWN, VK_F4, 0}});
@@ -101,7 +101,7 @@ TEST(MainLoop, AltF4ReachesTheCloseCommandAndSystemKeysAreNotRecorded) {
 }
 
 TEST(MainLoop, MinimisingStopsTheFramesButNotTheSwaps) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", windowedSettings);
     scripted::atIdle(1, {activate(WA_INACTIVE, 0)});  // another window: frames go on
     scripted::atIdle(2, {activate(WA_INACTIVE, 1)});  // minimised
@@ -113,7 +113,7 @@ TEST(MainLoop, MinimisingStopsTheFramesButNotTheSwaps) {
 }
 
 TEST(MainLoop, EscAndF1AreHonouredWhileMinimised) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", windowedSettings);
     scripted::atIdle(1, {activate(WA_INACTIVE, 1), keyDown(VK_F1)});
     scripted::atIdle(2, {activate(WA_INACTIVE, 1)});
@@ -124,7 +124,7 @@ TEST(MainLoop, EscAndF1AreHonouredWhileMinimised) {
 }
 
 TEST(MainLoop, APressAndReleaseBeforeTheNextIdleIterationHasNoEffect) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", windowedSettings);
     scripted::atIdle(1, {keyDown(VK_ESCAPE), keyUp(VK_ESCAPE), keyDown(VK_F1), keyUp(VK_F1)});
     scripted::atIdle(3, {keyDown(VK_ESCAPE)});
@@ -134,7 +134,7 @@ TEST(MainLoop, APressAndReleaseBeforeTheNextIdleIterationHasNoEffect) {
 }
 
 TEST(MainLoop, SizeMessagesReachOnlyACompletelyBuiltScene) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", windowedSettings);
     scripted::atIdle(1, {scripted::Message{WM_SIZE, 0, LPARAM(640 | (480 << 16))}});
     scripted::atIdle(2, {keyDown(VK_F1)});
@@ -145,7 +145,7 @@ TEST(MainLoop, SizeMessagesReachOnlyACompletelyBuiltScene) {
 }
 
 TEST(MainLoop, TheSceneIsBuiltWithTheContextCurrentAndTheWindowShown) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", windowedSettings);
     scripted::atIdle(0, {keyDown(VK_ESCAPE)});
     runProgram();
@@ -215,7 +215,7 @@ class FullscreenQuestion : public testing::TestWithParam<QuestionCase> {};
 
 TEST_P(FullscreenQuestion, IsAskedInTheChosenLanguageAndItsAnswerDecidesTheMode) {
     const QuestionCase& c = GetParam();
-    TestFolder folder;
+    TempFolder folder;
     if (c.settings) folder.write("data/init.txt", c.settings);
     scripted::answerBoxes({c.answer});
     scripted::atIdle(0, {keyDown(VK_ESCAPE)});
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Nastavenie obrazovky (pocas behu pomocou F1)", true}));
 
 TEST(MainLoop, NoQuestionWithoutTheSettingsAskingForIt) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", windowedSettings);
     scripted::atIdle(0, {keyDown(VK_ESCAPE)});
     runProgram();

@@ -9,7 +9,7 @@
 #include "app/shell.h"
 #include "platform/scripted/scripted.h"
 #include "tests/shell/stand_in_scene.h"
-#include "tests/shell/test_folder.h"
+#include "tests/support/temp_folder.h"
 
 inline int runProgram() {
     char noArguments[] = "";

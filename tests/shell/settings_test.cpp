@@ -5,7 +5,7 @@
 
 #include "app/globals.h"
 #include "app/shell.h"
-#include "tests/shell/test_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ struct Outcome {
 };
 
 Outcome readFile(const std::string& contents) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/init.txt", contents);
     Settings = SettingsRecord();
     Outcome o;
@@ -103,7 +103,7 @@ TEST(Settings, LaterLinesOverrideAndTheQuestionStaysAsked) {
 }
 
 TEST(Settings, NoFileKeepsTheDefaultsAndAsks) {
-    TestFolder folder;
+    TempFolder folder;
     Settings = SettingsRecord();
     EXPECT_TRUE(readSettings());
     EXPECT_EQ(800, Settings.width);
@@ -144,7 +144,7 @@ TEST(Settings, ALongLineIsReadInPiecesOf99Characters) {
 }
 
 TEST(Settings, LineSplitterKeepsKeyAndValueWithinTheBuffers) {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("data/line.txt", std::string(150, 'k') + "=" + std::string(150, 'v') + "\n");
     FILE* file = std::fopen("data/line.txt", "rb");
     ASSERT_NE(nullptr, file);

@@ -18,7 +18,7 @@
 #include "platform/scripted/scripted.h"
 #include "scene/scene.h"
 #include "tests/model/case_names.h"
-#include "tests/model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/image_writer.h"
 #include "tests/support/tds_writer.h"

@@ -1,4 +1,4 @@
-#include "tests/model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vertiko-model-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "vertiko-test-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (mkdtemp(name.data())) root = name.data();
@@ -34,6 +34,10 @@ void TempFolder::write(const std::string& relativePath, const std::vector<uint8_
     if (!file) return;
     if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), file);
     fclose(file);
+}
+
+void TempFolder::write(const std::string& relativePath, const std::string& bytes) const {
+    write(relativePath, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 std::string readAll(FILE* file) {

@@ -15,6 +15,7 @@ public:
 
     // Writes a file (folders on the way are created), relative to the folder.
     void write(const std::string& relativePath, const std::vector<uint8_t>& bytes) const;
+    void write(const std::string& relativePath, const std::string& bytes) const;
     void makeFolder(const std::string& relativePath) const;
     const std::string& path() const { return root; }
 
