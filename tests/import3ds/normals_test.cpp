@@ -12,7 +12,7 @@
 
 namespace {
 
-struct MeshSpec {
+struct TestMesh {
     std::string name;
     std::vector<Vec3> verts;
     std::vector<Face> faces;
@@ -22,19 +22,19 @@ struct MeshSpec {
 Face face(int32_t a, int32_t b, int32_t c) { return Face{{a, b, c}}; }
 
 // A ModelData with one object holding copies of the arrays; released by the caller.
-ModelData modelOf(const MeshSpec& spec) {
+ModelData modelOf(const TestMesh& mesh) {
     ModelData model;
     MeshObject object;
-    object.numVerts = int32_t(spec.verts.size());
-    object.numFaces = int32_t(spec.faces.size());
-    if (!spec.noVertexList) {
-        object.verts = new Vec3[spec.verts.size()];
-        std::copy(spec.verts.begin(), spec.verts.end(), object.verts);
+    object.numVerts = int32_t(mesh.verts.size());
+    object.numFaces = int32_t(mesh.faces.size());
+    if (!mesh.noVertexList) {
+        object.verts = new Vec3[mesh.verts.size()];
+        std::copy(mesh.verts.begin(), mesh.verts.end(), object.verts);
     } else {
         object.numVerts = 0;
     }
-    object.faces = new Face[spec.faces.size()];
-    std::copy(spec.faces.begin(), spec.faces.end(), object.faces);
+    object.faces = new Face[mesh.faces.size()];
+    std::copy(mesh.faces.begin(), mesh.faces.end(), object.faces);
     model.objects.push_back(object);
     model.objectCount = 1;
     return model;
@@ -47,22 +47,22 @@ uint32_t bitsOf(float f) {
 }
 
 // Runs both passes on the same mesh and compares every component's bits.
-void expectSameNormals(const MeshSpec& spec) {
-    ModelData fast = modelOf(spec);
-    ModelData slow = modelOf(spec);
+void expectSameNormals(const TestMesh& mesh) {
+    ModelData fast = modelOf(mesh);
+    ModelData slow = modelOf(mesh);
     computeVertexNormals(fast);
     referenceVertexNormals(slow);
     const MeshObject& a = fast.objects[0];
     const MeshObject& b = slow.objects[0];
-    ASSERT_NE(a.normals, nullptr) << spec.name;
+    ASSERT_NE(a.normals, nullptr) << mesh.name;
     for (int32_t i = 0; i < a.numVerts; ++i) {
         const float fa[3] = {a.normals[i].x, a.normals[i].y, a.normals[i].z};
         const float fb[3] = {b.normals[i].x, b.normals[i].y, b.normals[i].z};
         for (int c = 0; c < 3; ++c) {
             ASSERT_EQ(bitsOf(fa[c]), bitsOf(fb[c]))
-                << spec.name << ": vertex " << i << " component " << c << ": linear " << fa[c]
+                << mesh.name << ": vertex " << i << " component " << c << ": linear " << fa[c]
                 << ", reference " << fb[c];
-            ASSERT_FALSE(std::isnan(fa[c])) << spec.name << ": vertex " << i;
+            ASSERT_FALSE(std::isnan(fa[c])) << mesh.name << ": vertex " << i;
         }
     }
     releaseModelData(fast);
@@ -86,7 +86,7 @@ TEST(VertexNormals, SingleTrianglePointsOutOfItsCounterClockwiseSide) {
 TEST(VertexNormals, VerticesWithoutUsableLengthGetTheZeroVector) {
     const float huge = 3e38f;
     struct Case {
-        MeshSpec mesh;
+        TestMesh mesh;
         int vertex;
     } cases[] = {
         {{"unused vertex", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}}, {face(0, 1, 2)}}, 3},
@@ -135,7 +135,7 @@ TEST(VertexNormals, SharedIndexSmoothsAndSeparateVerticesKeepAHardEdge) {
 }
 
 TEST(VertexNormals, EdgeCasesMatchTheReferenceBitForBit) {
-    const MeshSpec cases[] = {
+    const TestMesh cases[] = {
         {"quad", square, {face(0, 1, 2), face(0, 2, 3)}},
         {"repeated index", square, {face(0, 0, 1), face(1, 1, 1), face(0, 1, 2)}},
         {"index named at three corners", square, {face(2, 2, 2), face(0, 1, 2)}},
@@ -146,7 +146,7 @@ TEST(VertexNormals, EdgeCasesMatchTheReferenceBitForBit) {
         {"index reaching numVerts", square, {face(0, 1, 4), face(0, 1, 2), face(65535, 2, 3)}},
         {"faces without a vertex list", square, {face(0, 1, 2)}, true},
     };
-    for (const MeshSpec& spec : cases) expectSameNormals(spec);
+    for (const TestMesh& mesh : cases) expectSameNormals(mesh);
 }
 
 TEST(VertexNormals, RandomMeshesMatchTheReferenceBitForBit) {
@@ -154,18 +154,18 @@ TEST(VertexNormals, RandomMeshesMatchTheReferenceBitForBit) {
     for (int round = 0; round < 40; ++round) {
         int numVerts = 1 + int(random() % 200);
         int numFaces = int(random() % 400);
-        MeshSpec spec{"random mesh " + std::to_string(round), {}, {}};
+        TestMesh mesh{"random mesh " + std::to_string(round), {}, {}};
         std::uniform_real_distribution<float> coordinate(-100.0f, 100.0f);
         for (int i = 0; i < numVerts; ++i)
-            spec.verts.push_back({coordinate(random), coordinate(random), coordinate(random)});
+            mesh.verts.push_back({coordinate(random), coordinate(random), coordinate(random)});
         // Few distinct indices per face now and then, so repeated corners occur.
         for (int j = 0; j < numFaces; ++j) {
             int spread = (j % 7 == 0) ? 2 : numVerts;
-            spec.faces.push_back(face(int32_t(random() % spread) % numVerts,
+            mesh.faces.push_back(face(int32_t(random() % spread) % numVerts,
                                       int32_t(random() % numVerts),
                                       int32_t(random() % numVerts)));
         }
-        expectSameNormals(spec);
+        expectSameNormals(mesh);
     }
 }
 
