@@ -8,6 +8,9 @@
 
 namespace {
 
+// 8192 x 8192: the decoded picture and its flipped copy take 192 MB each at this size.
+const uint64_t maxJpegPixels = uint64_t(8192) * 8192;
+
 // One channel of light from CMYK ink. Adobe's files store the ink inverted (255 = none).
 uint8_t lightFromInk(unsigned ink, unsigned black, bool inverted) {
     if (!inverted) {
@@ -70,6 +73,12 @@ RgbImage* loadBmpIfExists(const char* path) {
 void decodeJpeg(jpeg_decompress_struct* info, JpegImage* image) {
     *image = JpegImage{0, 0, 0, nullptr};
     jpeg_read_header(info, TRUE);
+    // A frame header of a few bytes may claim 65,535 x 65,535 pixels: refuse pictures larger
+    // than any texture needs before their buffers are allocated.
+    if (uint64_t(info->image_width) * info->image_height > maxJpegPixels) {
+        jpeg_abort_decompress(info);
+        return;
+    }
     chooseOutputColors(info);
     jpeg_start_decompress(info);
     bool cmyk = info->out_color_space == JCS_CMYK;

@@ -166,6 +166,38 @@ TEST_F(Jpeg, DataEndingEarlyIsStillUsed) {
     EXPECT_TRUE(scripted::boxes().empty());
 }
 
+// A small picture whose frame header claims other sides: the decoder reads that header first.
+std::vector<uint8_t> jpegClaiming(int width, int height) {
+    imagefile::Picture picture;
+    picture.width = 8;
+    picture.height = 8;
+    picture.rgb.assign(8 * 8 * 3, 128);
+    EXPECT_TRUE(imagefile::writeJpeg("data/small.jpg", picture, 90));
+    FILE* file = fopen("data/small.jpg", "rb");
+    std::string bytes = file ? readAll(file) : std::string();
+    if (file) fclose(file);
+    std::vector<uint8_t> data(bytes.begin(), bytes.end());
+    for (size_t i = 0; i + 8 < data.size(); ++i) {
+        if (data[i] == 0xFF && data[i + 1] == 0xC0) {
+            data[i + 5] = uint8_t(height >> 8);
+            data[i + 6] = uint8_t(height);
+            data[i + 7] = uint8_t(width >> 8);
+            data[i + 8] = uint8_t(width);
+            break;
+        }
+    }
+    return data;
+}
+
+TEST_F(Jpeg, PicturesLargerThanAnyTextureAreRefusedBeforeTheirBuffersExist) {
+    folder.makeFolder("data");
+    for (auto sides : {std::pair<int, int>{8193, 8192}, std::pair<int, int>{65500, 65500}}) {
+        folder.write("data/huge.jpg", jpegClaiming(sides.first, sides.second));
+        EXPECT_FALSE(decode("data/huge.jpg").ok) << sides.first << " x " << sides.second;
+    }
+    EXPECT_TRUE(scripted::boxes().empty());
+}
+
 struct RejectedCase {
     const char* what;
     std::vector<uint8_t> bytes;
