@@ -7,26 +7,26 @@ using namespace tds;
 namespace {
 
 bmpfixture::BmpFile picture(uint16_t bitCount, int32_t width, int32_t height) {
-    bmpfixture::BmpFile spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitCount = bitCount;
+    bmpfixture::BmpFile layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bitCount = bitCount;
     int32_t rows = height < 0 ? -height : height;
     size_t pixels = size_t(width) * size_t(rows);
     for (size_t i = 0; i < pixels; ++i) {
         uint8_t v = uint8_t(i * 37 + 11);
-        spec.values.push_back(bitCount <= 8 ? v % (1u << bitCount) : v * 0x010203u);
-        spec.colors.push_back(bmpfixture::Rgb{v, uint8_t(v + 80), uint8_t(v + 160)});
+        layout.values.push_back(bitCount <= 8 ? v % (1u << bitCount) : v * 0x010203u);
+        layout.colors.push_back(bmpfixture::Rgb{v, uint8_t(v + 80), uint8_t(v + 160)});
     }
     if (bitCount <= 8) {
         for (int i = 0; i < (1 << bitCount); ++i)
-            spec.palette.push_back(bmpfixture::Rgb{uint8_t(i), uint8_t(255 - i), uint8_t(i * 3)});
+            layout.palette.push_back(bmpfixture::Rgb{uint8_t(i), uint8_t(255 - i), uint8_t(i * 3)});
     }
-    return spec;
+    return layout;
 }
 
-FuzzSeed bmpSeed(const std::string& name, const bmpfixture::BmpFile& spec) {
-    return FuzzSeed{name + ".bmp", bmpfixture::build(spec)};
+FuzzSeed bmpSeed(const std::string& name, const bmpfixture::BmpFile& layout) {
+    return FuzzSeed{name + ".bmp", bmpfixture::build(layout)};
 }
 
 Mesh square(const std::string& name, const std::string& material, bool uvs) {

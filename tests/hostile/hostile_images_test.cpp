@@ -164,15 +164,15 @@ TEST(HostileFontSheet, IsRefusedWithTwoBoxesAndNoTexture) {
 // A palette index past a short colour table is a black pixel, not a broken file.
 TEST(HostileBmpPalette, IndexPastTheTableIsBlack) {
     scripted::reset();
-    bmpfixture::BmpFile spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.bitCount = 8;
-    spec.colorsUsed = 1;
-    spec.palette = {{10, 20, 30}};
-    spec.values = {0, 200};
+    bmpfixture::BmpFile layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.bitCount = 8;
+    layout.colorsUsed = 1;
+    layout.palette = {{10, 20, 30}};
+    layout.values = {0, 200};
     TempFolder folder;
-    folder.write("data/image.bmp", bmpfixture::build(spec));
+    folder.write("data/image.bmp", bmpfixture::build(layout));
     RgbImage* image = loadBmpImage("data/image.bmp");
     ASSERT_NE(image, nullptr);
     std::vector<uint8_t> pixels(image->pixels, image->pixels + 6);
