@@ -99,6 +99,10 @@ void Scene::initGlState() {
         GetClientRect(hWnd, &client);
         resize(client.right, client.bottom);
     }
+    setFixedGlState();
+}
+
+void setFixedGlState() {
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_SMOOTH);
     glClearColor(0, 0, 0, 0);
