@@ -2,19 +2,14 @@
 
 #include <cstddef>
 
+#include "tests/support/image_writer.h"
+
 namespace bmpfixture {
 
+using imagefile::put16;
+using imagefile::put32;
+
 namespace {
-
-void put16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-
-void put32(std::vector<uint8_t>& b, uint32_t v) {
-    put16(b, v & 0xffff);
-    put16(b, v >> 16);
-}
 
 uint32_t rows(const BmpFile& s) { return uint32_t(s.height < 0 ? -int64_t(s.height) : s.height); }
 

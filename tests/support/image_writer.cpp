@@ -8,16 +8,6 @@ namespace imagefile {
 
 namespace {
 
-void put16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-
-void put32(std::vector<uint8_t>& b, uint32_t v) {
-    put16(b, v & 0xffff);
-    put16(b, v >> 16);
-}
-
 std::vector<uint8_t> headers(int width, int height, int bits, int paletteEntries, size_t rowBytes) {
     uint32_t pixelOffset = 14 + 40 + 4 * paletteEntries;
     uint32_t imageSize = uint32_t(rowBytes * height);
@@ -113,6 +103,16 @@ bool writeJpeg(const std::string& path, const Picture& p, int quality, bool gray
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return std::fclose(f) == 0;
+}
+
+void put16(std::vector<uint8_t>& b, uint32_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+
+void put32(std::vector<uint8_t>& b, uint32_t v) {
+    put16(b, v & 0xffff);
+    put16(b, v >> 16);
 }
 
 bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -23,6 +23,10 @@ std::vector<uint8_t> bmp8(int width, int height, const std::vector<uint8_t>& ind
 // Baseline JPEG through libjpeg's compression interface; grayscale pictures use their red.
 bool writeJpeg(const std::string& path, const Picture& picture, int quality, bool grayscale = false);
 
+// Little-endian fields appended to a byte string.
+void put16(std::vector<uint8_t>& bytes, uint32_t value);
+void put32(std::vector<uint8_t>& bytes, uint32_t value);
+
 bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace imagefile
