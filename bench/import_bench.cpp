@@ -84,13 +84,13 @@ bool readFileIntoMemory(const ModelFile& file) {
 }
 
 // The bytes the import's arrays take at their peak: every array is alive at the end, and the
-// normal pass's working arrays for one object (the widened points and the sums, 16 bytes each
-// a vertex) came and went before, while the object's normals were already counted.
+// normal pass's working array for one object (the sums, 16 bytes a vertex) came and went
+// before, while the object's normals were already counted.
 uint64_t peakArrayBytes(const ModelData& model) {
     uint64_t largestObject = 0;
     for (const MeshObject& o : model.objects)
         if (uint64_t(o.numVerts) > largestObject) largestObject = uint64_t(o.numVerts);
-    return arrayBytes(model) + largestObject * 2 * 16;
+    return arrayBytes(model) + largestObject * 16;
 }
 
 void BM_ReadFileIntoMemory(benchmark::State& state) {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "import3ds/normals.h"
 #include "platform/files.h"
@@ -52,6 +55,43 @@ float floatAt(const unsigned char* bytes) {
     return value;
 }
 
+// Record i of the records at the front of a Face array turned into face i.
+void widenFaceRecord(unsigned char* bytes, uint32_t i) {
+    const unsigned char* record = bytes + i * 8;
+    int32_t corners[3] = {u16At(record), u16At(record + 2), u16At(record + 4)};
+    std::memcpy(bytes + i * sizeof(Face), corners, sizeof corners);
+}
+
+// Turns count face records (8 bytes each: corners a, b, c and the flags, little-endian u16) at
+// the front of a Face array into the faces, in place: from the last record back, so that a
+// face's place only covers records already turned. Four records at a time where possible.
+void widenFaceRecords(unsigned char* bytes, uint32_t count) {
+    const uint32_t recordBytes = 8, faceBytes = 12;
+    static_assert(sizeof(Face) == faceBytes, "a face is three 32-bit corners");
+    uint32_t i = count;
+#ifdef __SSE2__
+    for (; i % 4 != 0; --i) widenFaceRecord(bytes, i - 1);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i > 0; i -= 4) {
+        const unsigned char* records = bytes + (i - 4) * recordBytes;
+        __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records));
+        __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records + 16));
+        // Each record widened to four 32-bit lanes: a, b, c, flags.
+        __m128 r0 = _mm_castsi128_ps(_mm_unpacklo_epi16(first, zero));
+        __m128 r1 = _mm_castsi128_ps(_mm_unpackhi_epi16(first, zero));
+        __m128 r2 = _mm_castsi128_ps(_mm_unpacklo_epi16(second, zero));
+        __m128 r3 = _mm_castsi128_ps(_mm_unpackhi_epi16(second, zero));
+        __m128 c0a1 = _mm_shuffle_ps(r0, r1, _MM_SHUFFLE(0, 0, 2, 2));
+        __m128 c2a3 = _mm_shuffle_ps(r2, r3, _MM_SHUFFLE(0, 0, 2, 2));
+        float* faces = reinterpret_cast<float*>(bytes + (i - 4) * faceBytes);
+        _mm_storeu_ps(faces, _mm_shuffle_ps(r0, c0a1, _MM_SHUFFLE(2, 0, 1, 0)));  // a0 b0 c0 a1
+        _mm_storeu_ps(faces + 4, _mm_shuffle_ps(r1, r2, _MM_SHUFFLE(1, 0, 2, 1)));  // b1 c1 a2 b2
+        _mm_storeu_ps(faces + 8, _mm_shuffle_ps(c2a3, r3, _MM_SHUFFLE(2, 1, 2, 0)));  // c2 a3 b3 c3
+    }
+#endif
+    for (; i > 0; --i) widenFaceRecord(bytes, i - 1);
+}
+
 uint8_t colorByte(float value) {
     if (!(value > 0.0f)) return 0;  // also NaN
     if (value >= 1.0f) return 255;
@@ -82,7 +122,6 @@ void ModelImporter::import(ModelData& model, const char* path) {
         return;
     }
     readMainChunks(model, *currentChunk);
-    computeVertexNormals(model);
     finishImport();
 }
 
@@ -169,6 +208,15 @@ void ModelImporter::readRestInto(void* area, uint32_t areaSize, Chunk& chunk) {
     skipRest(chunk);
 }
 
+// readRestInto for a list: the part of the area the chunk does not fill is set to zero.
+void ModelImporter::readListInto(void* area, uint32_t areaSize, Chunk& chunk) {
+    uint32_t before = chunk.bytesRead;
+    readRestInto(area, areaSize, chunk);
+    uint32_t filled = chunk.bytesRead - before;
+    if (filled < areaSize)
+        std::memset(static_cast<unsigned char*>(area) + filled, 0, areaSize - filled);
+}
+
 void ModelImporter::skipRest(Chunk& chunk) {
     for (uint32_t rest = restOf(chunk); rest > 0; rest = restOf(chunk)) {
         uint32_t piece = rest < scratchSize ? rest : scratchSize;
@@ -246,6 +294,9 @@ void ModelImporter::readNamedObject(ModelData& model, Chunk& chunk) {
     MeshObject& object = model.objects.back();
     chunk.bytesRead += readString(object.name);
     readObjectChunks(model, object, chunk);
+    // Nothing later in the file changes the object's arrays: its normals are computed now,
+    // while they are still in the cache, rather than after the whole file.
+    computeObjectNormals(object);
 }
 
 void ModelImporter::readMaterialBlock(ModelData& model, Chunk& chunk) {
@@ -321,16 +372,14 @@ void ModelImporter::readVertexList(MeshObject& object, Chunk& chunk) {
     uint64_t oldBytes = uint64_t(object.numVerts) * sizeof(Vec3) * 2;  // with its normals
     if (!reserveArrays(uint64_t(count) * sizeof(Vec3) * 2, oldBytes)) return;
     delete[] object.verts;
-    object.verts = new Vec3[count]();
+    object.verts = new Vec3[count];
     object.numVerts = int32_t(count);
-    readRestInto(object.verts, count * uint32_t(sizeof(Vec3)), chunk);
+    readListInto(object.verts, count * uint32_t(sizeof(Vec3)), chunk);
 }
 
 // Reads only the triangles: the sub-chunks that follow them are met by the object level.
-// The records (corners a, b, c and the face flags, 8 bytes) are read with one fread into the
-// front of the face array (12 bytes a face) and widened in place from the last face back: face
-// i's place ends past record i, so it only covers records already widened. Records the file
-// lacks read as zero.
+// The records are read with one fread into the front of the face array and widened there.
+// Records the file lacks read as zero.
 void ModelImporter::readFaceList(MeshObject& object, Chunk& chunk) {
     unsigned char countBytes[2] = {0, 0};
     readBody(countBytes, 2, chunk);
@@ -346,14 +395,7 @@ void ModelImporter::readFaceList(MeshObject& object, Chunk& chunk) {
     uint32_t wanted = count * recordBytes;
     uint32_t got = readBody(records, wanted, chunk);
     std::memset(records + got, 0, wanted - got);
-    for (uint32_t i = count; i-- > 0;) {
-        const unsigned char* record = records + i * recordBytes;
-        int32_t a = u16At(record), b = u16At(record + 2), c = u16At(record + 4);
-        int32_t* corners = object.faces[i].vertexIndex;
-        corners[0] = a;
-        corners[1] = b;
-        corners[2] = c;
-    }
+    widenFaceRecords(records, count);
 }
 
 void ModelImporter::readTexCoordList(MeshObject& object, Chunk& chunk) {
@@ -363,9 +405,9 @@ void ModelImporter::readTexCoordList(MeshObject& object, Chunk& chunk) {
     uint64_t oldBytes = uint64_t(object.numTexVerts) * sizeof(Vec2);
     if (!reserveArrays(uint64_t(count) * sizeof(Vec2), oldBytes)) return;
     delete[] object.texVerts;
-    object.texVerts = new Vec2[count]();
+    object.texVerts = new Vec2[count];
     object.numTexVerts = int32_t(count);
-    readRestInto(object.texVerts, count * uint32_t(sizeof(Vec2)), chunk);
+    readListInto(object.texVerts, count * uint32_t(sizeof(Vec2)), chunk);
 }
 
 void ModelImporter::readFaceMaterial(ModelData& model, MeshObject& object, Chunk& chunk) {

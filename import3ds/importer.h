@@ -60,6 +60,7 @@ private:
     uint32_t readBody(void* destination, uint32_t count, Chunk& chunk);
     uint32_t restOf(const Chunk& chunk) const;
     void readRestInto(void* area, uint32_t areaSize, Chunk& chunk);
+    void readListInto(void* area, uint32_t areaSize, Chunk& chunk);
     void skipRest(Chunk& chunk);
     bool canDescend() const { return levels < maxLevels; }
     bool reserveArrays(uint64_t bytes, uint64_t releasedBytes);

@@ -1,20 +1,22 @@
-// The plain records an imported model lives in. Default state is all zero.
+// The plain records an imported model lives in. Default state is all zero; Vec3, Vec2 and Face
+// are trivial, so that the reader fills their large arrays without clearing them first:
+// value-initialise them (Vec3{}) for zero.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 struct Vec3 {
-    float x = 0, y = 0, z = 0;
+    float x, y, z;
 };
 
 struct Vec2 {
-    float u = 0, v = 0;
+    float u, v;
 };
 
 // One triangle: corner indices into the object's verts, normals and texVerts.
 struct Face {
-    int32_t vertexIndex[3] = {0, 0, 0};
+    int32_t vertexIndex[3];
 };
 
 struct MaterialInfo {

@@ -1,6 +1,8 @@
 #include "import3ds/normals.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #ifdef __SSE__
 #include <xmmintrin.h>
@@ -14,15 +16,10 @@ namespace {
 typedef float Float4 __attribute__((vector_size(16)));
 typedef int32_t Mask4 __attribute__((vector_size(16)));
 
-// Lanes of a and b (b's lanes counted 4 to 7) in the order given; the two compilers spell
-// the shuffle differently.
+// Lanes of a and b (b's lanes counted 4 to 7) in the order given.
 template <int i, int j, int k, int l>
 Float4 pickLanes(Float4 a, Float4 b) {
-#ifdef __clang__
     return __builtin_shufflevector(a, b, i, j, k, l);
-#else
-    return __builtin_shuffle(a, b, Mask4{i, j, k, l});
-#endif
 }
 
 Float4 squareRoot(Float4 v) {
@@ -33,18 +30,28 @@ Float4 squareRoot(Float4 v) {
 #endif
 }
 
-// The face's (p0 - p2) x (p2 - p1) from points whose fourth lane is zero, with a count of one
-// face in the fourth lane (a count stays exact in a float up to 2^24 faces). Each lane of the
-// product computes what the scalar cross product computes for that component.
+// The face's (p0 - p2) x (p2 - p1) from points in the first three lanes (the fourth is
+// ignored), with a count of one face in the fourth lane (a count stays exact in a float up to
+// 2^24 faces). Each lane of the product computes what the scalar cross product computes for
+// that component.
 Float4 faceNormal(Float4 p0, Float4 p1, Float4 p2) {
     Float4 a = p0 - p2, b = p2 - p1;
     Float4 n = pickLanes<1, 2, 0, 3>(a, a) * pickLanes<2, 0, 1, 3>(b, b) -
                pickLanes<2, 0, 1, 3>(a, a) * pickLanes<1, 2, 0, 3>(b, b);
-    // The fourth lane is +0 (0 * 0 - 0 * 0), all bits clear: setting the bits of 1.0f makes it
-    // one without touching the other lanes.
+    const Mask4 firstThreeLanes = {-1, -1, -1, 0};
     const Mask4 oneInLastLane = {0, 0, 0, 0x3F800000};
-    return Float4(Mask4(n) | oneInLastLane);
+    return Float4((Mask4(n) & firstThreeLanes) | oneInLastLane);
 }
+
+// Vertex i in one load: x, y, z and, in the fourth lane, the next vertex's x. Only for a
+// vertex that has a next one.
+Float4 pointWithNext(const Vec3* verts, uint32_t i) {
+    Float4 p;
+    std::memcpy(&p, verts + i, sizeof p);
+    return p;
+}
+
+Float4 point(const Vec3& v) { return Float4{v.x, v.y, v.z, 0.0f}; }
 
 // The sum divided by the negated count, then normalised; the zero vector when the length is
 // zero or not finite (also when no face uses the vertex).
@@ -58,35 +65,58 @@ Vec3 finishNormal(const Float4& sum) {
     return Vec3{unit[0], unit[1], unit[2]};
 }
 
-// finishNormal on four vertices at once, component by component. Lanes that end as the zero
-// vector divide by one instead (no division by zero) and are cleared at the end.
-void finishFourNormals(const Float4* sums, Vec3* normals) {
-    const Float4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
-    const float infinity = std::numeric_limits<float>::infinity();
-    const Float4 infinite = {infinity, infinity, infinity, infinity};
-    // Four {x, y, z, count} sums turned into the four x, the four y, the four z, the counts.
+// Eight lanes run as one instruction on processors with AVX (chosen when the program loads),
+// as two elsewhere.
+#if defined(__x86_64__) || defined(__i386__)
+#define EIGHT_LANES_WHERE_AVAILABLE __attribute__((target_clones("avx", "default")))
+#else
+#define EIGHT_LANES_WHERE_AVAILABLE
+#endif
+typedef float Float8 __attribute__((vector_size(32)));
+typedef int32_t Mask8 __attribute__((vector_size(32)));
+
+// finishNormal on eight vertices at once, component by component. Lanes that end as the zero
+// vector divide by one instead (no division by zero) and are cleared at the end. Where the
+// processor has them, the divisions run eight lanes wide.
+EIGHT_LANES_WHERE_AVAILABLE void finishEightNormals(const Float4* sums, Vec3* normals) {
+    // Eight {x, y, z, count} sums turned into the eight x, the eight y, the eight z, the counts.
     Float4 xy01 = pickLanes<0, 4, 1, 5>(sums[0], sums[1]);
     Float4 xy23 = pickLanes<0, 4, 1, 5>(sums[2], sums[3]);
     Float4 zc01 = pickLanes<2, 6, 3, 7>(sums[0], sums[1]);
     Float4 zc23 = pickLanes<2, 6, 3, 7>(sums[2], sums[3]);
-    Float4 x = pickLanes<0, 1, 4, 5>(xy01, xy23);
-    Float4 y = pickLanes<2, 3, 6, 7>(xy01, xy23);
-    Float4 z = pickLanes<0, 1, 4, 5>(zc01, zc23);
-    Float4 faces = pickLanes<2, 3, 6, 7>(zc01, zc23);
-    Mask4 used = faces != zero;
+    Float4 xy45 = pickLanes<0, 4, 1, 5>(sums[4], sums[5]);
+    Float4 xy67 = pickLanes<0, 4, 1, 5>(sums[6], sums[7]);
+    Float4 zc45 = pickLanes<2, 6, 3, 7>(sums[4], sums[5]);
+    Float4 zc67 = pickLanes<2, 6, 3, 7>(sums[6], sums[7]);
+    Float4 x03 = pickLanes<0, 1, 4, 5>(xy01, xy23), x47 = pickLanes<0, 1, 4, 5>(xy45, xy67);
+    Float4 y03 = pickLanes<2, 3, 6, 7>(xy01, xy23), y47 = pickLanes<2, 3, 6, 7>(xy45, xy67);
+    Float4 z03 = pickLanes<0, 1, 4, 5>(zc01, zc23), z47 = pickLanes<0, 1, 4, 5>(zc45, zc67);
+    Float4 c03 = pickLanes<2, 3, 6, 7>(zc01, zc23), c47 = pickLanes<2, 3, 6, 7>(zc45, zc67);
+    Float8 x = __builtin_shufflevector(x03, x47, 0, 1, 2, 3, 4, 5, 6, 7);
+    Float8 y = __builtin_shufflevector(y03, y47, 0, 1, 2, 3, 4, 5, 6, 7);
+    Float8 z = __builtin_shufflevector(z03, z47, 0, 1, 2, 3, 4, 5, 6, 7);
+    Float8 faces = __builtin_shufflevector(c03, c47, 0, 1, 2, 3, 4, 5, 6, 7);
+    const Float8 zero = {0, 0, 0, 0, 0, 0, 0, 0}, one = zero + 1.0f;
+    const Float8 infinite = zero + std::numeric_limits<float>::infinity();
+    Mask8 used = faces != zero;
     faces = used ? -faces : one;
     x /= faces;
     y /= faces;
     z /= faces;
-    Float4 length = squareRoot(x * x + y * y + z * z);
+    Float8 squared = x * x + y * y + z * z;
+    Float4 length03 = squareRoot(__builtin_shufflevector(squared, squared, 0, 1, 2, 3));
+    Float4 length47 = squareRoot(__builtin_shufflevector(squared, squared, 4, 5, 6, 7));
+    Float8 length = __builtin_shufflevector(length03, length47, 0, 1, 2, 3, 4, 5, 6, 7);
     // NaN fails both comparisons.
-    Mask4 usable = used & (length > zero) & (length < infinite);
+    Mask8 usable = used & (length > zero) & (length < infinite);
     length = usable ? length : one;
     x = usable ? x / length : zero;
     y = usable ? y / length : zero;
     z = usable ? z / length : zero;
-    for (int k = 0; k < 4; ++k) normals[k] = Vec3{x[k], y[k], z[k]};
+    for (int k = 0; k < 8; ++k) normals[k] = Vec3{x[k], y[k], z[k]};
 }
+
+}  // namespace
 
 // One visit per face: its normal goes to each distinct vertex it names, so every vertex still
 // adds its faces in ascending order, as a scan of all faces per vertex would.
@@ -94,34 +124,39 @@ void computeObjectNormals(MeshObject& object) {
     int32_t numVerts = object.numVerts > 0 ? object.numVerts : 0;
     int32_t numFaces = object.faces && object.verts && object.numFaces > 0 ? object.numFaces : 0;
     object.normals = new Vec3[numVerts];
-    // The vertices widened to four lanes, so that a face loads each corner in one piece.
-    Float4* points = new Float4[numFaces > 0 ? numVerts : 0];
-    for (int32_t i = 0; i < numVerts && numFaces > 0; ++i) {
-        const Vec3& v = object.verts[i];
-        points[i] = Float4{v.x, v.y, v.z, 0.0f};
-    }
-    Float4* sums = new Float4[numVerts]();
+    // The sums are cleared just ahead of their first use, a few thousand bytes at a time, so
+    // that they are still in the cache when the faces reach them.
+    Float4* sums = new Float4[numVerts];
+    const uint32_t count = uint32_t(numVerts), last = count - 1, clearStep = 256;
+    uint32_t cleared = 0;
+    const Vec3* verts = object.verts;
     const Face* faces = object.faces;
-    const uint32_t count = uint32_t(numVerts);
     for (int32_t j = 0; j < numFaces; ++j) {
-        int32_t a = faces[j].vertexIndex[0], b = faces[j].vertexIndex[1],
-                c = faces[j].vertexIndex[2];
-        // A face naming a vertex the object lacks contributes nothing (negative indices fail
-        // the unsigned comparison too).
-        if (!(uint32_t(a) < count && uint32_t(b) < count && uint32_t(c) < count)) continue;
-        Float4 normal = faceNormal(points[a], points[b], points[c]);
+        uint32_t a = uint32_t(faces[j].vertexIndex[0]), b = uint32_t(faces[j].vertexIndex[1]),
+                 c = uint32_t(faces[j].vertexIndex[2]);
+        uint32_t highest = std::max(a, std::max(b, c));
+        // A face naming a vertex the object lacks contributes nothing (negative indices pass
+        // every vertex as unsigned).
+        if (highest >= count) continue;
+        if (highest >= cleared) {
+            uint32_t end = std::min(count, std::max(highest + 1, cleared + clearStep));
+            std::memset(sums + cleared, 0, (end - cleared) * sizeof(Float4));
+            cleared = end;
+        }
+        Float4 normal = highest < last
+                            ? faceNormal(pointWithNext(verts, a), pointWithNext(verts, b),
+                                         pointWithNext(verts, c))
+                            : faceNormal(point(verts[a]), point(verts[b]), point(verts[c]));
         sums[a] += normal;
         if (b != a) sums[b] += normal;
         if (c != a && c != b) sums[c] += normal;
     }
+    std::memset(sums + cleared, 0, (count - cleared) * sizeof(Float4));
     int32_t i = 0;
-    for (; i + 4 <= numVerts; i += 4) finishFourNormals(sums + i, object.normals + i);
+    for (; i + 8 <= numVerts; i += 8) finishEightNormals(sums + i, object.normals + i);
     for (; i < numVerts; ++i) object.normals[i] = finishNormal(sums[i]);
-    delete[] points;
     delete[] sums;
 }
-
-}  // namespace
 
 void computeVertexNormals(ModelData& model) {
     for (int32_t i = 0; i < model.objectCount; ++i) computeObjectNormals(model.objects[i]);

@@ -9,3 +9,6 @@
 // A face with an index outside the vertex list contributes nothing. A vertex whose sum has no
 // usable length (zero, or not finite) gets the zero vector.
 void computeVertexNormals(ModelData& model);
+
+// The same for one object: gives it its normals array.
+void computeObjectNormals(MeshObject& object);

@@ -426,6 +426,47 @@ TEST(Importer, ListsShorterThanTheirCountsAreZeroFilled) {
     EXPECT_STREQ(r.model.objects[1].name, "Next");
 }
 
+// Face records of every count around the reader's groups of four, with corners above 32767
+// and flags set, each corner as the file has it and nothing of the flags.
+TEST(Importer, FaceRecordsBecomeTheirCorners) {
+    for (uint16_t count = 0; count <= 9; ++count) {
+        Bytes records = u16(count);
+        for (uint16_t j = 0; j < count; ++j)
+            append(records, join({u16(uint16_t(65535 - j)), u16(uint16_t(32768 + j)),
+                                  u16(uint16_t(j * 3)), u16(0xFFFF)}));
+        Bytes mesh = objectChunk("Faces", {vertexList(triangle), chunk(FACE_LIST, records)});
+        Imported r(fileOf({mesh}));
+        ASSERT_EQ(r.model.objectCount, 1);
+        const MeshObject& o = r.model.objects[0];
+        ASSERT_EQ(o.numFaces, count);
+        for (int j = 0; j < count; ++j) {
+            EXPECT_EQ(o.faces[j].vertexIndex[0], 65535 - j) << count << " faces, face " << j;
+            EXPECT_EQ(o.faces[j].vertexIndex[1], 32768 + j) << count << " faces, face " << j;
+            EXPECT_EQ(o.faces[j].vertexIndex[2], j * 3) << count << " faces, face " << j;
+        }
+    }
+}
+
+// A file that ends inside its face list: the record cut short keeps the bytes it has, the
+// faces after it are zero.
+TEST(Importer, FaceListCutShortKeepsItsBytesAndZeroFillsTheRest) {
+    Bytes records = u16(6);
+    for (uint16_t j = 0; j < 2; ++j) append(records, join({u16(1), u16(2), u16(3), u16(0)}));
+    append(records, join({u16(7), u8(8)}));  // a, then half of b
+    Bytes file = fileOf({objectChunk("Cut", {vertexList(triangle), chunk(FACE_LIST, records)})});
+    Imported r(file);
+    ASSERT_EQ(r.model.objectCount, 1);
+    const MeshObject& o = r.model.objects[0];
+    ASSERT_EQ(o.numFaces, 6);
+    EXPECT_EQ(o.faces[1].vertexIndex[2], 3);
+    EXPECT_EQ(o.faces[2].vertexIndex[0], 7);
+    EXPECT_EQ(o.faces[2].vertexIndex[1], 8);
+    EXPECT_EQ(o.faces[2].vertexIndex[2], 0);
+    for (int j = 3; j < 6; ++j)
+        for (int32_t corner : o.faces[j].vertexIndex) EXPECT_EQ(corner, 0) << "face " << j;
+    ASSERT_NE(o.normals, nullptr);
+}
+
 // ---- Larger than their areas ----
 
 TEST(Importer, LongNamesAreCutTo254AndTheRestConsumed) {

@@ -99,8 +99,8 @@ struct AfterFrame {
     bool wireframe = false;
     bool normalize = false;
     int english = -1;
-    Vec3 position;
-    Vec3 view;
+    Vec3 position{};
+    Vec3 view{};
     std::string fpsText;
 };
 
