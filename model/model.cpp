@@ -73,6 +73,15 @@ void setObjectState(const MeshObject& object, const GLuint textureIds[textureSlo
     }
 }
 
+// The material colour of an object drawn untextured, which the loops send at every corner;
+// null when they send none.
+const uint8_t* cornerColor(const ModelData& modelData, const MeshObject& object) {
+    if (drawsTextured(object)) return nullptr;
+    if (object.materialId < 0 || size_t(object.materialId) >= modelData.materials.size())
+        return nullptr;
+    return modelData.materials[object.materialId].color;
+}
+
 // The normal, then the texture coordinate or the material colour, of one corner.
 void sendAttributes(const ModelData& modelData, const MeshObject& object, int32_t index) {
     const Vec3& normal = object.normals[index];
@@ -80,8 +89,7 @@ void sendAttributes(const ModelData& modelData, const MeshObject& object, int32_
     if (drawsTextured(object)) {
         if (hasTexCoord(object, index))
             glTexCoord2f(object.texVerts[index].u, object.texVerts[index].v);
-    } else if (object.materialId >= 0 && size_t(object.materialId) < modelData.materials.size()) {
-        const uint8_t* color = modelData.materials[object.materialId].color;
+    } else if (const uint8_t* color = cornerColor(modelData, object)) {
         glColor3ub(color[0], color[1], color[2]);
     }
 }
@@ -114,19 +122,30 @@ bool segmentsMatchLoops(const MeshObject& object) {
 }
 
 // The outlines as one GL_LINES block of each face's three edges, in loop order and direction,
-// which rasterises the same pixels as a loop per face. The last outline's third corner is
-// sent again after the block, so that the current normal, coordinate and colour are left as
-// the loops leave them.
+// which rasterises the same pixels as a loop per face. Every corner carries what it carries in
+// the loops: its normal, its texture coordinate when the object is drawn textured, and the
+// object's one material colour otherwise, which is sent once before the block instead. The
+// last outline's third corner is sent again after the block, so that the current normal,
+// coordinate and colour are left as the loops leave them.
 void drawFaceSegments(const ModelData& modelData, const MeshObject& object) {
+    const Vec3* normals = object.normals;
+    const Vec3* verts = object.verts;
+    const Vec2* texVerts = drawsTextured(object) ? object.texVerts : nullptr;
+    const uint8_t* color = cornerColor(modelData, object);
     const Face* lastDrawn = nullptr;
     for (int32_t f = 0; f < object.numFaces && object.faces; ++f) {
         const Face& face = object.faces[f];
         if (!faceInRange(object, face)) continue;
-        if (!lastDrawn) glBegin(GL_LINES);
+        if (!lastDrawn) {
+            if (color) glColor3ub(color[0], color[1], color[2]);
+            glBegin(GL_LINES);
+        }
         const int32_t* corner = face.vertexIndex;
-        for (int k = 0; k < 3; ++k) {
-            sendCorner(modelData, object, corner[k]);
-            sendCorner(modelData, object, corner[(k + 1) % 3]);
+        const int32_t ends[6] = {corner[0], corner[1], corner[1], corner[2], corner[2], corner[0]};
+        for (int32_t index : ends) {
+            glNormal3f(normals[index].x, normals[index].y, normals[index].z);
+            if (texVerts) glTexCoord2f(texVerts[index].u, texVerts[index].v);
+            glVertex3f(verts[index].x, verts[index].y, verts[index].z);
         }
         lastDrawn = &face;
     }
