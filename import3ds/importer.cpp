@@ -55,27 +55,50 @@ float floatAt(const unsigned char* bytes) {
     return value;
 }
 
-// Record i of the records at the front of a Face array turned into face i.
-void widenFaceRecord(unsigned char* bytes, uint32_t i) {
+// Record i of the records at the front of a Face array turned into face i, noted in summary.
+void widenFaceRecord(unsigned char* bytes, uint32_t i, FaceSummary& summary) {
     const unsigned char* record = bytes + i * 8;
-    int32_t corners[3] = {u16At(record), u16At(record + 2), u16At(record + 4)};
+    uint32_t corners[3] = {u16At(record), u16At(record + 2), u16At(record + 4)};
+    for (uint32_t corner : corners)
+        if (corner > summary.highestCorner) summary.highestCorner = corner;
+    if (corners[0] == corners[1] || corners[1] == corners[2] || corners[0] == corners[2])
+        summary.repeatsACorner = true;
     std::memcpy(bytes + i * sizeof(Face), corners, sizeof corners);
 }
+
+#ifdef __SSE2__
+// Folds two records (a, b, c, flags each, in 16-bit lanes) into the running highest corner,
+// kept biased by 0x8000 for the signed comparison SSE2 offers, and the running lanes where a
+// record names one vertex at two corners.
+void noteTwoRecords(__m128i records, __m128i& highestBiased, __m128i& repeats) {
+    const __m128i corners = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const int bca = _MM_SHUFFLE(3, 0, 2, 1);
+    __m128i rotated = _mm_shufflehi_epi16(_mm_shufflelo_epi16(records, bca), bca);
+    repeats = _mm_or_si128(repeats, _mm_and_si128(_mm_cmpeq_epi16(records, rotated), corners));
+    __m128i biased = _mm_xor_si128(_mm_and_si128(records, corners), _mm_set1_epi16(-32768));
+    highestBiased = _mm_max_epi16(highestBiased, biased);
+}
+#endif
 
 // Turns count face records (8 bytes each: corners a, b, c and the flags, little-endian u16) at
 // the front of a Face array into the faces, in place: from the last record back, so that a
 // face's place only covers records already turned. Four records at a time where possible.
-void widenFaceRecords(unsigned char* bytes, uint32_t count) {
+// Returns what the faces hold, for the normal pass.
+FaceSummary widenFaceRecords(unsigned char* bytes, uint32_t count) {
     const uint32_t recordBytes = 8, faceBytes = 12;
     static_assert(sizeof(Face) == faceBytes, "a face is three 32-bit corners");
+    FaceSummary summary;
     uint32_t i = count;
 #ifdef __SSE2__
-    for (; i % 4 != 0; --i) widenFaceRecord(bytes, i - 1);
+    for (; i % 4 != 0; --i) widenFaceRecord(bytes, i - 1, summary);
     const __m128i zero = _mm_setzero_si128();
+    __m128i highestBiased = _mm_set1_epi16(-32768), repeats = zero;
     for (; i > 0; i -= 4) {
         const unsigned char* records = bytes + (i - 4) * recordBytes;
         __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records));
         __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records + 16));
+        noteTwoRecords(first, highestBiased, repeats);
+        noteTwoRecords(second, highestBiased, repeats);
         // Each record widened to four 32-bit lanes: a, b, c, flags.
         __m128 r0 = _mm_castsi128_ps(_mm_unpacklo_epi16(first, zero));
         __m128 r1 = _mm_castsi128_ps(_mm_unpackhi_epi16(first, zero));
@@ -88,8 +111,14 @@ void widenFaceRecords(unsigned char* bytes, uint32_t count) {
         _mm_storeu_ps(faces + 4, _mm_shuffle_ps(r1, r2, _MM_SHUFFLE(1, 0, 2, 1)));  // b1 c1 a2 b2
         _mm_storeu_ps(faces + 8, _mm_shuffle_ps(c2a3, r3, _MM_SHUFFLE(2, 1, 2, 0)));  // c2 a3 b3 c3
     }
+    uint16_t lanes[8];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), _mm_xor_si128(highestBiased, _mm_set1_epi16(-32768)));
+    for (uint16_t highest : lanes)
+        if (highest > summary.highestCorner) summary.highestCorner = highest;
+    if (_mm_movemask_epi8(repeats) != 0) summary.repeatsACorner = true;
 #endif
-    for (; i > 0; --i) widenFaceRecord(bytes, i - 1);
+    for (; i > 0; --i) widenFaceRecord(bytes, i - 1, summary);
+    return summary;
 }
 
 uint8_t colorByte(float value) {
@@ -293,10 +322,14 @@ void ModelImporter::readNamedObject(ModelData& model, Chunk& chunk) {
     model.objects.push_back(MeshObject());
     MeshObject& object = model.objects.back();
     chunk.bytesRead += readString(object.name);
+    summarisedFaces = nullptr;
     readObjectChunks(model, object, chunk);
     // Nothing later in the file changes the object's arrays: its normals are computed now,
     // while they are still in the cache, rather than after the whole file.
-    computeObjectNormals(object);
+    if (object.faces && object.faces == summarisedFaces)
+        computeObjectNormals(object, faceSummary);
+    else
+        computeObjectNormals(object);
 }
 
 void ModelImporter::readMaterialBlock(ModelData& model, Chunk& chunk) {
@@ -395,7 +428,8 @@ void ModelImporter::readFaceList(MeshObject& object, Chunk& chunk) {
     uint32_t wanted = count * recordBytes;
     uint32_t got = readBody(records, wanted, chunk);
     std::memset(records + got, 0, wanted - got);
-    widenFaceRecords(records, count);
+    faceSummary = widenFaceRecords(records, count);
+    summarisedFaces = object.faces;
 }
 
 void ModelImporter::readTexCoordList(MeshObject& object, Chunk& chunk) {

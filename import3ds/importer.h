@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "import3ds/model_data.h"
+#include "import3ds/normals.h"
 
 class ModelImporter {
 public:
@@ -39,6 +40,9 @@ private:
     // constant time however many materials the file holds.
     std::unordered_map<std::string, int> firstMaterialOf;
     int indexedMaterials = 0;
+    // What the reader noted of the current object's face list while widening it.
+    FaceSummary faceSummary;
+    const Face* summarisedFaces = nullptr;
 
     void readChunkHeader(Chunk& chunk);
     int readString(char* destination);

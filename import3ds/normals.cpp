@@ -116,21 +116,14 @@ EIGHT_LANES_WHERE_AVAILABLE void finishEightNormals(const Float4* sums, Vec3* no
     for (int k = 0; k < 8; ++k) normals[k] = Vec3{x[k], y[k], z[k]};
 }
 
-}  // namespace
-
 // One visit per face: its normal goes to each distinct vertex it names, so every vertex still
-// adds its faces in ascending order, as a scan of all faces per vertex would.
-void computeObjectNormals(MeshObject& object) {
-    int32_t numVerts = object.numVerts > 0 ? object.numVerts : 0;
-    int32_t numFaces = object.faces && object.verts && object.numFaces > 0 ? object.numFaces : 0;
-    object.normals = new Vec3[numVerts];
-    // The sums are cleared just ahead of their first use, a few thousand bytes at a time, so
-    // that they are still in the cache when the faces reach them.
-    Float4* sums = new Float4[numVerts];
-    const uint32_t count = uint32_t(numVerts), last = count - 1, clearStep = 256;
+// adds its faces in ascending order, as a scan of all faces per vertex would. The sums are
+// cleared just ahead of their first use, a few thousand bytes at a time, so that they are
+// still in the cache when the faces reach them.
+void addFaceNormals(const Vec3* verts, uint32_t count, const Face* faces, int32_t numFaces,
+                    Float4* sums) {
+    const uint32_t last = count - 1, clearStep = 256;
     uint32_t cleared = 0;
-    const Vec3* verts = object.verts;
-    const Face* faces = object.faces;
     for (int32_t j = 0; j < numFaces; ++j) {
         uint32_t a = uint32_t(faces[j].vertexIndex[0]), b = uint32_t(faces[j].vertexIndex[1]),
                  c = uint32_t(faces[j].vertexIndex[2]);
@@ -152,10 +145,45 @@ void computeObjectNormals(MeshObject& object) {
         if (c != a && c != b) sums[c] += normal;
     }
     std::memset(sums + cleared, 0, (count - cleared) * sizeof(Float4));
+}
+
+// addFaceNormals for faces known to name three distinct vertices below the last one each.
+void addPlainFaceNormals(const Vec3* verts, uint32_t count, const Face* faces, int32_t numFaces,
+                         Float4* sums) {
+    std::memset(sums, 0, count * sizeof(Float4));
+    for (int32_t j = 0; j < numFaces; ++j) {
+        uint32_t a = uint32_t(faces[j].vertexIndex[0]), b = uint32_t(faces[j].vertexIndex[1]),
+                 c = uint32_t(faces[j].vertexIndex[2]);
+        Float4 normal = faceNormal(pointWithNext(verts, a), pointWithNext(verts, b),
+                                   pointWithNext(verts, c));
+        sums[a] += normal;
+        sums[b] += normal;
+        sums[c] += normal;
+    }
+}
+
+void computeNormals(MeshObject& object, const FaceSummary* summary) {
+    int32_t numVerts = object.numVerts > 0 ? object.numVerts : 0;
+    int32_t numFaces = object.faces && object.verts && object.numFaces > 0 ? object.numFaces : 0;
+    const uint32_t count = uint32_t(numVerts);
+    object.normals = new Vec3[numVerts];
+    Float4* sums = new Float4[numVerts];
+    if (summary && !summary->repeatsACorner && uint64_t(summary->highestCorner) + 1 < count)
+        addPlainFaceNormals(object.verts, count, object.faces, numFaces, sums);
+    else
+        addFaceNormals(object.verts, count, object.faces, numFaces, sums);
     int32_t i = 0;
     for (; i + 8 <= numVerts; i += 8) finishEightNormals(sums + i, object.normals + i);
     for (; i < numVerts; ++i) object.normals[i] = finishNormal(sums[i]);
     delete[] sums;
+}
+
+}  // namespace
+
+void computeObjectNormals(MeshObject& object) { computeNormals(object, nullptr); }
+
+void computeObjectNormals(MeshObject& object, const FaceSummary& faces) {
+    computeNormals(object, &faces);
 }
 
 void computeVertexNormals(ModelData& model) {

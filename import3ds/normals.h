@@ -12,3 +12,14 @@ void computeVertexNormals(ModelData& model);
 
 // The same for one object: gives it its normals array.
 void computeObjectNormals(MeshObject& object);
+
+// What a reader learns of an object's faces while reading them: the highest corner index, and
+// whether a face names one vertex at two or three corners.
+struct FaceSummary {
+    uint32_t highestCorner = 0;
+    bool repeatsACorner = false;
+};
+
+// computeObjectNormals for faces the summary describes. The same normals, sooner when no face
+// repeats a corner and every corner lies below the last vertex.
+void computeObjectNormals(MeshObject& object, const FaceSummary& faces);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "import3ds/normals.h"
+#include "tests/import3ds/import_helpers.h"
 #include "tests/import3ds/reference_normals.h"
+#include "tests/support/tds_writer.h"
 
 namespace {
 
@@ -46,24 +48,51 @@ uint32_t bitsOf(float f) {
     return bits;
 }
 
-// Runs both passes on the same mesh and compares every component's bits.
+// The mesh as a .3ds file of one object, for the importer's own way to the normals.
+tds::Bytes fileOf(const TestMesh& mesh) {
+    std::vector<tds::Point> points;
+    for (const Vec3& v : mesh.verts) points.push_back({v.x, v.y, v.z});
+    std::vector<tds::Triangle> triangles;
+    for (const Face& f : mesh.faces)
+        triangles.push_back({uint16_t(f.vertexIndex[0]), uint16_t(f.vertexIndex[1]),
+                             uint16_t(f.vertexIndex[2])});
+    tds::Bytes meshParts = mesh.noVertexList ? tds::Bytes() : tds::vertexList(points);
+    tds::append(meshParts, tds::faceList(triangles));
+    tds::Bytes object = tds::chunk(tds::NAMED_OBJECT,
+                                   {tds::cstr(mesh.name), tds::chunk(tds::TRIANGLE_MESH, meshParts)});
+    return tds::chunk(tds::PRIMARY, {tds::chunk(tds::EDITOR_DATA, object)});
+}
+
+void expectSameBits(const MeshObject& linear, const MeshObject& reference, const std::string& how) {
+    ASSERT_NE(linear.normals, nullptr) << how;
+    for (int32_t i = 0; i < linear.numVerts; ++i) {
+        const float fa[3] = {linear.normals[i].x, linear.normals[i].y, linear.normals[i].z};
+        const float fb[3] = {reference.normals[i].x, reference.normals[i].y, reference.normals[i].z};
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_EQ(bitsOf(fa[c]), bitsOf(fb[c]))
+                << how << ": vertex " << i << " component " << c << ": linear " << fa[c]
+                << ", reference " << fb[c];
+            ASSERT_FALSE(std::isnan(fa[c])) << how << ": vertex " << i;
+        }
+    }
+}
+
+// Runs both passes on the same mesh and compares every component's bits; also the normals the
+// importer gives the mesh read from a file (which learns what the faces hold while reading
+// them), when the file can hold the mesh.
 void expectSameNormals(const TestMesh& mesh) {
     ModelData fast = modelOf(mesh);
     ModelData slow = modelOf(mesh);
     computeVertexNormals(fast);
     referenceVertexNormals(slow);
-    const MeshObject& a = fast.objects[0];
-    const MeshObject& b = slow.objects[0];
-    ASSERT_NE(a.normals, nullptr) << mesh.name;
-    for (int32_t i = 0; i < a.numVerts; ++i) {
-        const float fa[3] = {a.normals[i].x, a.normals[i].y, a.normals[i].z};
-        const float fb[3] = {b.normals[i].x, b.normals[i].y, b.normals[i].z};
-        for (int c = 0; c < 3; ++c) {
-            ASSERT_EQ(bitsOf(fa[c]), bitsOf(fb[c]))
-                << mesh.name << ": vertex " << i << " component " << c << ": linear " << fa[c]
-                << ", reference " << fb[c];
-            ASSERT_FALSE(std::isnan(fa[c])) << mesh.name << ": vertex " << i;
-        }
+    expectSameBits(fast.objects[0], slow.objects[0], mesh.name);
+    bool fitsAFile = true;
+    for (const Face& f : mesh.faces)
+        for (int32_t index : f.vertexIndex) fitsAFile = fitsAFile && index >= 0 && index <= 65535;
+    if (fitsAFile) {
+        Imported imported(fileOf(mesh));
+        ASSERT_EQ(imported.model.objectCount, 1) << mesh.name;
+        expectSameBits(imported.model.objects[0], slow.objects[0], mesh.name + ", imported");
     }
     releaseModelData(fast);
     releaseModelData(slow);
@@ -145,6 +174,8 @@ TEST(VertexNormals, EdgeCasesMatchTheReferenceBitForBit) {
         {"no vertices", {}, {}},
         {"index reaching numVerts", square, {face(0, 1, 4), face(0, 1, 2), face(65535, 2, 3)}},
         {"faces without a vertex list", square, {face(0, 1, 2)}, true},
+        {"last vertex unused", square, {face(0, 1, 2), face(2, 1, 0)}},
+        {"last vertex used by the last face only", square, {face(0, 1, 2), face(0, 2, 3)}},
     };
     for (const TestMesh& mesh : cases) expectSameNormals(mesh);
 }
@@ -158,12 +189,22 @@ TEST(VertexNormals, RandomMeshesMatchTheReferenceBitForBit) {
         std::uniform_real_distribution<float> coordinate(-100.0f, 100.0f);
         for (int i = 0; i < numVerts; ++i)
             mesh.verts.push_back({coordinate(random), coordinate(random), coordinate(random)});
-        // Few distinct indices per face now and then, so repeated corners occur.
-        for (int j = 0; j < numFaces; ++j) {
-            int spread = (j % 7 == 0) ? 2 : numVerts;
-            mesh.faces.push_back(face(int32_t(random() % spread) % numVerts,
-                                      int32_t(random() % numVerts),
-                                      int32_t(random() % numVerts)));
+        if (round % 2 == 0) {
+            // Few distinct indices per face now and then, so repeated corners occur.
+            for (int j = 0; j < numFaces; ++j) {
+                int spread = (j % 7 == 0) ? 2 : numVerts;
+                mesh.faces.push_back(face(int32_t(random() % spread) % numVerts,
+                                          int32_t(random() % numVerts),
+                                          int32_t(random() % numVerts)));
+            }
+        } else if (numVerts >= 4) {
+            // Three distinct corners each, the last vertex left out: no face needs a check.
+            for (int j = 0; j < numFaces; ++j) {
+                int32_t a = int32_t(random() % (numVerts - 1)), b = a, c = a;
+                while (b == a) b = int32_t(random() % (numVerts - 1));
+                while (c == a || c == b) c = int32_t(random() % (numVerts - 1));
+                mesh.faces.push_back(face(a, b, c));
+            }
         }
         expectSameNormals(mesh);
     }
