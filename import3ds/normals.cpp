@@ -76,9 +76,8 @@ typedef float Float8 __attribute__((vector_size(32)));
 typedef int32_t Mask8 __attribute__((vector_size(32)));
 
 // finishNormal on eight vertices at once, component by component. Lanes that end as the zero
-// vector divide by one instead (no division by zero) and are cleared at the end. Where the
-// processor has them, the divisions run eight lanes wide.
-EIGHT_LANES_WHERE_AVAILABLE void finishEightNormals(const Float4* sums, Vec3* normals) {
+// vector divide by one instead (no division by zero) and are cleared at the end.
+inline void finishEightNormals(const Float4* sums, Vec3* normals) {
     // Eight {x, y, z, count} sums turned into the eight x, the eight y, the eight z, the counts.
     Float4 xy01 = pickLanes<0, 4, 1, 5>(sums[0], sums[1]);
     Float4 xy23 = pickLanes<0, 4, 1, 5>(sums[2], sums[3]);
@@ -114,6 +113,14 @@ EIGHT_LANES_WHERE_AVAILABLE void finishEightNormals(const Float4* sums, Vec3* no
     y = usable ? y / length : zero;
     z = usable ? z / length : zero;
     for (int k = 0; k < 8; ++k) normals[k] = Vec3{x[k], y[k], z[k]};
+}
+
+// finishNormal on every vertex, eight at a time while eight are left; where the processor has
+// AVX, each eight-lane division is one instruction.
+EIGHT_LANES_WHERE_AVAILABLE void finishNormals(const Float4* sums, Vec3* normals, int32_t count) {
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) finishEightNormals(sums + i, normals + i);
+    for (; i < count; ++i) normals[i] = finishNormal(sums[i]);
 }
 
 // One visit per face: its normal goes to each distinct vertex it names, so every vertex still
@@ -172,9 +179,7 @@ void computeNormals(MeshObject& object, const FaceSummary* summary) {
         addPlainFaceNormals(object.verts, count, object.faces, numFaces, sums);
     else
         addFaceNormals(object.verts, count, object.faces, numFaces, sums);
-    int32_t i = 0;
-    for (; i + 8 <= numVerts; i += 8) finishEightNormals(sums + i, object.normals + i);
-    for (; i < numVerts; ++i) object.normals[i] = finishNormal(sums[i]);
+    finishNormals(sums, object.normals, numVerts);
     delete[] sums;
 }
 
