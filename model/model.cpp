@@ -131,6 +131,7 @@ void drawFaceSegments(const ModelData& modelData, const MeshObject& object) {
     const Vec3* normals = object.normals;
     const Vec3* verts = object.verts;
     const Vec2* texVerts = drawsTextured(object) ? object.texVerts : nullptr;
+    const int32_t texVertCount = object.numTexVerts;
     const uint8_t* color = cornerColor(modelData, object);
     const Face* lastDrawn = nullptr;
     for (int32_t f = 0; f < object.numFaces && object.faces; ++f) {
@@ -144,7 +145,8 @@ void drawFaceSegments(const ModelData& modelData, const MeshObject& object) {
         const int32_t ends[6] = {corner[0], corner[1], corner[1], corner[2], corner[2], corner[0]};
         for (int32_t index : ends) {
             glNormal3f(normals[index].x, normals[index].y, normals[index].z);
-            if (texVerts) glTexCoord2f(texVerts[index].u, texVerts[index].v);
+            if (texVerts && index < texVertCount)
+                glTexCoord2f(texVerts[index].u, texVerts[index].v);
             glVertex3f(verts[index].x, verts[index].y, verts[index].z);
         }
         lastDrawn = &face;
