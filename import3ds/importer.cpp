@@ -112,9 +112,10 @@ FaceSummary widenFaceRecords(unsigned char* bytes, uint32_t count) {
         _mm_storeu_ps(faces + 8, _mm_shuffle_ps(c2a3, r3, _MM_SHUFFLE(2, 1, 2, 0)));  // c2 a3 b3 c3
     }
     uint16_t lanes[8];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), _mm_xor_si128(highestBiased, _mm_set1_epi16(-32768)));
-    for (uint16_t highest : lanes)
-        if (highest > summary.highestCorner) summary.highestCorner = highest;
+    __m128i highest = _mm_xor_si128(highestBiased, _mm_set1_epi16(-32768));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), highest);
+    for (uint16_t lane : lanes)
+        if (lane > summary.highestCorner) summary.highestCorner = lane;
     if (_mm_movemask_epi8(repeats) != 0) summary.repeatsACorner = true;
 #endif
     for (; i > 0; --i) widenFaceRecord(bytes, i - 1, summary);
@@ -397,51 +398,47 @@ void ModelImporter::readMaterialChunks(ModelData& model, Chunk& parent) {
     --levels;
 }
 
-// Counts are unsigned 16-bit; the file's floats are IEEE little-endian, as the host's are.
-void ModelImporter::readVertexList(MeshObject& object, Chunk& chunk) {
+// The unsigned 16-bit count that starts a list, and a new array of that many entries, not yet
+// filled, in place of the object's old one. bytesPerEntry is what an entry costs against the
+// array limit. Returns the count, or -1 when the arrays would pass the limit.
+template <typename Entry>
+int32_t ModelImporter::replaceList(Entry*& array, int32_t& entries, uint64_t bytesPerEntry,
+                                   Chunk& chunk) {
     unsigned char countBytes[2] = {0, 0};
     readBody(countBytes, 2, chunk);
     uint32_t count = u16At(countBytes);
-    uint64_t oldBytes = uint64_t(object.numVerts) * sizeof(Vec3) * 2;  // with its normals
-    if (!reserveArrays(uint64_t(count) * sizeof(Vec3) * 2, oldBytes)) return;
-    delete[] object.verts;
-    object.verts = new Vec3[count];
-    object.numVerts = int32_t(count);
-    readListInto(object.verts, count * uint32_t(sizeof(Vec3)), chunk);
+    if (!reserveArrays(count * bytesPerEntry, uint64_t(entries) * bytesPerEntry)) return -1;
+    delete[] array;
+    array = new Entry[count];
+    entries = int32_t(count);
+    return int32_t(count);
+}
+
+// The file's floats are IEEE little-endian, as the host's are. A vertex costs its normal too.
+void ModelImporter::readVertexList(MeshObject& object, Chunk& chunk) {
+    int32_t count = replaceList(object.verts, object.numVerts, 2 * sizeof(Vec3), chunk);
+    if (count >= 0) readListInto(object.verts, uint32_t(count) * uint32_t(sizeof(Vec3)), chunk);
 }
 
 // Reads only the triangles: the sub-chunks that follow them are met by the object level.
 // The records are read with one fread into the front of the face array and widened there.
 // Records the file lacks read as zero.
 void ModelImporter::readFaceList(MeshObject& object, Chunk& chunk) {
-    unsigned char countBytes[2] = {0, 0};
-    readBody(countBytes, 2, chunk);
-    uint32_t count = u16At(countBytes);
-    uint64_t oldBytes = uint64_t(object.numFaces) * sizeof(Face);
-    if (!reserveArrays(uint64_t(count) * sizeof(Face), oldBytes)) return;
-    delete[] object.faces;
-    object.faces = new Face[count];
-    object.numFaces = int32_t(count);
+    int32_t count = replaceList(object.faces, object.numFaces, sizeof(Face), chunk);
+    if (count < 0) return;
     const uint32_t recordBytes = 8;
     static_assert(sizeof(Face) >= recordBytes, "the records must fit the face array");
     unsigned char* records = reinterpret_cast<unsigned char*>(object.faces);
-    uint32_t wanted = count * recordBytes;
+    uint32_t wanted = uint32_t(count) * recordBytes;
     uint32_t got = readBody(records, wanted, chunk);
     std::memset(records + got, 0, wanted - got);
-    faceSummary = widenFaceRecords(records, count);
+    faceSummary = widenFaceRecords(records, uint32_t(count));
     summarisedFaces = object.faces;
 }
 
 void ModelImporter::readTexCoordList(MeshObject& object, Chunk& chunk) {
-    unsigned char countBytes[2] = {0, 0};
-    readBody(countBytes, 2, chunk);
-    uint32_t count = u16At(countBytes);
-    uint64_t oldBytes = uint64_t(object.numTexVerts) * sizeof(Vec2);
-    if (!reserveArrays(uint64_t(count) * sizeof(Vec2), oldBytes)) return;
-    delete[] object.texVerts;
-    object.texVerts = new Vec2[count];
-    object.numTexVerts = int32_t(count);
-    readListInto(object.texVerts, count * uint32_t(sizeof(Vec2)), chunk);
+    int32_t count = replaceList(object.texVerts, object.numTexVerts, sizeof(Vec2), chunk);
+    if (count >= 0) readListInto(object.texVerts, uint32_t(count) * uint32_t(sizeof(Vec2)), chunk);
 }
 
 void ModelImporter::readFaceMaterial(ModelData& model, MeshObject& object, Chunk& chunk) {

@@ -49,6 +49,8 @@ private:
     void readMainChunks(ModelData& model, Chunk& parent, const Chunk* firstHeader = nullptr);
     void readObjectChunks(ModelData& model, MeshObject& object, Chunk& parent);
     void readMaterialChunks(ModelData& model, Chunk& parent);
+    template <typename Entry>
+    int32_t replaceList(Entry*& array, int32_t& entries, uint64_t bytesPerEntry, Chunk& chunk);
     void readVertexList(MeshObject& object, Chunk& chunk);
     void readFaceList(MeshObject& object, Chunk& chunk);
     void readTexCoordList(MeshObject& object, Chunk& chunk);
