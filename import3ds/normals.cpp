@@ -75,22 +75,25 @@ Vec3 finishNormal(const Float4& sum) {
 typedef float Float8 __attribute__((vector_size(32)));
 typedef int32_t Mask8 __attribute__((vector_size(32)));
 
-// finishNormal on eight vertices at once, component by component. Lanes that end as the zero
-// vector divide by one instead (no division by zero) and are cleared at the end.
-inline void finishEightNormals(const Float4* sums, Vec3* normals) {
-    // Eight {x, y, z, count} sums turned into the eight x, the eight y, the eight z, the counts.
+// Four {x, y, z, count} sums turned into the four x, the four y, the four z and the counts.
+void transposeFour(const Float4* sums, Float4& x, Float4& y, Float4& z, Float4& counts) {
     Float4 xy01 = pickLanes<0, 4, 1, 5>(sums[0], sums[1]);
     Float4 xy23 = pickLanes<0, 4, 1, 5>(sums[2], sums[3]);
     Float4 zc01 = pickLanes<2, 6, 3, 7>(sums[0], sums[1]);
     Float4 zc23 = pickLanes<2, 6, 3, 7>(sums[2], sums[3]);
-    Float4 xy45 = pickLanes<0, 4, 1, 5>(sums[4], sums[5]);
-    Float4 xy67 = pickLanes<0, 4, 1, 5>(sums[6], sums[7]);
-    Float4 zc45 = pickLanes<2, 6, 3, 7>(sums[4], sums[5]);
-    Float4 zc67 = pickLanes<2, 6, 3, 7>(sums[6], sums[7]);
-    Float4 x03 = pickLanes<0, 1, 4, 5>(xy01, xy23), x47 = pickLanes<0, 1, 4, 5>(xy45, xy67);
-    Float4 y03 = pickLanes<2, 3, 6, 7>(xy01, xy23), y47 = pickLanes<2, 3, 6, 7>(xy45, xy67);
-    Float4 z03 = pickLanes<0, 1, 4, 5>(zc01, zc23), z47 = pickLanes<0, 1, 4, 5>(zc45, zc67);
-    Float4 c03 = pickLanes<2, 3, 6, 7>(zc01, zc23), c47 = pickLanes<2, 3, 6, 7>(zc45, zc67);
+    x = pickLanes<0, 1, 4, 5>(xy01, xy23);
+    y = pickLanes<2, 3, 6, 7>(xy01, xy23);
+    z = pickLanes<0, 1, 4, 5>(zc01, zc23);
+    counts = pickLanes<2, 3, 6, 7>(zc01, zc23);
+}
+
+// finishNormal on eight vertices at once, component by component. Lanes that end as the zero
+// vector divide by one instead (no division by zero) and are cleared at the end.
+inline void finishEightNormals(const Float4* sums, Vec3* normals) {
+    // Eight {x, y, z, count} sums turned into the eight x, the eight y, the eight z, the counts.
+    Float4 x03, y03, z03, c03, x47, y47, z47, c47;
+    transposeFour(sums, x03, y03, z03, c03);
+    transposeFour(sums + 4, x47, y47, z47, c47);
     Float8 x = __builtin_shufflevector(x03, x47, 0, 1, 2, 3, 4, 5, 6, 7);
     Float8 y = __builtin_shufflevector(y03, y47, 0, 1, 2, 3, 4, 5, 6, 7);
     Float8 z = __builtin_shufflevector(z03, z47, 0, 1, 2, 3, 4, 5, 6, 7);
