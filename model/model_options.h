@@ -1,0 +1,29 @@
+// What differs in how a model is read and drawn between the demo data and files opened by name.
+// The demo's rules are the default value; files opened by name use fileModelOptions().
+#pragma once
+
+struct ModelOptions {
+    // Where a material's texture file is found and how it is read:
+    // DataFolder: "data/" + the stored name, BMP or JPEG told by the extension; another
+    //   extension sets sceneError; the image readers show their boxes.
+    // NearModel: looked up in the folders around the model file, told by its content; a texture
+    //   that cannot be found or read leaves its faces in the material's colour and writes one
+    //   line on standard error.
+    enum class Textures { DataFolder, NearModel };
+    Textures textures = Textures::DataFolder;
+    // Each face-material group drawn in its own material (false: one material per object).
+    bool materialGroups = false;
+    // The importer's problems shown in message boxes (false: written on standard error).
+    bool messageBoxes = true;
+};
+
+inline ModelOptions fileModelOptions() {
+    ModelOptions options;
+    options.textures = ModelOptions::Textures::NearModel;
+    options.materialGroups = true;
+    options.messageBoxes = false;
+    return options;
+}
+
+// What became of a model's import, for a viewer that reports it instead of a box.
+enum class ModelLoadProblem { None, CannotOpen, NotA3ds };
