@@ -1,0 +1,15 @@
+// Writing pictures as PNG files (libpng). Portable code, shared by every backend and the tools.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Writes width x height pixels of `channels` bytes each (3: RGB, 4: RGBA), rows packed
+// tightly, as an 8-bit PNG at path. Rows are taken bottom row first when bottomRowFirst (as
+// glReadPixels delivers them), top row first otherwise. On failure nothing is left at path, and
+// error says why.
+bool writePngFile(const char* path, int width, int height, int channels,
+                  const unsigned char* pixels, bool bottomRowFirst, std::string& error);
+
+}  // namespace platform
