@@ -137,6 +137,7 @@ bool createGlWindow(const char* title, int width, int height, int colorBits, boo
                            rectangle.bottom - rectangle.top, nullptr, nullptr, hInstance,
                            nullptr);
     if (!hWnd) return failWith("Chyba pri tvorbe okna.");
+    DragAcceptFiles(hWnd, TRUE);  // files dropped on the window are opened
     if (!pixelFormatComplete) completePixelFormat(colorBits);
     if (!createRenderingContext()) return false;
     ShowWindow(hWnd, SW_SHOW);

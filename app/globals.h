@@ -1,6 +1,10 @@
 // Process-wide state of the program: the settings record, the key-state table, the handles of
-// the window and its rendering context, the current scene and the scene-construction flag.
+// the window and its rendering context, the current scene and the scene-construction flag,
+// and the paths of the files dropped on the window.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "platform/win32.h"
 
@@ -25,3 +29,7 @@ extern HGLRC hRC;
 
 extern Scene* scene;
 extern int sceneError;
+
+// The paths of the files dropped on the window, in the order dropped, not yet taken by the main
+// loop.
+extern std::vector<std::string> droppedPaths;

@@ -26,6 +26,19 @@ void setKey(WPARAM key, unsigned char held) {
     if (key < 256) keys[key] = held;
 }
 
+// Appends every name of the drop to droppedPaths (names of any bytes and length), then
+// releases the drop.
+void takeDroppedFiles(HDROP drop) {
+    const UINT everyFile = 0xFFFFFFFFu;
+    UINT count = DragQueryFileA(drop, everyFile, nullptr, 0);
+    for (UINT file = 0; file < count; ++file) {
+        std::string path(size_t(DragQueryFileA(drop, file, nullptr, 0)) + 1, '\0');
+        path.resize(DragQueryFileA(drop, file, &path[0], UINT(path.size())));
+        if (!path.empty()) droppedPaths.push_back(path);
+    }
+    DragFinish(drop);
+}
+
 }  // namespace
 
 void destroyScene() {
@@ -100,6 +113,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_RBUTTONUP:
         keys[VK_RBUTTON] = 0;
+        return 0;
+    case WM_DROPFILES:
+        takeDroppedFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
     default:
         break;

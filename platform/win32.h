@@ -47,6 +47,7 @@ struct HICON__;
 struct HCURSOR__;
 struct HBRUSH__;
 struct HMENU__;
+struct HDROP__;
 typedef HWND__* HWND;
 typedef HDC__* HDC;
 typedef HGLRC__* HGLRC;
@@ -55,6 +56,7 @@ typedef HICON__* HICON;
 typedef HCURSOR__* HCURSOR;
 typedef HBRUSH__* HBRUSH;
 typedef HMENU__* HMENU;
+typedef HDROP__* HDROP;
 
 struct POINT {
     LONG x;
@@ -172,6 +174,7 @@ struct MSG {
 #define WM_LBUTTONUP 0x0202
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
+#define WM_DROPFILES 0x0233
 
 #define SIZE_MINIMIZED 1
 
@@ -189,6 +192,15 @@ BOOL WINAPI TranslateMessage(const MSG* msg);
 LRESULT WINAPI DispatchMessageA(const MSG* msg);
 void WINAPI PostQuitMessage(int exitCode);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- Files dropped on a window (shell32) ---------------------------------------------------
+// A window that accepts files gets WM_DROPFILES with an HDROP in wParam for each drop; the
+// receiver reads the names with DragQueryFileA and then releases the drop with DragFinish.
+void WINAPI DragAcceptFiles(HWND window, BOOL accept);
+// file 0xFFFFFFFF: the number of files. A null buffer: the length of the name, without its NUL.
+// Otherwise copies at most size - 1 bytes of the name and a NUL; the number of bytes copied.
+UINT WINAPI DragQueryFileA(HDROP drop, UINT file, LPSTR buffer, UINT size);
+void WINAPI DragFinish(HDROP drop);
 
 // ---- Virtual keys --------------------------------------------------------------------------
 // Letters and digits are their upper-case character codes ('A' to 'Z', '0' to '9').

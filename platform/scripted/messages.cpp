@@ -1,6 +1,7 @@
 // The message queue and its script.
 #include <cstdio>
 
+#include "platform/drops.h"
 #include "platform/scripted/state.h"
 
 using namespace scripted::detail;
@@ -65,6 +66,12 @@ Message keyUp(int virtualKey) {
     return Message{WM_KEYUP, WPARAM(virtualKey), LPARAM(0xC0000001u)};
 }
 
+Message dropFiles(const std::vector<std::string>& paths) {
+    return Message{WM_DROPFILES, reinterpret_cast<WPARAM>(platform::makeDrop(paths)), 0};
+}
+
+int openDrops() { return int(platform::openDropCount()); }
+
 int idleCount() { return detail::state().idleIterations; }
 
 void setIdleLimit(int iterations) { detail::state().idleLimit = iterations; }
@@ -106,4 +113,8 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) 
     if (message == WM_SYSKEYDOWN && wParam == VK_F4) return sendTo(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) return sendTo(window, WM_CLOSE, 0, 0);
     return 0;
+}
+
+void WINAPI DragAcceptFiles(HWND, BOOL accept) {
+    log("DragAcceptFiles(" + std::to_string(accept) + ")");
 }

@@ -30,6 +30,10 @@ void atIdle(int iteration, const std::vector<Message>& messages);
 void atIdle(int iteration, std::function<void()> action);
 Message keyDown(int virtualKey);
 Message keyUp(int virtualKey);
+// WM_DROPFILES with a new drop of these names; DragQueryFileA reads them, DragFinish ends it.
+Message dropFiles(const std::vector<std::string>& paths);
+// Drops made by dropFiles that nobody has finished.
+int openDrops();
 // Number of idle iterations reported so far.
 int idleCount();
 // When this many idle iterations have passed, WM_CLOSE is queued (a safety net; default 1000).
@@ -62,7 +66,7 @@ void setDisplayChangeResult(LONG result);
 // ---- Log ----
 // Every platform call in order, as "Name(arguments)", for example "ShowCursor(0)",
 // "ChangeDisplaySettingsA(800x600x16, 4)", "ChangeDisplaySettingsA(NULL, 0)", "SwapBuffers",
-// "MessageBoxA(ERROR)". Only calls that a test may care about are logged (not the clocks,
+// "MessageBoxA(ERROR)", "DragAcceptFiles(1)". Only calls that a test may care about are logged (not the clocks,
 // GetCursorPos, PeekMessageA or GetFocus).
 const std::vector<std::string>& calls();
 // The calls whose name starts with the prefix.

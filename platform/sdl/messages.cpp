@@ -111,6 +111,10 @@ void translate(const SDL_Event& event) {
     case SDL_KEYUP: translateKeyEvent(event.key); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: translateButtonEvent(event.button); break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE: translateDropEvent(event.drop); break;
     default: break;
     }
 }

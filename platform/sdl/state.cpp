@@ -41,6 +41,7 @@ bool videoAvailable() {
         return false;
     }
     s.videoReady = true;
+    updateDropEvents();
     std::atexit(restoreAtExit);
     return true;
 }

@@ -34,6 +34,7 @@ struct Window {
     bool sentSize;
     int sentWidth;
     int sentHeight;
+    bool acceptsFiles;  // DragAcceptFiles was called with TRUE
 };
 
 struct Context {
@@ -96,5 +97,11 @@ void queueSize(HWND window);
 void applyIcon(SDL_Window* window, HICON icon);
 // Undoes a full-screen display mode on every window that uses it.
 void leaveFullscreen();
+
+// Drop events come from SDL only while some window accepts files.
+void updateDropEvents();
+// Collects the names of a drop; at its end, posts WM_DROPFILES to the window it was made on
+// when that window accepts files. Frees the event's name.
+void translateDropEvent(const SDL_DropEvent& event);
 
 }  // namespace sdlbackend

@@ -180,6 +180,7 @@ BOOL WINAPI DestroyWindow(HWND handle) {
     s.queue.erase(std::remove_if(s.queue.begin(), s.queue.end(),
                                  [handle](const MSG& msg) { return msg.hwnd == handle; }),
                   s.queue.end());
+    updateDropEvents();
     return TRUE;
 }
 

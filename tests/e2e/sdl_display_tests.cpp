@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drops.h"
 #include "platform/win32.h"
 #include "resources/icon.h"
 
@@ -344,6 +345,85 @@ TEST_F(WindowTest, MinimisingAndRestoring) {
     drain();
     EXPECT_TRUE(receivedMessage(WM_ACTIVATE, WA_ACTIVE, 0));
     EXPECT_TRUE(receivedMessage(WM_SIZE, sizeRestored, sizeParam(320, 240)));
+}
+
+// A drop event for the window, as SDL makes it: the name (if any) in SDL's own memory, which
+// the receiver frees.
+void pushDrop(Uint32 type, Uint32 sdlWindowId, const char* name = nullptr) {
+    SDL_Event event{};
+    event.type = type;
+    event.drop.windowID = sdlWindowId;
+    event.drop.file = name != nullptr ? SDL_strdup(name) : nullptr;
+    if (SDL_PushEvent(&event) != 1) SDL_free(event.drop.file);  // refused: still ours
+}
+
+// The names behind a drop handle, read as the window procedure reads them.
+std::vector<std::string> namesOf(HDROP drop) {
+    std::vector<std::string> names;
+    UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::string name(DragQueryFileA(drop, i, nullptr, 0) + 1, '\0');
+        name.resize(DragQueryFileA(drop, i, &name[0], UINT(name.size())));
+        names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(WindowTest, ACompletedDropBecomesOneDropFilesMessageWithEveryName) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    DragAcceptFiles(window, TRUE);
+    drain();
+    const std::vector<std::string> names = {"/home/user/my models/car one.3ds",
+                                            "/srv/caf\xC3\xA9/\xE8\xED\xF9.3DS", "/data/folder"};
+    pushDrop(SDL_DROPBEGIN, sdlWindowId());
+    for (const std::string& name : names) pushDrop(SDL_DROPFILE, sdlWindowId(), name.c_str());
+    EXPECT_TRUE(only(drain(), {WM_DROPFILES}).empty()) << "nothing before the drop is complete";
+
+    pushDrop(SDL_DROPCOMPLETE, sdlWindowId());
+    std::vector<MSG> drops = only(drain(), {WM_DROPFILES});
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].hwnd, window);
+    HDROP drop = reinterpret_cast<HDROP>(drops[0].wParam);
+    EXPECT_EQ(namesOf(drop), names);
+    DragFinish(drop);
+    EXPECT_EQ(platform::openDropCount(), 0u);
+    EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0), 0u) << "a finished drop is gone";
+
+    pushDrop(SDL_DROPBEGIN, sdlWindowId());
+    pushDrop(SDL_DROPFILE, sdlWindowId(), "/second drop.3ds");
+    pushDrop(SDL_DROPCOMPLETE, sdlWindowId());
+    drops = only(drain(), {WM_DROPFILES});
+    ASSERT_EQ(drops.size(), 1u);
+    drop = reinterpret_cast<HDROP>(drops[0].wParam);
+    EXPECT_EQ(namesOf(drop), std::vector<std::string>{"/second drop.3ds"})
+        << "a new drop starts empty";
+    DragFinish(drop);
+}
+
+TEST_F(WindowTest, DropsReachOnlyAWindowThatAcceptsFiles) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_DISABLE) << "before DragAcceptFiles";
+    DragAcceptFiles(window, TRUE);
+    EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_ENABLE);
+    EXPECT_EQ(SDL_EventState(SDL_DROPBEGIN, SDL_QUERY), SDL_ENABLE);
+    EXPECT_EQ(SDL_EventState(SDL_DROPCOMPLETE, SDL_QUERY), SDL_ENABLE);
+    EXPECT_EQ(SDL_EventState(SDL_DROPTEXT, SDL_QUERY), SDL_DISABLE) << "text is no file";
+    // A drop made on no window of ours, and a text drop, give nothing.
+    pushDrop(SDL_DROPBEGIN, sdlWindowId() + 100);
+    pushDrop(SDL_DROPFILE, sdlWindowId() + 100, "/elsewhere.3ds");
+    pushDrop(SDL_DROPCOMPLETE, sdlWindowId() + 100);
+    pushDrop(SDL_DROPBEGIN, sdlWindowId());
+    pushDrop(SDL_DROPTEXT, sdlWindowId(), "dragged text");
+    pushDrop(SDL_DROPCOMPLETE, sdlWindowId());
+    EXPECT_TRUE(only(drain(), {WM_DROPFILES}).empty());
+
+    DragAcceptFiles(window, FALSE);
+    EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_DISABLE);
+    pushDrop(SDL_DROPBEGIN, sdlWindowId());
+    pushDrop(SDL_DROPFILE, sdlWindowId(), "/refused.3ds");
+    pushDrop(SDL_DROPCOMPLETE, sdlWindowId());
+    EXPECT_TRUE(only(drain(), {WM_DROPFILES}).empty());
+    EXPECT_EQ(platform::openDropCount(), 0u);
 }
 
 // Pumps until the window procedure has received the message, for at most a few seconds (the
