@@ -29,6 +29,19 @@ private:
     GLint previous = 4;
 };
 
+// Linear filtering, clamped edges, no mipmaps.
+void uploadFontSheet(const RgbImage& image, GLuint* location) {
+    glGenTextures(1, location);
+    glBindTexture(GL_TEXTURE_2D, *location);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    TightRows tight;
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 image.pixels);
+}
+
 }  // namespace
 
 bool createFontTexture(const char* path, GLuint* location) {
@@ -37,19 +50,15 @@ bool createFontTexture(const char* path, GLuint* location) {
         showImageLoadFailed(path);
         return false;
     }
-    glGenTextures(1, location);
-    glBindTexture(GL_TEXTURE_2D, *location);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    {
-        TightRows tight;
-        glTexImage2D(GL_TEXTURE_2D, 0, 3, image->width, image->height, 0, GL_RGB,
-                     GL_UNSIGNED_BYTE, image->pixels);
-    }
+    uploadFontSheet(*image, location);
     free(image->pixels);
     free(image);
+    return true;
+}
+
+bool createFontTextureFromImage(const RgbImage& image, GLuint* location) {
+    if (image.pixels == nullptr || image.width <= 0 || image.height <= 0) return false;
+    uploadFontSheet(image, location);
     return true;
 }
 

@@ -3,8 +3,13 @@
 
 #include <GL/gl.h>
 
+#include "platform/dib.h"
+
 // The glyph-sheet texture of the bitmap font. False (after a box) when the image cannot be read.
 bool createFontTexture(const char* path, GLuint* location);
+// The same texture from a sheet in memory (the one built into the program). False, without a
+// box, for an image without pixels.
+bool createFontTextureFromImage(const RgbImage& image, GLuint* location);
 // A BMP material texture into textureIds[index]. When the image cannot be read the process ends.
 void createBmpTexture(GLuint textureIds[100], const char* path, int index);
 // A JPEG material texture. False (after its boxes) when the file cannot be opened.

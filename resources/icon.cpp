@@ -11,7 +11,7 @@ namespace resources {
 
 namespace {
 
-const int side = 32;
+const int side = 32;  // of the icon resource's images; the pictures are drawn at any size
 
 struct Rgb {
     uint8_t r, g, b;
@@ -33,13 +33,28 @@ struct Point {
     int x, y;  // y grows downwards
 };
 
-// The cube's corners: front face lower left, back face up and to the right of it.
+// The cube's corners on a 32-pixel picture: front face lower left, back face up and to the
+// right of it. Larger and smaller pictures scale them.
 const Point frontTopLeft{3, 11}, frontTopRight{20, 11}, frontBottomLeft{3, 28},
     frontBottomRight{20, 28};
 const Point backTopLeft{12, 3}, backTopRight{29, 3}, backBottomLeft{12, 20},
     backBottomRight{29, 20};
 
-typedef Pixel Picture[side][side];
+struct Picture {
+    explicit Picture(int side) : side(side), pixels(size_t(side) * size_t(side)) {}
+    Pixel& at(int x, int y) { return pixels[size_t(y) * size_t(side) + size_t(x)]; }
+    const Pixel& at(int x, int y) const { return pixels[size_t(y) * size_t(side) + size_t(x)]; }
+    // A square of pen x pen pixels centred on (x, y), clipped to the picture.
+    void stamp(Point p, int pen, Pixel pixel) {
+        for (int y = p.y - pen / 2; y < p.y - pen / 2 + pen; ++y)
+            for (int x = p.x - pen / 2; x < p.x - pen / 2 + pen; ++x)
+                if (x >= 0 && y >= 0 && x < side && y < side) at(x, y) = pixel;
+    }
+    int side;
+    std::vector<Pixel> pixels;
+};
+
+Point scaled(Point p, int pictureSide) { return {p.x * pictureSide / 32, p.y * pictureSide / 32}; }
 
 // True when (x, y) lies in the parallelogram with the corner a and its two neighbours b and c;
 // `along` tells how far across it the point is, from 0 at a to 1 at the opposite corner.
@@ -55,20 +70,27 @@ bool inside(Point a, Point b, Point c, int x, int y, float& along) {
 }
 
 void fillFace(Picture& picture, Role role, Point a, Point b, Point c) {
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
+    a = scaled(a, picture.side);
+    b = scaled(b, picture.side);
+    c = scaled(c, picture.side);
+    for (int y = 0; y < picture.side; ++y)
+        for (int x = 0; x < picture.side; ++x) {
             float along;
-            if (inside(a, b, c, x, y, along)) picture[y][x] = Pixel{role, along};
+            if (inside(a, b, c, x, y, along)) picture.at(x, y) = Pixel{role, along};
         }
 }
 
+int penOf(const Picture& picture) { return std::max(1, picture.side / 32); }
+
 void drawLine(Picture& picture, Role role, Point from, Point to) {
+    from = scaled(from, picture.side);
+    to = scaled(to, picture.side);
     int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
     int stepX = from.x < to.x ? 1 : -1, stepY = from.y < to.y ? 1 : -1;
     int error = dx + dy;
     Point p = from;
     for (;;) {
-        picture[p.y][p.x] = Pixel{role, 0};
+        picture.stamp(p, penOf(picture), Pixel{role, 0});
         if (p.x == to.x && p.y == to.y) break;
         int twice = 2 * error;
         if (twice >= dy) {
@@ -99,7 +121,8 @@ void drawCube(Picture& picture) {
     for (const auto& edge : visible) drawLine(picture, Edge, edge[0], edge[1]);
     const Point corners[] = {frontTopLeft, frontTopRight, frontBottomLeft, frontBottomRight,
                              backTopLeft, backTopRight, backBottomRight};
-    for (Point corner : corners) picture[corner.y][corner.x] = Pixel{Corner, 0};
+    for (Point corner : corners)
+        picture.stamp(scaled(corner, picture.side), penOf(picture), Pixel{Corner, 0});
 }
 
 // ---- Colours ----
@@ -185,7 +208,7 @@ std::vector<uint8_t> dibImage(const Picture& picture, int bitsPerPixel,
     for (int y = side - 1; y >= 0; --y) {
         std::vector<uint8_t> row(maskRow, 0);
         for (int x = 0; x < side; ++x)
-            if (picture[y][x].role == Empty) row[x / 8] |= uint8_t(0x80 >> (x % 8));
+            if (picture.at(x, y).role == Empty) row[x / 8] |= uint8_t(0x80 >> (x % 8));
         out.insert(out.end(), row.begin(), row.end());
     }
     return out;
@@ -194,7 +217,7 @@ std::vector<uint8_t> dibImage(const Picture& picture, int bitsPerPixel,
 std::vector<uint8_t> sixteenColourImage(const Picture& picture) {
     std::vector<uint8_t> indices;
     for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) indices.push_back(sixteenColourIndex(picture[y][x].role));
+        for (int x = 0; x < side; ++x) indices.push_back(sixteenColourIndex(picture.at(x, y).role));
     return dibImage(picture, 4, std::vector<Rgb>(sixteenColours, sixteenColours + 16), indices);
 }
 
@@ -204,7 +227,7 @@ std::vector<uint8_t> fullColourImage(const Picture& picture) {
     std::vector<uint8_t> indices;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
-            Rgb colour = fullColour(picture[y][x]);
+            Rgb colour = fullColour(picture.at(x, y));
             auto found = indexOf.find(colour);
             if (found == indexOf.end()) {
                 found = indexOf.emplace(colour, uint8_t(palette.size())).first;
@@ -238,7 +261,7 @@ std::vector<uint8_t> iconFile(const std::vector<std::vector<uint8_t>>& images,
 }
 
 std::vector<uint8_t> buildProgramIcon() {
-    Picture picture;
+    Picture picture(side);
     drawCube(picture);
     return iconFile({sixteenColourImage(picture), fullColourImage(picture)}, {4, 8});
 }
@@ -255,6 +278,21 @@ struct Reader {
 };
 
 }  // namespace
+
+IconImage programIconPicture(int pictureSide) {
+    IconImage image;
+    if (pictureSide < 16 || pictureSide > 256) return image;
+    Picture picture(pictureSide);
+    drawCube(picture);
+    image.width = image.height = pictureSide;
+    image.bitsPerPixel = 32;
+    for (const Pixel& pixel : picture.pixels) {
+        Rgb colour = fullColour(pixel);
+        image.rgba.insert(image.rgba.end(),
+                          {colour.r, colour.g, colour.b, uint8_t(pixel.role == Empty ? 0 : 255)});
+    }
+    return image;
+}
 
 const std::vector<uint8_t>& iconResource(int id) {
     static const std::vector<uint8_t> none;

@@ -23,6 +23,11 @@ struct IconImage {
     std::vector<uint8_t> rgba;
 };
 
+// The program's icon drawn at side x side pixels (16 to 256; empty otherwise) in full colour,
+// bitsPerPixel 32, for the desktop's icon theme. At 32 pixels it is the 256-colour image of the
+// icon resource.
+IconImage programIconPicture(int side);
+
 // The number of images in icon bytes, or 0 when the directory is not sound.
 int iconImageCount(const std::vector<uint8_t>& icon);
 // Decodes image `index` (palette images of 1, 4 or 8 bits). False when the bytes do not hold

@@ -44,6 +44,14 @@ BitmapFont::BitmapFont(const char* path, int& errorFlag) {
     for (int glyph = 0; glyph < glyphCount; ++glyph) compileGlyph(listBase + glyph, glyph);
 }
 
+BitmapFont::BitmapFont(const RgbImage& sheet, int& errorFlag) {
+    bool loaded = createFontTextureFromImage(sheet, &texture);
+    errorFlag = loaded ? 0 : 1;
+    if (!loaded) return;
+    listBase = glGenLists(glyphCount);
+    for (int glyph = 0; glyph < glyphCount; ++glyph) compileGlyph(listBase + glyph, glyph);
+}
+
 BitmapFont::~BitmapFont() {
     if (listBase) glDeleteLists(listBase, glyphCount);
     if (texture) glDeleteTextures(1, &texture);

@@ -4,11 +4,16 @@
 
 #include <GL/gl.h>
 
+#include "platform/dib.h"
+
 class BitmapFont {
 public:
     // Builds the sheet's texture and the 256 glyph lists; errorFlag becomes 1 when the sheet
     // cannot be loaded (after the texture builder's box), 0 otherwise.
     BitmapFont(const char* path, int& errorFlag);
+    // The same from a sheet in memory (the one built into the program); errorFlag becomes 1,
+    // without a box, for an image without pixels.
+    BitmapFont(const RgbImage& sheet, int& errorFlag);
     ~BitmapFont();
     BitmapFont(const BitmapFont&) = delete;
     BitmapFont& operator=(const BitmapFont&) = delete;
