@@ -3,8 +3,11 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CONFIG_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# `make install`: where to, and an optional staging root in front of it (as packagers use).
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps configure build run test test-fast test-sanitize bench fuzz data screenshots clean
+.PHONY: all deps configure build run test test-fast test-sanitize bench fuzz data screenshots install clean
 
 all: build
 
@@ -34,6 +37,9 @@ bench: build
 
 fuzz: deps
 	@scripts/fuzz.sh $(if $(SECONDS),$(SECONDS),60)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 screenshots: build
 	@scripts/screenshots.sh $(BUILD)

@@ -1,0 +1,10 @@
+# What `cmake --install` (and `make install`) puts under the prefix: the two programs, the
+# desktop entry and the icon in the hicolor theme. Every install rule of the project is here.
+include(GNUInstallDirs)
+
+install(TARGETS vertiko vertiko-info RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/resources/vertiko.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Written by vertiko-icons (resources/CMakeLists.txt) as NxN/apps/vertiko.png.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/resources/icons/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
