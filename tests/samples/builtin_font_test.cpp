@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/dib.h"
@@ -12,18 +11,11 @@
 #include "resources/builtin_font.h"
 #include "samples/generate.h"
 #include "scene/bitmap_font.h"
-#include "tests/support/temp_folder.h"
 
 namespace {
 
-// The demo data folder as the build writes it, in a fresh folder; its font.bmp path.
-std::string generatedFontSheet(const TempFolder& folder) {
-    std::string error;
-    EXPECT_TRUE(samples::writeDataFolder(folder.path(), SAMPLES_FONT_REGULAR, SAMPLES_FONT_BOLD,
-                                         error))
-        << error;
-    return folder.path() + "/data/font.bmp";
-}
+// The demo's glyph sheet as the build wrote it (BUILD_DIR/run/data/font.bmp).
+const char* const generatedFontSheet = DEMO_FONT_SHEET;
 
 // Prints the same text with the font, in text mode over a black 800 x 600 picture.
 scripted::Frame printed(BitmapFont& font) {
@@ -49,9 +41,7 @@ int litPixels(const scripted::Frame& frame) {
 
 TEST(BuiltinFontSheet, EqualsTheGeneratedFontBmpPixelForPixel) {
     scripted::reset();
-    TempFolder folder;
-    std::string path = generatedFontSheet(folder);
-    RgbImage* fromFile = loadBmpImage(path.c_str());
+    RgbImage* fromFile = loadBmpImage(generatedFontSheet);
     ASSERT_NE(fromFile, nullptr);
     const RgbImage& builtIn = resources::builtinFontSheet();
     EXPECT_EQ(fromFile->width, builtIn.width);
@@ -73,12 +63,10 @@ TEST(BuiltinFontSheet, EqualsTheGeneratedFontBmpPixelForPixel) {
 
 TEST(BuiltinFontSheet, AFontFromItPrintsWhatTheFontFromTheFilePrints) {
     scripted::reset();
-    TempFolder folder;
-    std::string path = generatedFontSheet(folder);
     scripted::GlContext gl(800, 600);
     ASSERT_TRUE(gl.ok());
     int fileError = 7, builtInError = 7;
-    BitmapFont fromFile(path.c_str(), fileError);
+    BitmapFont fromFile(generatedFontSheet, fileError);
     BitmapFont builtIn(resources::builtinFontSheet(), builtInError);
     EXPECT_EQ(0, fileError);
     EXPECT_EQ(0, builtInError);
