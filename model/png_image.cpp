@@ -52,8 +52,13 @@ void chooseTransforms(png_structp png, png_infop info) {
 
 // The part under the jump buffer. Only plain values and the malloc'd rows live here, so
 // nothing is left behind when libpng jumps out.
+struct Buffers {
+    unsigned char* volatile pixels = nullptr;
+    png_bytep* volatile rows = nullptr;
+};
+
 bool decodeGuarded(png_structp png, png_infop info, Input& input, Picture& picture,
-                   unsigned char* volatile& buffer, std::string& problem) {
+                   Buffers& buffers, std::string& problem) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, &input, readFromMemory);
     png_read_info(png, info);
@@ -72,12 +77,14 @@ bool decodeGuarded(png_structp png, png_infop info, Input& input, Picture& pictu
         problem = "is a PNG of an unexpected layout";
         return false;
     }
-    buffer = static_cast<unsigned char*>(std::malloc(rowBytes * height + height * sizeof(png_bytep)));
-    if (!buffer) {
+    buffers.pixels = static_cast<unsigned char*>(std::malloc(rowBytes * height));
+    buffers.rows = static_cast<png_bytep*>(std::malloc(height * sizeof(png_bytep)));
+    unsigned char* buffer = buffers.pixels;
+    png_bytep* rows = buffers.rows;
+    if (!buffer || !rows) {
         problem = "is a PNG too large for the memory left";
         return false;
     }
-    png_bytep* rows = reinterpret_cast<png_bytep*>(buffer + rowBytes * height);
     // The file gives the top row first; the picture keeps the bottom row first.
     for (uint32_t y = 0; y < height; ++y) rows[y] = buffer + rowBytes * (height - 1 - y);
     png_read_image(png, rows);
@@ -100,10 +107,11 @@ bool decodePng(const uint8_t* data, size_t size, Picture& picture, std::string& 
     }
     png_infop info = png_create_info_struct(png);
     Input input{data, size, 0};
-    unsigned char* volatile buffer = nullptr;
-    bool ok = info && decodeGuarded(png, info, input, picture, buffer, problem);
+    Buffers buffers;
+    bool ok = info && decodeGuarded(png, info, input, picture, buffers, problem);
     if (!ok && problem.empty()) problem = failure.text;
-    std::free(buffer);
+    std::free(buffers.pixels);
+    std::free(buffers.rows);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     return ok;
 }
