@@ -84,9 +84,14 @@ TEST(VertikoInfo, JsonListsObjectsMaterialsAndMessages) {
               "\"importSeconds\": S},\n "
               "{\"file\": \"" + model + "\", \"objectCount\": 1, \"materialCount\": 1, "
               "\"objects\": [{\"name\": \"Q\\\\\\\"\\u00e1\\u0001\", \"numVerts\": 3, "
-              "\"numFaces\": 1, \"numTexVerts\": 1, \"materialId\": 0, \"hasTexture\": true}], "
+              "\"numFaces\": 1, \"numTexVerts\": 1, \"materialId\": 0, \"hasTexture\": true, "
+              "\"materialGroups\": [{\"material\": 0, \"faceCount\": 1}]}], "
               "\"materials\": [{\"name\": \"M\\\"1\", \"textureFile\": \"T.JPG\", "
-              "\"color\": [1, 2, 3]}], \"messages\": [], \"importSeconds\": S}]\n");
+              "\"color\": [1, 2, 3], \"texturePath\": null, \"ambient\": null, "
+              "\"specular\": [0, 0, 0], \"shininess\": 0, \"shininessStrength\": 0, "
+              "\"transparency\": 0, \"twoSided\": false, \"map\": {\"amount\": 1, "
+              "\"uScale\": 1, \"vScale\": 1, \"uOffset\": 0, \"vOffset\": 0, "
+              "\"rotation\": 0}}], \"messages\": [], \"importSeconds\": S}]\n");
 }
 
 TEST(VertikoInfo, FullJsonFloatsReadBackToTheSameBits) {
