@@ -96,8 +96,25 @@ Bytes textureMap(const std::string& fileName) {
 Bytes materialBlock(const Material& m) {
     Bytes body = chunk(MATERIAL_NAME, cstr(m.name));
     append(body, diffuse24(m.r, m.g, m.b));
-    if (!m.textureFile.empty()) append(body, textureMap(m.textureFile));
+    if (!m.textureFile.empty()) append(body, textureMap(m.textureFile, m.mapProperties));
+    append(body, m.properties);
     return chunk(MATERIAL_BLOCK, body);
+}
+
+Bytes textureMap(const std::string& fileName, const Bytes& moreChunks) {
+    return chunk(TEXTURE_MAP, {chunk(INT_PERCENTAGE, u16(100)), chunk(MAP_FILENAME, cstr(fileName)), moreChunks});
+}
+
+Bytes intPercentChunk(uint16_t id, uint16_t percent) {
+    return chunk(id, {chunk(INT_PERCENTAGE, u16(percent))});
+}
+
+Bytes floatPercentChunk(uint16_t id, float fraction) {
+    return chunk(id, {chunk(FLOAT_PERCENTAGE, f32(fraction))});
+}
+
+Bytes color24Chunk(uint16_t id, uint8_t r, uint8_t g, uint8_t b) {
+    return chunk(id, {chunk(COLOR_24, {u8(r), u8(g), u8(b)})});
 }
 
 Bytes namedObject(const Mesh& mesh) {
