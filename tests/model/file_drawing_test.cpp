@@ -38,20 +38,18 @@ tds::Mesh square(const std::vector<tds::MaterialGroup>& groups, float z = 0, boo
     return mesh;
 }
 
-tds::Material material(const std::string& name, unsigned rgb, const std::string& texture = "",
-                       tds::Bytes properties = {}, tds::Bytes mapProperties = {}) {
+tds::Bytes material(const std::string& name, unsigned rgb, const std::string& texture = "",
+                    tds::Bytes properties = {}, tds::Bytes mapProperties = {}) {
     tds::Material m;
     m.name = name;
     m.r = uint8_t(rgb >> 16), m.g = uint8_t(rgb >> 8), m.b = uint8_t(rgb);
     m.textureFile = texture;
-    m.properties = properties;
-    m.mapProperties = mapProperties;
-    return m;
+    return tds::materialBlock(m, properties, mapProperties);
 }
 
-void writeModel(const TempFolder& folder, const std::vector<tds::Material>& materials,
+void writeModel(const TempFolder& folder, const std::vector<tds::Bytes>& materials,
                 const std::vector<tds::Mesh>& meshes) {
-    folder.write(modelPath, tds::modelFile(materials, meshes));
+    folder.write(modelPath, tds::modelFileOfBlocks(materials, meshes));
 }
 
 // The view from above looking down, the square filling it; lit by a light at the eye when
@@ -118,7 +116,7 @@ TEST_F(FileDrawing, EachGroupDrawsInItsOwnMaterialWhereTheDemoDrawsOne) {
 
 struct GroupCase {
     const char* what;
-    std::vector<tds::Material> materials;
+    std::vector<tds::Bytes> materials;
     std::vector<tds::MaterialGroup> groups;
     unsigned face0, face1;
 };

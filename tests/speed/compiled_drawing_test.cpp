@@ -336,6 +336,7 @@ std::vector<uint8_t> blockTexture() {
 struct Fixture {
     std::vector<tds::Material> materials;
     std::vector<tds::Mesh> meshes;
+    std::vector<tds::Bytes> blocks;  // material blocks already built, after the materials
 };
 
 // Objects without coordinates before and after mapped ones: they take the coordinate current
@@ -417,20 +418,17 @@ Fixture degenerateObjects() {
 // of the others, a two-sided and a shiny material.
 Fixture materialGroupObjects() {
     Fixture f;
-    tds::Material red{"Red", 220, 30, 30, ""};
-    tds::Material tiles{"Tiles", 200, 100, 50, "TILES.BMP"};
-    tiles.mapProperties = tds::join({tds::chunk(tds::INT_PERCENTAGE, tds::u16(60)),
-                                     tds::chunk(tds::MAP_U_SCALE, tds::f32(2)),
-                                     tds::chunk(tds::MAP_ROTATION, tds::f32(30))});
-    tds::Material glass{"Glass", 40, 60, 230, ""};
-    glass.properties = tds::intPercentChunk(tds::TRANSPARENCY, 40);
-    tds::Material leaf{"Leaf", 255, 255, 255, "leaf.tga"};
-    leaf.properties = tds::chunk(tds::TWO_SIDED, tds::Bytes{});
-    tds::Material shiny{"Shiny", 120, 20, 120, ""};
-    shiny.properties = tds::join({tds::color24Chunk(tds::SPECULAR_COLOR, 255, 255, 255),
-                                  tds::intPercentChunk(tds::SHININESS, 20),
-                                  tds::intPercentChunk(tds::SHININESS_STRENGTH, 90)});
-    f.materials = {red, tiles, glass, leaf, shiny};
+    tds::Bytes tiling = tds::join({tds::chunk(tds::INT_PERCENTAGE, tds::u16(60)),
+                                   tds::chunk(tds::MAP_U_SCALE, tds::f32(2)),
+                                   tds::chunk(tds::MAP_ROTATION, tds::f32(30))});
+    tds::Bytes shininess = tds::join({tds::color24Chunk(tds::SPECULAR_COLOR, 255, 255, 255),
+                                      tds::intPercentChunk(tds::SHININESS, 20),
+                                      tds::intPercentChunk(tds::SHININESS_STRENGTH, 90)});
+    f.blocks = {tds::materialBlock({"Red", 220, 30, 30, ""}),
+                tds::materialBlock({"Tiles", 200, 100, 50, "TILES.BMP"}, {}, tiling),
+                tds::materialBlock({"Glass", 40, 60, 230, ""}, tds::intPercentChunk(tds::TRANSPARENCY, 40), {}),
+                tds::materialBlock({"Leaf", 255, 255, 255, "leaf.tga"}, tds::chunk(tds::TWO_SIDED, tds::Bytes{}), {}),
+                tds::materialBlock({"Shiny", 120, 20, 120, ""}, shininess, {})};
     tds::Mesh mixed = grid("mixed", -1.6f, -1.6f, 1.5f, 4);
     mapGrid(mixed, 4, mixed.points.size());
     tds::MaterialGroup redFaces{"Red", {}}, tileFaces{"Tiles", {}};
@@ -474,7 +472,10 @@ protected:
         folder.write("data/tiles.bmp", blockTexture());
         folder.write("data/model/tiles.bmp", blockTexture());
         folder.write("data/textures/leaf.tga", leafTexture());
-        folder.write("data/model/fixture.3ds", tds::modelFile(fixture.materials, fixture.meshes));
+        std::vector<tds::Bytes> blocks;
+        for (const tds::Material& material : fixture.materials) blocks.push_back(tds::materialBlock(material));
+        blocks.insert(blocks.end(), fixture.blocks.begin(), fixture.blocks.end());
+        folder.write("data/model/fixture.3ds", tds::modelFileOfBlocks(blocks, fixture.meshes));
         return "data/model/fixture.3ds";
     }
     TempFolder folder;

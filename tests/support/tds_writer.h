@@ -97,8 +97,6 @@ struct Material {
     std::string name;
     uint8_t r = 200, g = 200, b = 200;
     std::string textureFile;  // empty: colour only
-    Bytes properties;         // further chunks of the material block
-    Bytes mapProperties;      // further chunks of the texture map (after its file name)
 };
 struct MaterialGroup {
     std::string material;
@@ -113,9 +111,15 @@ struct Mesh {
 };
 
 Bytes materialBlock(const Material& material);
+// The same block with further chunks: properties in the block, mapProperties in its texture
+// map after the file name.
+Bytes materialBlock(const Material& material, const Bytes& properties, const Bytes& mapProperties);
 Bytes namedObject(const Mesh& mesh);
 // PRIMARY { FILE_VERSION 3, EDITOR_DATA { MESH_VERSION 3, materials, objects } }.
 Bytes modelFile(const std::vector<Material>& materials, const std::vector<Mesh>& meshes);
+
+// The same file from material blocks already built.
+Bytes modelFileOfBlocks(const std::vector<Bytes>& materialBlocks, const std::vector<Mesh>& meshes);
 
 bool writeFile(const std::string& path, const Bytes& bytes);
 
