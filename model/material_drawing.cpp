@@ -174,6 +174,7 @@ std::vector<FaceBatch> planFaceBatches(const ModelData& modelData) {
 
 void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,
                      const std::vector<MaterialTexture>& textures, bool wireframe) {
+    if (batches.empty()) return;  // nothing to draw, and no state to change
     glDisable(GL_COLOR_MATERIAL);
     for (const FaceBatch& batch : batches) {
         const MeshObject& object = modelData.objects[size_t(batch.object)];

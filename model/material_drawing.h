@@ -34,7 +34,8 @@ std::vector<FaceBatch> planFaceBatches(const ModelData& modelData);
 
 // Draws the batches as filled triangles or as face outlines, then puts back the GL state the
 // rest of the frame expects (colour material on, no blending, depth writes, no alpha test,
-// one-sided lighting, an identity texture matrix, no specular reflection).
+// one-sided lighting, an identity texture matrix, no specular reflection). Without batches it
+// makes no GL call.
 void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,
                      const std::vector<MaterialTexture>& textures, bool wireframe);
 
