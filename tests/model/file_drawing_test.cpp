@@ -282,4 +282,19 @@ TEST_F(FileDrawing, SpecularHighlightBrightensALitFace) {
     EXPECT_GT((shinyPixel >> 8) & 0xFF, 0x80u) << std::hex << shinyPixel;
 }
 
+TEST_F(FileDrawing, ModelWithoutFacesLeavesTheGlStateAlone) {
+    tds::Mesh faceless = square({});
+    faceless.faces.clear();
+    writeModel(folder, {material("red", 0xFF0000, "", tds::intPercentChunk(tds::TRANSPARENCY, 50))}, {faceless});
+    Model model(modelPath, fileModelOptions());
+    glDisable(GL_COLOR_MATERIAL);
+    glColor3ub(10, 20, 30);
+    model.drawSolid();
+    model.drawWireframe();
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+    GLfloat color[4];
+    glGetFloatv(GL_CURRENT_COLOR, color);
+    EXPECT_NEAR(color[0], 10 / 255.0, 1e-3);
+}
+
 }  // namespace
