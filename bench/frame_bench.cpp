@@ -1,5 +1,7 @@
-// Frames of the viewer's scene at 800 x 600 in the headless context: every demo model and a
-// generated 1,000,000-triangle model, solid and wire frame, drawn immediately and from the
+// Frames of the viewer's scene at 800 x 600 in the headless context: every demo model, a
+// generated 1,000,000-triangle model, and two generated models drawn as files opened by name
+// (one of many materials in interleaved face groups, one with transparent and tiled ones),
+// solid and wire frame, drawn immediately and from the
 // compiled lists; the compiled frame by turns with a bare replay of the same calls (for the
 // wire frame a plain GL_LINES list of the same segments) in a frame that holds nothing else.
 // Then the first draw of each model (the compile), the scene's start up to its first frame,
@@ -33,20 +35,28 @@ namespace {
 const int frameWidth = 800, frameHeight = 600;
 const int bigObjects = 16, bigColumns = 251, bigRows = 126;  // 16 x 62,500 triangles
 const int bigModel = demo::modelCount;                       // its number among the models
+// The models drawn by material groups, and their size: 16 tiles of 101 x 51 vertices.
+const int manyMaterialsModel = bigModel + 1, transparentModel = bigModel + 2;
+const int lastModel = transparentModel;
+const int fileColumns = 101, fileRows = 51, manyMaterials = 64;
 
 Scene* scene = nullptr;
-Model* big = nullptr;
+// The generated models, by number less bigModel.
+Model* generated[3] = {nullptr, nullptr, nullptr};
 std::string bigPath;
 
 std::string modelName(int model) {
     if (model == bigModel) return "million";
+    if (model == manyMaterialsModel) return "manyMaterials";
+    if (model == transparentModel) return "transparent";
     std::string file = demo::modelFiles[model];
     return file.substr(0, file.find('.'));
 }
 
 // One tile of the big model: a wavy grid in the file's plane y = 0, which faces the start
 // camera, with texture coordinates when textured.
-tds::Mesh bigTile(int index, bool textured) {
+tds::Mesh bigTile(int index, bool textured, int columns = bigColumns, int rows = bigRows) {
+    const int bigColumns = columns, bigRows = rows;
     tds::Mesh mesh;
     mesh.name = "Tile" + std::to_string(index);
     const float side = 1.0f;
@@ -83,21 +93,63 @@ bool writeBigModel(const std::string& path) {
     return tds::writeFile(path, tds::modelFile(materials, tiles));
 }
 
-// The model drawn in slot 0 while a benchmark runs; the big model takes the slot meanwhile.
+// A tile of a model drawn by material groups: its faces dealt out to materialCount groups in
+// runs of a row's faces, so that every material has faces all over the tile.
+tds::Mesh groupedTile(int index, int materialCount, int firstMaterial) {
+    tds::Mesh mesh = bigTile(index, true, fileColumns, fileRows);
+    std::vector<tds::MaterialGroup> groups(static_cast<size_t>(materialCount));
+    for (int m = 0; m < materialCount; ++m) groups[size_t(m)].material = "M" + std::to_string(firstMaterial + m);
+    const size_t rowFaces = size_t(fileColumns - 1) * 2;
+    for (size_t face = 0; face < mesh.faces.size(); ++face)
+        groups[(face / rowFaces + size_t(index)) % size_t(materialCount)].faces.push_back(uint16_t(face));
+    mesh.groups = groups;
+    return mesh;
+}
+
+tds::Material fileMaterial(int index, bool textured) {
+    return tds::Material{"M" + std::to_string(index), uint8_t(40 + 3 * index), uint8_t(200 - 2 * index),
+                         uint8_t(90 + index), textured ? "CHECKER.BMP" : ""};
+}
+
+// 64 materials, every fourth textured; each tile has faces of 16 of them.
+bool writeManyMaterialsModel(const std::string& path) {
+    std::vector<tds::Material> materials;
+    for (int m = 0; m < manyMaterials; ++m) materials.push_back(fileMaterial(m, m % 4 == 0));
+    std::vector<tds::Mesh> tiles;
+    for (int i = 0; i < bigObjects; ++i) tiles.push_back(groupedTile(i, 16, (i * 16) % manyMaterials));
+    return tds::writeFile(path, tds::modelFile(materials, tiles));
+}
+
+// Four materials: opaque, transparent, textured and tiled, transparent and textured.
+bool writeTransparentModel(const std::string& path) {
+    std::vector<tds::Bytes> materials;
+    const tds::Bytes tiling = tds::join({tds::chunk(tds::MAP_U_SCALE, tds::f32(3)),
+                                         tds::chunk(tds::MAP_ROTATION, tds::f32(20))});
+    for (int m = 0; m < 4; ++m) {
+        tds::Bytes clear = m % 2 == 1 ? tds::intPercentChunk(tds::TRANSPARENCY, 50) : tds::Bytes{};
+        materials.push_back(tds::materialBlock(fileMaterial(m, m >= 2), clear, m >= 2 ? tiling : tds::Bytes{}));
+    }
+    std::vector<tds::Mesh> tiles;
+    for (int i = 0; i < bigObjects; ++i) tiles.push_back(groupedTile(i, 4, 0));
+    return tds::writeFile(path, tds::modelFileOfBlocks(materials, tiles));
+}
+
+// The model drawn in slot 0 while a benchmark runs; a generated model takes the slot meanwhile.
 class Selected {
 public:
-    explicit Selected(int model) : swapped(model == bigModel) {
-        if (swapped) std::swap(scene->models[0], big);
+    explicit Selected(int model) : swapped(model >= bigModel), slot(model - bigModel) {
+        if (swapped) std::swap(scene->models[0], generated[slot]);
         scene->modelIndex = swapped ? 0 : model;
     }
     ~Selected() {
-        if (swapped) std::swap(scene->models[0], big);
+        if (swapped) std::swap(scene->models[0], generated[slot]);
     }
     Model* operator->() const { return scene->models[scene->modelIndex]; }
     Model& operator*() const { return *scene->models[scene->modelIndex]; }
 
 private:
     bool swapped;
+    int slot;
 };
 
 void dropLists(Model& model) {
@@ -206,10 +258,14 @@ void compileBareSegments(const Model& model) {
     }
 }
 
+// A model drawn by material groups issues the same calls in its list as immediately: its bare
+// list holds those.
 GLuint compileBare(Model& model, bool wireframe) {
     GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
-    if (wireframe)
+    if (wireframe && model.options.materialGroups)
+        model.drawWireframeImmediate();
+    else if (wireframe)
         compileBareSegments(model);
     else
         model.drawSolidImmediate();
@@ -349,14 +405,14 @@ benchmark::internal::Benchmark* add(const std::string& name, Args&&... args) {
 
 void registerAll() {
     const char* const modes[] = {"solid", "wireframe"};
-    for (int model = 0; model <= bigModel; ++model) {
+    for (int model = 0; model <= lastModel; ++model) {
         for (bool wireframe : {false, true}) {
             std::string name = modelName(model) + "/" + modes[wireframe];
             add("Frame/" + name + "/immediate", sceneFrames, model, wireframe, false);
             add("Frame/" + name + "/compiled", sceneFrames, model, wireframe, true);
             add("AgainstBare/" + name, compiledAgainstBare, model, wireframe)->MinTime(2.0);
             add("FirstDraw/" + name, firstDraw, model, wireframe)
-                ->Iterations(model == bigModel || model == 0 ? 3 : 10);
+                ->Iterations(model >= bigModel || model == 0 ? 3 : 10);
             add("ListMemory/" + name, listMemory, model, wireframe)->Iterations(1);
         }
     }
@@ -372,21 +428,27 @@ bool setUp() {
     if (error) return std::fprintf(stderr, "frame_bench: no demo data folder\n"), false;
     bigPath = demo::makeTemporaryFolder();
     if (bigPath.empty()) return false;
+    const std::string folder = bigPath;
     bigPath += "/million.3ds";
-    if (!writeBigModel(bigPath)) return false;
+    std::filesystem::copy_file("data/checker.bmp", folder + "/checker.bmp", error);
+    if (error || !writeBigModel(bigPath) || !writeManyMaterialsModel(folder + "/many.3ds") ||
+        !writeTransparentModel(folder + "/transparent.3ds"))
+        return false;
     scripted::reset();
     Settings.width = frameWidth;
     Settings.height = frameHeight;
     Settings.fullscreen = true;  // the scene takes the settings size, as in full screen
     sceneError = 0;
     scene = new Scene();
-    big = new Model(bigPath.c_str());
+    generated[0] = new Model(bigPath.c_str());
+    generated[1] = new Model((folder + "/many.3ds").c_str(), fileModelOptions());
+    generated[2] = new Model((folder + "/transparent.3ds").c_str(), fileModelOptions());
     if (sceneError) return std::fprintf(stderr, "frame_bench: the scene failed\n"), false;
     return true;
 }
 
 void tearDown() {
-    delete big;
+    for (Model* model : generated) delete model;
     delete scene;
     if (!bigPath.empty()) {
         std::error_code error;

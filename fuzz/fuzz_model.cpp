@@ -73,6 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         model.drawWireframe();
         glFinish();
     }
+    {
+        // The same file opened by name: its textures looked up near it (where only the model
+        // itself lies) and its faces drawn by their face-material groups.
+        Model byName("data/model.3ds", fileModelOptions());
+        byName.drawSolid();
+        byName.drawWireframe();
+        glFinish();
+    }
     scripted::reset();
     return 0;
 }

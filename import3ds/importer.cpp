@@ -371,7 +371,7 @@ void ModelImporter::readObjectChunks(ModelData& model, MeshObject& object, Chunk
     --levels;
 }
 
-void ModelImporter::readMaterialChunks(ModelData& model, Chunk& parent) {
+void ModelImporter::readMaterialChunks(ModelData& model, Chunk& parent, bool insideTextureMap) {
     ++levels;
     Chunk record;
     Chunk* outer = currentChunk;
@@ -385,12 +385,14 @@ void ModelImporter::readMaterialChunks(ModelData& model, Chunk& parent) {
         case DIFFUSE_COLOR: readDiffuseColor(material, record); break;
         case TEXTURE_MAP:
             if (canDescend())
-                readMaterialChunks(model, record);
+                readMaterialChunks(model, record, true);
             else
                 skipRest(record);
             break;
         case MAP_FILENAME: readRestInto(material.textureFile, nameAreaSize - 1, record); break;
-        default: skipRest(record); break;
+        default:
+            if (!readMaterialProperty(material, insideTextureMap, record)) skipRest(record);
+            break;
         }
         parent.bytesRead += record.bytesRead;
     }
@@ -444,11 +446,14 @@ void ModelImporter::readTexCoordList(MeshObject& object, Chunk& chunk) {
 void ModelImporter::readFaceMaterial(ModelData& model, MeshObject& object, Chunk& chunk) {
     char materialName[nameAreaSize] = {};
     chunk.bytesRead += readString(materialName);
+    int32_t groupMaterial = -1;
     if (model.materialCount > 0) {
         object.materialId = findMaterial(model, materialName);
+        groupMaterial = object.materialId;
         if (object.materialId >= 0 && model.materials[object.materialId].textureFile[0] != 0)
             object.hasTexture = true;
     }
+    readFaceGroup(object, groupMaterial, chunk);
     skipRest(chunk);
 }
 

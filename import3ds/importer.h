@@ -48,7 +48,7 @@ private:
     int readString(char* destination);
     void readMainChunks(ModelData& model, Chunk& parent, const Chunk* firstHeader = nullptr);
     void readObjectChunks(ModelData& model, MeshObject& object, Chunk& parent);
-    void readMaterialChunks(ModelData& model, Chunk& parent);
+    void readMaterialChunks(ModelData& model, Chunk& parent, bool insideTextureMap = false);
     template <typename Entry>
     int32_t replaceList(Entry*& array, int32_t& entries, uint64_t bytesPerEntry, Chunk& chunk);
     void readVertexList(MeshObject& object, Chunk& chunk);
@@ -56,6 +56,10 @@ private:
     void readTexCoordList(MeshObject& object, Chunk& chunk);
     void readFaceMaterial(ModelData& model, MeshObject& object, Chunk& chunk);
     void readDiffuseColor(MaterialInfo& material, Chunk& chunk);
+    // Face groups and material properties for files opened by name (importer_properties.cpp).
+    void readFaceGroup(MeshObject& object, int32_t materialId, Chunk& chunk);
+    bool readMaterialProperty(MaterialInfo& material, bool insideTextureMap, Chunk& chunk);
+    uint32_t readSmallBody(unsigned char* area, uint32_t areaSize, Chunk& chunk);
     int findMaterial(const ModelData& model, const char* name);
     void finishImport();
 

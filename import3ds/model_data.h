@@ -19,10 +19,37 @@ struct Face {
     int32_t vertexIndex[3];
 };
 
+// The tiling of a texture map: texture coordinates are scaled, turned by rotation degrees
+// about the origin, then moved by the offsets.
+struct MapTiling {
+    float uScale = 1, vScale = 1;
+    float uOffset = 0, vOffset = 0;
+    float rotation = 0;
+};
+
 struct MaterialInfo {
     char name[255] = {};
     char textureFile[255] = {};
     uint8_t color[3] = {0, 0, 0};
+    // What files opened by name draw besides (the demo draws by the three fields above).
+    // Amounts are fractions from 0 to 1.
+    bool hasAmbient = false;
+    uint8_t ambient[3] = {0, 0, 0};
+    uint8_t specular[3] = {0, 0, 0};
+    float shininess = 0;
+    float shininessStrength = 0;
+    float transparency = 0;
+    bool twoSided = false;
+    // The texture map's share of the diffuse colour: 1 shows the picture alone.
+    float mapAmount = 1;
+    MapTiling map;
+};
+
+// One face-material group of an object: the material it names (its position in the list, or
+// -1 when no material read before it has that name) and the numbers of its faces as stored.
+struct FaceGroup {
+    int32_t materialId = -1;
+    std::vector<uint16_t> faces;
 };
 
 // One named object of the file. The arrays are owned by the model object that holds the
@@ -38,6 +65,9 @@ struct MeshObject {
     Vec3* normals = nullptr;
     Vec2* texVerts = nullptr;
     Face* faces = nullptr;
+    // Every face-material group in file order; materialId and hasTexture above stay as the
+    // demo has them.
+    std::vector<FaceGroup> materialGroups;
 };
 
 struct ModelData {

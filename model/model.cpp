@@ -156,6 +156,27 @@ void drawFaceSegments(const ModelData& modelData, const MeshObject& object) {
     sendAttributes(modelData, object, lastDrawn->vertexIndex[2]);
 }
 
+// Files opened by name: every material's texture from near the model; the first hundred also
+// fill the table that the per-object drawing uses.
+void useNearModelTextures(const char* path, const ModelData& modelData, GLuint textureIds[textureSlots],
+                          std::vector<MaterialTexture>& materialTextures) {
+    materialTextures = loadNearModelTextures(path, modelData);
+    for (size_t i = 0; i < materialTextures.size() && i < size_t(textureSlots); ++i)
+        textureIds[i] = materialTextures[i].name;
+}
+
+// The face batches of the drawing by material groups; with the demo's textures, those of the
+// table stand for the materials' textures.
+void planMaterialDrawing(const ModelData& modelData, const GLuint textureIds[textureSlots],
+                         std::vector<MaterialTexture>& materialTextures, std::vector<FaceBatch>& faceBatches) {
+    if (materialTextures.empty()) {
+        materialTextures.resize(modelData.materials.size());
+        for (size_t i = 0; i < materialTextures.size() && i < size_t(textureSlots); ++i)
+            materialTextures[i].name = textureIds[i];
+    }
+    faceBatches = planFaceBatches(modelData);
+}
+
 int32_t drawableObjectCount(const ModelData& modelData) {
     int32_t count = modelData.objectCount;
     if (size_t(count) > modelData.objects.size()) count = int32_t(modelData.objects.size());
@@ -164,9 +185,14 @@ int32_t drawableObjectCount(const ModelData& modelData) {
 
 }  // namespace
 
-Model::Model(const char* path) : textureIds{}, importer(), modelData() {
+Model::Model(const char* path, const ModelOptions& options)
+    : textureIds{}, importer(), modelData(), options(options) {
     importer.import(modelData, path);
-    loadMaterialTextures(modelData, textureIds);
+    if (options.textures == ModelOptions::Textures::NearModel)
+        useNearModelTextures(path, modelData, textureIds, materialTextures);
+    else
+        loadMaterialTextures(modelData, textureIds);
+    if (options.materialGroups) planMaterialDrawing(modelData, textureIds, materialTextures, faceBatches);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
@@ -189,6 +215,7 @@ void Model::drawWireframe() {
 }
 
 void Model::drawSolidImmediate() {
+    if (options.materialGroups) return drawFaceBatches(modelData, faceBatches, materialTextures, false);
     for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
         const MeshObject& object = modelData.objects[i];
         setObjectState(object, textureIds);
@@ -201,6 +228,7 @@ void Model::drawSolidImmediate() {
 }
 
 void Model::drawWireframeImmediate() {
+    if (options.materialGroups) return drawFaceBatches(modelData, faceBatches, materialTextures, true);
     for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
         const MeshObject& object = modelData.objects[i];
         setObjectState(object, textureIds);
@@ -211,6 +239,7 @@ void Model::drawWireframeImmediate() {
 // What the wire-frame list holds: per object the same state calls, then its outlines as
 // segments where that gives the same pixels, as loops where it does not.
 void Model::drawWireframeAsSegments() {
+    if (options.materialGroups) return drawFaceBatches(modelData, faceBatches, materialTextures, true);
     for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
         const MeshObject& object = modelData.objects[i];
         setObjectState(object, textureIds);

@@ -4,12 +4,18 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
 #include "import3ds/importer.h"
 #include "import3ds/model_data.h"
+#include "model/material_drawing.h"
+#include "model/model_options.h"
 
 class Model {
 public:
-    explicit Model(const char* path);
+    // options says how the textures are found and how the faces are drawn; the default is
+    // the demo's rules.
+    explicit Model(const char* path, const ModelOptions& options = ModelOptions());
     ~Model();
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
@@ -34,6 +40,12 @@ public:
     // the model.
     GLuint solidList = 0;
     GLuint wireframeList = 0;
+
+    ModelOptions options;
+    // Each material's texture (all materials, not only the first hundred), and with
+    // options.materialGroups the faces in the order their materials draw them.
+    std::vector<MaterialTexture> materialTextures;
+    std::vector<FaceBatch> faceBatches;
 
 private:
     void drawWireframeAsSegments();

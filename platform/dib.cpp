@@ -253,6 +253,21 @@ Failure convert(const ByteView& file, RgbImage** result) {
 
 }  // namespace
 
+RgbImage* decodeBmp(const uint8_t* data, size_t size, const char** problem) {
+    ByteView file;
+    file.data = data;
+    file.size = size;
+    RgbImage* image = nullptr;
+    Failure failure = convert(file, &image);
+    switch (failure) {
+        case Failure::unknownFormat: *problem = "is a BMP of an unknown format"; break;
+        case Failure::conversion: *problem = "is a BMP that cannot be converted"; break;
+        case Failure::outOfMemory: *problem = "is a BMP too large for the memory left"; break;
+        default: *problem = nullptr; break;
+    }
+    return image;
+}
+
 RgbImage* loadBmpImage(const char* path) {
     ByteView file;
     Failure failure = readWholeFile(path, &file);

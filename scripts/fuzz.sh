@@ -16,7 +16,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=($(sed -n 's/^vertiko_fuzz_target(\([A-Za-z0-9_]*\).*/\1/p' "$root/fuzz/CMakeLists.txt"))
 fi
-cmake --build "$build" -j"$(nproc)" --target make_seeds make_reader_seeds demo_data \
+cmake --build "$build" -j"$(nproc)" --target make_seeds make_reader_seeds make_picture_seeds demo_data \
   "${targets[@]}"
 # The model target draws with Mesa's rasteriser: one thread, and its leaks at exit suppressed.
 export LP_NUM_THREADS=0
@@ -30,6 +30,7 @@ for target in "${targets[@]}"; do
   # Seeds: generated from the fixtures, plus any hand-written ones and the regressions.
   if [ "$name" = import3ds ]; then "$build/fuzz/make_seeds" "$corpus"; fi
   if [ "$name" = bmp ] || [ "$name" = model ]; then "$build/fuzz/make_reader_seeds" "$name" "$corpus"; fi
+  case $name in tga|sgi|png) "$build/fuzz/make_picture_seeds" "$name" "$corpus" ;; esac
   # The demo data's smaller files (up to 64 KB) as well.
   case $name in
     import3ds|model) demo=("$build/run/data/model"/*.3ds) ;;

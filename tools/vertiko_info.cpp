@@ -13,6 +13,7 @@
 
 #include "import3ds/importer.h"
 #include "import3ds/model_data.h"
+#include "model/texture_lookup.h"
 #include "platform/console/console.h"
 
 namespace {
@@ -128,6 +129,14 @@ void jsonFullArrays(FILE* out, const MeshObject& o) {
     });
 }
 
+void jsonMaterialGroups(FILE* out, const MeshObject& o) {
+    std::fputs(", \"materialGroups\": [", out);
+    for (size_t i = 0; i < o.materialGroups.size(); ++i)
+        std::fprintf(out, "%s{\"material\": %d, \"faceCount\": %d}", i ? ", " : "",
+                     int(o.materialGroups[i].materialId), int(o.materialGroups[i].faces.size()));
+    std::fputc(']', out);
+}
+
 void jsonObjects(FILE* out, const ModelData& model, bool full) {
     std::fputs("\"objects\": [", out);
     for (size_t i = 0; i < model.objects.size(); ++i) {
@@ -138,20 +147,49 @@ void jsonObjects(FILE* out, const ModelData& model, bool full) {
                      i ? ", " : "", quoted(o.name, sizeof o.name, true).c_str(), int(o.numVerts),
                      int(o.numFaces), int(o.numTexVerts), int(o.materialId),
                      o.hasTexture ? "true" : "false");
+        jsonMaterialGroups(out, o);
         if (full) jsonFullArrays(out, o);
         std::fputc('}', out);
     }
     std::fputs("]", out);
 }
 
-void jsonMaterials(FILE* out, const ModelData& model) {
+// The file a material's texture stands for, relative to the model's folder, or null.
+std::string jsonTexturePath(const char* modelPath, const MaterialInfo& m) {
+    std::string stored(m.textureFile, strnlen(m.textureFile, sizeof m.textureFile));
+    std::string found = stored.empty() ? std::string() : findTextureNearModel(modelPath, stored);
+    return found.empty() ? "null" : quoted(found, true);
+}
+
+std::string jsonColor(const uint8_t (&c)[3]) {
+    return "[" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + "]";
+}
+
+void jsonMaterialProperties(FILE* out, const MaterialInfo& m) {
+    std::fprintf(out,
+                 ", \"ambient\": %s, \"specular\": %s, \"shininess\": %s, "
+                 "\"shininessStrength\": %s, \"transparency\": %s, \"twoSided\": %s, "
+                 "\"map\": {\"amount\": %s, \"uScale\": %s, \"vScale\": %s, \"uOffset\": %s, "
+                 "\"vOffset\": %s, \"rotation\": %s}",
+                 m.hasAmbient ? jsonColor(m.ambient).c_str() : "null", jsonColor(m.specular).c_str(),
+                 jsonFloat(m.shininess).c_str(), jsonFloat(m.shininessStrength).c_str(),
+                 jsonFloat(m.transparency).c_str(), m.twoSided ? "true" : "false",
+                 jsonFloat(m.mapAmount).c_str(), jsonFloat(m.map.uScale).c_str(),
+                 jsonFloat(m.map.vScale).c_str(), jsonFloat(m.map.uOffset).c_str(),
+                 jsonFloat(m.map.vOffset).c_str(), jsonFloat(m.map.rotation).c_str());
+}
+
+void jsonMaterials(FILE* out, const char* modelPath, const ModelData& model) {
     std::fputs("\"materials\": [", out);
     for (size_t i = 0; i < model.materials.size(); ++i) {
         const MaterialInfo& m = model.materials[i];
-        std::fprintf(out, "%s{\"name\": %s, \"textureFile\": %s, \"color\": [%d, %d, %d]}",
+        std::fprintf(out, "%s{\"name\": %s, \"textureFile\": %s, \"color\": [%d, %d, %d], "
+                     "\"texturePath\": %s",
                      i ? ", " : "", quoted(m.name, sizeof m.name, true).c_str(),
                      quoted(m.textureFile, sizeof m.textureFile, true).c_str(), m.color[0],
-                     m.color[1], m.color[2]);
+                     m.color[1], m.color[2], jsonTexturePath(modelPath, m).c_str());
+        jsonMaterialProperties(out, m);
+        std::fputc('}', out);
     }
     std::fputs("]", out);
 }
@@ -162,7 +200,7 @@ void jsonReport(FILE* out, const Report& r, bool full) {
                  int(r.model.materialCount));
     jsonObjects(out, r.model, full);
     std::fputs(", ", out);
-    jsonMaterials(out, r.model);
+    jsonMaterials(out, r.path, r.model);
     std::fputs(", \"messages\": [", out);
     for (size_t i = 0; i < r.messages.size(); ++i)
         std::fprintf(out, "%s{\"caption\": %s, \"text\": %s}", i ? ", " : "",

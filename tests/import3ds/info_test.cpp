@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/import3ds/import_helpers.h"
+#include "tests/support/temp_folder.h"
 
 using namespace tds;
 
@@ -84,9 +85,14 @@ TEST(VertikoInfo, JsonListsObjectsMaterialsAndMessages) {
               "\"importSeconds\": S},\n "
               "{\"file\": \"" + model + "\", \"objectCount\": 1, \"materialCount\": 1, "
               "\"objects\": [{\"name\": \"Q\\\\\\\"\\u00e1\\u0001\", \"numVerts\": 3, "
-              "\"numFaces\": 1, \"numTexVerts\": 1, \"materialId\": 0, \"hasTexture\": true}], "
+              "\"numFaces\": 1, \"numTexVerts\": 1, \"materialId\": 0, \"hasTexture\": true, "
+              "\"materialGroups\": [{\"material\": 0, \"faceCount\": 1}]}], "
               "\"materials\": [{\"name\": \"M\\\"1\", \"textureFile\": \"T.JPG\", "
-              "\"color\": [1, 2, 3]}], \"messages\": [], \"importSeconds\": S}]\n");
+              "\"color\": [1, 2, 3], \"texturePath\": null, \"ambient\": null, "
+              "\"specular\": [0, 0, 0], \"shininess\": 0, \"shininessStrength\": 0, "
+              "\"transparency\": 0, \"twoSided\": false, \"map\": {\"amount\": 1, "
+              "\"uScale\": 1, \"vScale\": 1, \"uOffset\": 0, \"vOffset\": 0, "
+              "\"rotation\": 0}}], \"messages\": [], \"importSeconds\": S}]\n");
 }
 
 TEST(VertikoInfo, FullJsonFloatsReadBackToTheSameBits) {
@@ -155,6 +161,42 @@ TEST(VertikoInfo, TextFormPrintsMessagesOnStandardError) {
         << run.out;
     EXPECT_NE(run.out.find("\"M\\\"1\": textureFile \"T.JPG\", color 1 2 3"), std::string::npos)
         << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VertikoInfo, JsonShowsTexturePathsPropertiesAndGroups) {
+    TempFolder folder;
+    folder.write("textures/camoufl.tga", std::string("picture"));
+    Bytes paint = chunk(MATERIAL_BLOCK,
+                        {chunk(MATERIAL_NAME, cstr("paint")), diffuse24(9, 8, 7),
+                         color24Chunk(AMBIENT_COLOR, 1, 2, 3), color24Chunk(SPECULAR_COLOR, 4, 5, 6),
+                         intPercentChunk(SHININESS, 50), floatPercentChunk(SHININESS_STRENGTH, 0.25f),
+                         intPercentChunk(TRANSPARENCY, 10), chunk(TWO_SIDED, Bytes{}),
+                         textureMap("C:\\GAME\\CAMOUFL.TGA",
+                                    join({chunk(INT_PERCENTAGE, u16(80)), chunk(MAP_U_SCALE, f32(2)),
+                                          chunk(MAP_V_SCALE, f32(4)), chunk(MAP_U_OFFSET, f32(0.5f)),
+                                          chunk(MAP_V_OFFSET, f32(-1)), chunk(MAP_ROTATION, f32(90))}))});
+    Bytes lost = chunk(MATERIAL_BLOCK, {chunk(MATERIAL_NAME, cstr("lost")), textureMap("nowhere.png")});
+    Bytes object = chunk(NAMED_OBJECT,
+                         {cstr("truck"),
+                          chunk(TRIANGLE_MESH, {vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                                                faceList({{0, 1, 2}, {0, 2, 1}, {1, 2, 0}},
+                                                         {faceMaterial("paint", {0, 2}), faceMaterial("gone", {1})})})});
+    folder.write("models/truck.3ds", chunk(PRIMARY, {chunk(EDITOR_DATA, {chunk(MESH_VERSION, u32(3)), paint, lost, object})}));
+    InfoRun run = runInfo("--json " + shellQuoted(folder.path() + "/models/truck.3ds"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    const char* const expected[] = {
+        "\"materialGroups\": [{\"material\": 0, \"faceCount\": 2}, {\"material\": -1, \"faceCount\": 1}]",
+        "\"texturePath\": \"../textures/camoufl.tga\", \"ambient\": [1, 2, 3], \"specular\": [4, 5, 6], "
+        "\"shininess\": 0.5, \"shininessStrength\": 0.25, \"transparency\": 0.100000001, \"twoSided\": true, "
+        "\"map\": {\"amount\": 0.800000012, \"uScale\": 2, \"vScale\": 4, \"uOffset\": 0.5, \"vOffset\": -1, "
+        "\"rotation\": 90}",
+        "\"textureFile\": \"nowhere.png\", \"color\": [0, 0, 0], \"texturePath\": null, \"ambient\": null",
+    };
+    for (const char* part : expected) EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nin " << run.out;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/image_writer.h"
+#include "tests/support/picture_writer.h"
 #include "tests/support/tds_writer.h"
 
 namespace {
@@ -335,6 +336,7 @@ std::vector<uint8_t> blockTexture() {
 struct Fixture {
     std::vector<tds::Material> materials;
     std::vector<tds::Mesh> meshes;
+    std::vector<tds::Bytes> blocks;  // material blocks already built, after the materials
 };
 
 // Objects without coordinates before and after mapped ones: they take the coordinate current
@@ -411,10 +413,56 @@ Fixture degenerateObjects() {
     return f;
 }
 
+// For files opened by name: groups of several materials within one object, faces in no group,
+// a texture with alpha beside the model, tiling and a map amount, a transparent object in front
+// of the others, a two-sided and a shiny material.
+Fixture materialGroupObjects() {
+    Fixture f;
+    tds::Bytes tiling = tds::join({tds::chunk(tds::INT_PERCENTAGE, tds::u16(60)),
+                                   tds::chunk(tds::MAP_U_SCALE, tds::f32(2)),
+                                   tds::chunk(tds::MAP_ROTATION, tds::f32(30))});
+    tds::Bytes shininess = tds::join({tds::color24Chunk(tds::SPECULAR_COLOR, 255, 255, 255),
+                                      tds::intPercentChunk(tds::SHININESS, 20),
+                                      tds::intPercentChunk(tds::SHININESS_STRENGTH, 90)});
+    f.blocks = {tds::materialBlock({"Red", 220, 30, 30, ""}),
+                tds::materialBlock({"Tiles", 200, 100, 50, "TILES.BMP"}, {}, tiling),
+                tds::materialBlock({"Glass", 40, 60, 230, ""}, tds::intPercentChunk(tds::TRANSPARENCY, 40), {}),
+                tds::materialBlock({"Leaf", 255, 255, 255, "leaf.tga"}, tds::chunk(tds::TWO_SIDED, tds::Bytes{}), {}),
+                tds::materialBlock({"Shiny", 120, 20, 120, ""}, shininess, {})};
+    tds::Mesh mixed = grid("mixed", -1.6f, -1.6f, 1.5f, 4);
+    mapGrid(mixed, 4, mixed.points.size());
+    tds::MaterialGroup redFaces{"Red", {}}, tileFaces{"Tiles", {}};
+    for (size_t face = 0; face < mixed.faces.size(); ++face) {
+        if (face % 3 == 0) redFaces.faces.push_back(uint16_t(face));
+        if (face % 3 == 1) tileFaces.faces.push_back(uint16_t(face));
+    }
+    mixed.groups = {redFaces, tileFaces};
+    tds::Mesh leaves = grid("leaves", 0.1f, -1.6f, 1.5f, 4);
+    mapGrid(leaves, 4, leaves.points.size());
+    for (tds::Triangle& face : leaves.faces) std::swap(face[1], face[2]);  // turned away
+    paint(leaves, "Leaf");
+    tds::Mesh shinyGrid = grid("shiny", -1.6f, 0.1f, 1.5f, 4);
+    paint(shinyGrid, "Shiny");
+    tds::Mesh glassPane = grid("glass", -0.8f, -0.8f, 2.0f, 2);
+    for (tds::Point& point : glassPane.points) point[1] = -0.4f;  // in front of the others
+    paint(glassPane, "Glass");
+    f.meshes = {glassPane, mixed, leaves, shinyGrid, grid("grey", 0.1f, 0.1f, 1.5f, 4)};
+    return f;
+}
+
+// 8 x 8 with a clear hole in the middle.
+std::vector<uint8_t> leafTexture() {
+    return picturefile::tga(picturefile::makeImage(8, 8, [](int x, int y) {
+        bool hole = x >= 2 && x < 6 && y >= 2 && y < 6;
+        return picturefile::Rgba{uint8_t(30 * x), 200, uint8_t(30 * y), uint8_t(hole ? 0 : 255)};
+    }), picturefile::TgaKind{2, 32, 24, true, false, false, -1});
+}
+
 struct FixtureCase {
     const char* what;
     Fixture (*build)();
     Mode mode;
+    bool byName = false;  // drawn as a file opened by name
 };
 PRINT_CASE_AS_WHAT(FixtureCase)
 
@@ -422,7 +470,12 @@ class FixtureFolder : public CompiledDrawing {
 protected:
     std::string write(const Fixture& fixture) {
         folder.write("data/tiles.bmp", blockTexture());
-        folder.write("data/model/fixture.3ds", tds::modelFile(fixture.materials, fixture.meshes));
+        folder.write("data/model/tiles.bmp", blockTexture());
+        folder.write("data/textures/leaf.tga", leafTexture());
+        std::vector<tds::Bytes> blocks;
+        for (const tds::Material& material : fixture.materials) blocks.push_back(tds::materialBlock(material));
+        blocks.insert(blocks.end(), fixture.blocks.begin(), fixture.blocks.end());
+        folder.write("data/model/fixture.3ds", tds::modelFileOfBlocks(blocks, fixture.meshes));
         return "data/model/fixture.3ds";
     }
     TempFolder folder;
@@ -431,7 +484,8 @@ protected:
 class FixtureModels : public FixtureFolder, public ::testing::WithParamInterface<FixtureCase> {};
 
 TEST_P(FixtureModels, CompiledPicturesEqualImmediateOnes) {
-    Model model(write(GetParam().build()).c_str());
+    ModelOptions options = GetParam().byName ? fileModelOptions() : ModelOptions();
+    Model model(write(GetParam().build()).c_str(), options);
     ASSERT_EQ(sceneError, 0);
     ASSERT_GT(model.modelData.objectCount, 0);
     expectSamePictures(model, GetParam().mode);
@@ -444,6 +498,9 @@ const FixtureCase fixtureCases[] = {
     {"coloured wire frame", colouredObjects, Mode::wireframe},
     {"degenerate solid", degenerateObjects, Mode::solid},
     {"degenerate wire frame", degenerateObjects, Mode::wireframe},
+    {"material groups by name solid", materialGroupObjects, Mode::solid, true},
+    {"material groups by name wire frame", materialGroupObjects, Mode::wireframe, true},
+    {"degenerate by name solid", degenerateObjects, Mode::solid, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureModels, ::testing::ValuesIn(fixtureCases), NameByWhat());

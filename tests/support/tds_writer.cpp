@@ -93,11 +93,30 @@ Bytes textureMap(const std::string& fileName) {
     return chunk(TEXTURE_MAP, {chunk(0x0030, u16(100)), chunk(MAP_FILENAME, cstr(fileName))});
 }
 
-Bytes materialBlock(const Material& m) {
+Bytes materialBlock(const Material& m) { return materialBlock(m, {}, {}); }
+
+Bytes materialBlock(const Material& m, const Bytes& properties, const Bytes& mapProperties) {
     Bytes body = chunk(MATERIAL_NAME, cstr(m.name));
     append(body, diffuse24(m.r, m.g, m.b));
-    if (!m.textureFile.empty()) append(body, textureMap(m.textureFile));
+    if (!m.textureFile.empty()) append(body, textureMap(m.textureFile, mapProperties));
+    append(body, properties);
     return chunk(MATERIAL_BLOCK, body);
+}
+
+Bytes textureMap(const std::string& fileName, const Bytes& moreChunks) {
+    return chunk(TEXTURE_MAP, {chunk(INT_PERCENTAGE, u16(100)), chunk(MAP_FILENAME, cstr(fileName)), moreChunks});
+}
+
+Bytes intPercentChunk(uint16_t id, uint16_t percent) {
+    return chunk(id, {chunk(INT_PERCENTAGE, u16(percent))});
+}
+
+Bytes floatPercentChunk(uint16_t id, float fraction) {
+    return chunk(id, {chunk(FLOAT_PERCENTAGE, f32(fraction))});
+}
+
+Bytes color24Chunk(uint16_t id, uint8_t r, uint8_t g, uint8_t b) {
+    return chunk(id, {chunk(COLOR_24, {u8(r), u8(g), u8(b)})});
 }
 
 Bytes namedObject(const Mesh& mesh) {
@@ -112,6 +131,13 @@ Bytes namedObject(const Mesh& mesh) {
 Bytes modelFile(const std::vector<Material>& materials, const std::vector<Mesh>& meshes) {
     Bytes editor = chunk(MESH_VERSION, u32(3));
     for (const Material& m : materials) append(editor, materialBlock(m));
+    for (const Mesh& mesh : meshes) append(editor, namedObject(mesh));
+    return chunk(PRIMARY, {chunk(FILE_VERSION, u32(3)), chunk(EDITOR_DATA, editor)});
+}
+
+Bytes modelFileOfBlocks(const std::vector<Bytes>& materialBlocks, const std::vector<Mesh>& meshes) {
+    Bytes editor = chunk(MESH_VERSION, u32(3));
+    for (const Bytes& block : materialBlocks) append(editor, block);
     for (const Mesh& mesh : meshes) append(editor, namedObject(mesh));
     return chunk(PRIMARY, {chunk(FILE_VERSION, u32(3)), chunk(EDITOR_DATA, editor)});
 }

@@ -33,6 +33,17 @@ enum : uint16_t {
     AMBIENT_COLOR = 0xA010,
     DIFFUSE_COLOR = 0xA020,
     SPECULAR_COLOR = 0xA030,
+    SHININESS = 0xA040,
+    SHININESS_STRENGTH = 0xA041,
+    TRANSPARENCY = 0xA050,
+    TWO_SIDED = 0xA081,
+    MAP_U_SCALE = 0xA354,
+    MAP_V_SCALE = 0xA356,
+    MAP_U_OFFSET = 0xA358,
+    MAP_V_OFFSET = 0xA35A,
+    MAP_ROTATION = 0xA35C,
+    INT_PERCENTAGE = 0x0030,
+    FLOAT_PERCENTAGE = 0x0031,
     TEXTURE_MAP = 0xA200,
     OPACITY_MAP = 0xA210,
     BUMP_MAP = 0xA230,
@@ -73,6 +84,13 @@ Bytes faceList(const std::vector<Triangle>& faces, const std::vector<Bytes>& sub
 Bytes faceMaterial(const std::string& material, const std::vector<uint16_t>& faceNumbers);
 Bytes diffuse24(uint8_t r, uint8_t g, uint8_t b);
 Bytes textureMap(const std::string& fileName);
+// The map's amount (100 %) and file name, then moreChunks.
+Bytes textureMap(const std::string& fileName, const Bytes& moreChunks);
+// A chunk holding one percentage: a 16-bit integer of per cent, or a float fraction.
+Bytes intPercentChunk(uint16_t id, uint16_t percent);
+Bytes floatPercentChunk(uint16_t id, float fraction);
+// A colour chunk (ambient, specular) holding one 24-bit colour.
+Bytes color24Chunk(uint16_t id, uint8_t r, uint8_t g, uint8_t b);
 
 // Whole-model description, for generated models.
 struct Material {
@@ -93,9 +111,15 @@ struct Mesh {
 };
 
 Bytes materialBlock(const Material& material);
+// The same block with further chunks: properties in the block, mapProperties in its texture
+// map after the file name.
+Bytes materialBlock(const Material& material, const Bytes& properties, const Bytes& mapProperties);
 Bytes namedObject(const Mesh& mesh);
 // PRIMARY { FILE_VERSION 3, EDITOR_DATA { MESH_VERSION 3, materials, objects } }.
 Bytes modelFile(const std::vector<Material>& materials, const std::vector<Mesh>& meshes);
+
+// The same file from material blocks already built.
+Bytes modelFileOfBlocks(const std::vector<Bytes>& materialBlocks, const std::vector<Mesh>& meshes);
 
 bool writeFile(const std::string& path, const Bytes& bytes);
 

@@ -1,0 +1,186 @@
+#include "model/material_drawing.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+struct Rgba {
+    GLfloat v[4];
+};
+
+const MaterialInfo* materialOf(const ModelData& modelData, int32_t index) {
+    if (index < 0 || size_t(index) >= modelData.materials.size()) return nullptr;
+    return &modelData.materials[size_t(index)];
+}
+
+bool isTransparent(const MaterialInfo* material) { return material && material->transparency > 0; }
+
+Rgba colorOf(const uint8_t (&c)[3], float alpha) {
+    return Rgba{{c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, alpha}};
+}
+
+bool hasTiling(const MapTiling& map) {
+    return map.uScale != 1 || map.vScale != 1 || map.uOffset != 0 || map.vOffset != 0 ||
+           map.rotation != 0;
+}
+
+// The face material of every face of the object: the last group naming it, else -1.
+std::vector<int32_t> faceMaterials(const MeshObject& object) {
+    std::vector<int32_t> materials(size_t(object.faces ? object.numFaces : 0), -1);
+    for (const FaceGroup& group : object.materialGroups)
+        for (uint16_t face : group.faces)
+            if (face < materials.size()) materials[face] = group.materialId;
+    return materials;
+}
+
+bool faceInRange(const MeshObject& object, const Face& face) {
+    int32_t vertexCount = (object.verts && object.normals) ? object.numVerts : 0;
+    for (int32_t index : face.vertexIndex)
+        if (index < 0 || index >= vertexCount) return false;
+    return true;
+}
+
+// The material's colours as OpenGL materials, and its diffuse colour as the current colour
+// (what shows with lighting off). A textured material is white, so that the texture's own
+// colours show under the light.
+void setMaterialColors(const MaterialInfo* material, bool textured) {
+    const float alpha = material ? 1.0f - material->transparency : 1.0f;
+    const uint8_t grey[3] = {noMaterialGrey, noMaterialGrey, noMaterialGrey};
+    const uint8_t white[3] = {255, 255, 255};
+    Rgba diffuse = colorOf(textured ? white : material ? material->color : grey, alpha);
+    Rgba ambient = material && material->hasAmbient && !textured ? colorOf(material->ambient, alpha) : diffuse;
+    Rgba specular{{0, 0, 0, 1}};
+    GLfloat shininess = 0;
+    if (material) {
+        float strength = material->shininessStrength;
+        specular = Rgba{{material->specular[0] / 255.0f * strength, material->specular[1] / 255.0f * strength,
+                         material->specular[2] / 255.0f * strength, 1}};
+        shininess = material->shininess * 128.0f;
+    }
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient.v);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse.v);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular.v);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
+    glColor4fv(diffuse.v);
+}
+
+void setTexture(const MaterialInfo* material, const MaterialTexture& texture) {
+    if (!texture.name) {
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_ALPHA_TEST);
+        return;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    if (texture.alpha) {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.5f);
+    } else {
+        glDisable(GL_ALPHA_TEST);
+    }
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    if (hasTiling(material->map)) {
+        glTranslatef(material->map.uOffset, material->map.vOffset, 0);
+        glRotatef(material->map.rotation, 0, 0, 1);
+        glScalef(material->map.uScale, material->map.vScale, 1);
+    }
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void setBlending(bool transparent) {
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+MaterialTexture textureOf(const std::vector<MaterialTexture>& textures, int32_t material) {
+    if (material < 0 || size_t(material) >= textures.size()) return MaterialTexture();
+    return textures[size_t(material)];
+}
+
+void setBatchState(const ModelData& modelData, const FaceBatch& batch,
+                   const std::vector<MaterialTexture>& textures) {
+    const MaterialInfo* material = materialOf(modelData, batch.material);
+    MaterialTexture texture = material ? textureOf(textures, batch.material) : MaterialTexture();
+    setMaterialColors(material, texture.name != 0);
+    setTexture(material, texture);
+    setBlending(isTransparent(material));
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, material && material->twoSided ? GL_TRUE : GL_FALSE);
+}
+
+void sendCorner(const MeshObject& object, int32_t index, bool textured) {
+    const Vec3& normal = object.normals[index];
+    glNormal3f(normal.x, normal.y, normal.z);
+    if (textured && object.texVerts && index < object.numTexVerts)
+        glTexCoord2f(object.texVerts[index].u, object.texVerts[index].v);
+    const Vec3& vertex = object.verts[index];
+    glVertex3f(vertex.x, vertex.y, vertex.z);
+}
+
+void drawBatchFaces(const MeshObject& object, const FaceBatch& batch, bool textured, bool wireframe) {
+    if (!wireframe) glBegin(GL_TRIANGLES);
+    for (int32_t f : batch.faces) {
+        const Face& face = object.faces[f];
+        if (!faceInRange(object, face)) continue;
+        if (wireframe) glBegin(GL_LINE_LOOP);
+        for (int32_t index : face.vertexIndex) sendCorner(object, index, textured);
+        if (wireframe) glEnd();
+    }
+    if (!wireframe) glEnd();
+}
+
+void restoreFrameState() {
+    const GLfloat noSpecular[4] = {0, 0, 0, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, noSpecular);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    setBlending(false);
+    glDisable(GL_ALPHA_TEST);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glEnable(GL_COLOR_MATERIAL);
+}
+
+}  // namespace
+
+std::vector<FaceBatch> planFaceBatches(const ModelData& modelData) {
+    std::vector<FaceBatch> opaque, transparent;
+    size_t objects = std::min(size_t(modelData.objectCount < 0 ? 0 : modelData.objectCount), modelData.objects.size());
+    for (size_t i = 0; i < objects; ++i) {
+        std::vector<int32_t> materials = faceMaterials(modelData.objects[i]);
+        std::map<int32_t, FaceBatch> byMaterial;
+        for (size_t f = 0; f < materials.size(); ++f) {
+            FaceBatch& batch = byMaterial[materials[f]];
+            batch.object = int32_t(i);
+            batch.material = materials[f];
+            batch.faces.push_back(int32_t(f));
+        }
+        for (auto& entry : byMaterial) {
+            bool clear = isTransparent(materialOf(modelData, entry.first));
+            (clear ? transparent : opaque).push_back(std::move(entry.second));
+        }
+    }
+    for (FaceBatch& batch : transparent) opaque.push_back(std::move(batch));
+    return opaque;
+}
+
+void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,
+                     const std::vector<MaterialTexture>& textures, bool wireframe) {
+    if (batches.empty()) return;  // nothing to draw, and no state to change
+    glDisable(GL_COLOR_MATERIAL);
+    for (const FaceBatch& batch : batches) {
+        const MeshObject& object = modelData.objects[size_t(batch.object)];
+        setBatchState(modelData, batch, textures);
+        bool textured = textureOf(textures, batch.material).name != 0;
+        drawBatchFaces(object, batch, textured, wireframe);
+    }
+    restoreFrameState();
+}

@@ -1,0 +1,46 @@
+// How files opened by name are drawn: each face in the material of its face-material group,
+// with the material's colours, shininess, texture (its alpha cutting the surface), tiling,
+// transparency and sidedness. Faces in no group, and every face of a model without materials,
+// are light grey.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "import3ds/model_data.h"
+
+// The texture a material draws with: 0 for none; alpha when its picture has an alpha channel.
+struct MaterialTexture {
+    GLuint name = 0;
+    bool alpha = false;
+};
+
+// The faces of one object that one material draws, in face order.
+struct FaceBatch {
+    int32_t object = 0;
+    int32_t material = -1;  // -1: the light grey of faces without a material
+    std::vector<int32_t> faces;
+};
+
+// The colour of faces without a material.
+const uint8_t noMaterialGrey = 192;
+
+// The batches of every object, those of opaque materials first and those of transparent ones
+// after them, each group in object order. A face named by several groups takes the last;
+// face numbers past the object's face list are ignored.
+std::vector<FaceBatch> planFaceBatches(const ModelData& modelData);
+
+// Draws the batches as filled triangles or as face outlines, then puts back the GL state the
+// rest of the frame expects (colour material on, no blending, depth writes, no alpha test,
+// one-sided lighting, an identity texture matrix, no specular reflection). Without batches it
+// makes no GL call.
+void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,
+                     const std::vector<MaterialTexture>& textures, bool wireframe);
+
+// For files opened by name: each material's texture found near the model file and told by
+// its content. A texture that is missing or cannot be read leaves the material untextured and
+// writes one line on standard error, once for each stored name.
+std::vector<MaterialTexture> loadNearModelTextures(const std::string& modelPath,
+                                                   const ModelData& modelData);

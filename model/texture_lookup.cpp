@@ -1,0 +1,143 @@
+#include "model/texture_lookup.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace {
+
+// The folders searched, relative to the model's folder, in order ("" is the folder itself).
+const char* const searchFolders[] = {"", "maps", "textures", "images", "../textures", "../maps", "../images"};
+
+const char* const pictureExtensions[] = {"bmp", "jpg", "jpeg", "png", "tga", "rgb", "rgba", "sgi", "bw"};
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+std::string lowered(std::string s) {
+    for (char& c : s) c = lowerAscii(c);
+    return s;
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) { return lowered(a) == lowered(b); }
+
+// The stored name's last component, without a drive letter; empty when that is no file name.
+std::string lastComponent(const std::string& stored) {
+    size_t cut = stored.find_last_of("/\\");
+    std::string name = cut == std::string::npos ? stored : stored.substr(cut + 1);
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        name = name.substr(2);
+    if (name == "." || name == "..") return std::string();
+    return name;
+}
+
+std::string stemOf(const std::string& name) {
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool hasPictureExtension(const std::string& name) {
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string extension = lowered(name.substr(dot + 1));
+    for (const char* known : pictureExtensions)
+        if (extension == known) return true;
+    return false;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder == ".") return name;
+    return folder + "/" + name;
+}
+
+// The entries of a folder by name, without "." and "..".
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return names;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The entry of folder called name, exact spelling first, else the first ignoring case that
+// passes accept; empty when none does.
+template <typename Accept>
+std::string entryNamed(const std::string& folder, const std::vector<std::string>& entries,
+                       const std::string& name, Accept accept) {
+    if (std::find(entries.begin(), entries.end(), name) != entries.end() && accept(joined(folder, name)))
+        return name;
+    for (const std::string& entry : entries)
+        if (equalIgnoringCase(entry, name) && accept(joined(folder, entry))) return entry;
+    return std::string();
+}
+
+// The search folders as they exist on disk, each relative to the model's folder ("" for the
+// folder itself), their names matched ignoring case.
+std::vector<std::string> existingSearchFolders(const std::string& modelFolder) {
+    std::vector<std::string> found;
+    for (const char* wanted : searchFolders) {
+        std::string relative = wanted;
+        if (relative.empty()) {
+            found.push_back(relative);
+            continue;
+        }
+        bool beside = relative.compare(0, 3, "../") == 0;
+        std::string base = beside ? "../" : "";
+        std::string name = beside ? relative.substr(3) : relative;
+        std::string baseFolder = beside ? joined(modelFolder, "..") : modelFolder;
+        std::string entry = entryNamed(baseFolder, entriesOf(baseFolder), name, isFolder);
+        if (!entry.empty()) found.push_back(base + entry);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::string modelFolderOf(const std::string& modelPath) {
+    size_t cut = modelPath.rfind('/');
+    if (cut == std::string::npos) return ".";
+    if (cut == 0) return "/";
+    return modelPath.substr(0, cut);
+}
+
+std::string textureLookupPath(const std::string& modelPath, const std::string& relative) {
+    return joined(modelFolderOf(modelPath), relative);
+}
+
+std::string findTextureNearModel(const std::string& modelPath, const std::string& storedName) {
+    std::string name = lastComponent(storedName);
+    if (name.empty()) return std::string();
+    const std::string modelFolder = modelFolderOf(modelPath);
+    std::vector<std::string> folders = existingSearchFolders(modelFolder);
+    std::vector<std::vector<std::string>> entries;
+    for (const std::string& folder : folders) entries.push_back(entriesOf(joined(modelFolder, folder)));
+    for (size_t i = 0; i < folders.size(); ++i) {
+        std::string found = entryNamed(joined(modelFolder, folders[i]), entries[i], name, isRegularFile);
+        if (!found.empty()) return joined(folders[i], found);
+    }
+    const std::string stem = lowered(stemOf(name));
+    for (size_t i = 0; i < folders.size(); ++i) {
+        for (const std::string& entry : entries[i]) {
+            if (lowered(stemOf(entry)) != stem || !hasPictureExtension(entry)) continue;
+            if (isRegularFile(joined(joined(modelFolder, folders[i]), entry))) return joined(folders[i], entry);
+        }
+    }
+    return std::string();
+}

@@ -1,0 +1,20 @@
+// Where a material's texture of a file opened by name is: looked up around the model file, in
+// a few fixed folders, ignoring letter case. Nothing outside those folders is ever considered.
+#pragma once
+
+#include <string>
+
+// The folder of the model file ("." for a bare file name).
+std::string modelFolderOf(const std::string& modelPath);
+
+// The file the stored texture name stands for, relative to the model's folder (for example
+// "../textures/camoufl.tga"), or empty when there is none. Only the stored name's last
+// component counts (slash and backslash both separate, a drive letter is dropped). It is
+// looked for, exact spelling first and then ignoring letter case, in the model's folder;
+// maps/, textures/, images/ below it; textures/, maps/, images/ beside it. When no folder
+// holds it, the first file in the same order (by name within a folder) with the same stem,
+// ignoring case, and a picture's extension. Only regular files are found.
+std::string findTextureNearModel(const std::string& modelPath, const std::string& storedName);
+
+// modelFolderOf(modelPath) joined with a result of findTextureNearModel.
+std::string textureLookupPath(const std::string& modelPath, const std::string& relative);

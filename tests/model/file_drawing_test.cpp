@@ -1,0 +1,300 @@
+// Files opened by name, drawn: each face-material group in its own material, light grey for
+// faces without one, textures found near the model with their alpha cutting the surface,
+// transparency, two-sided lighting, tiling and the map's amount (pixels read back).
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "platform/scripted/scripted.h"
+#include "tests/model/case_names.h"
+#include "tests/support/picture_writer.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tds_writer.h"
+
+namespace {
+
+const int viewSize = 64;
+const char* const modelPath = "models/m.3ds";
+const unsigned grey = 0xC0C0C0, black = 0;
+
+// A square over the whole view at height z, in two triangles: face 0 the lower right half,
+// face 1 the upper left. facingAway turns both the other way round.
+tds::Mesh square(const std::vector<tds::MaterialGroup>& groups, float z = 0, bool facingAway = false) {
+    tds::Mesh mesh;
+    mesh.name = "square";
+    mesh.points = {{-1, -1, z}, {1, -1, z}, {1, 1, z}, {-1, 1, z}};
+    mesh.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (facingAway)
+        mesh.faces = {{0, 2, 1}, {0, 3, 2}};
+    else
+        mesh.faces = {{0, 1, 2}, {0, 2, 3}};
+    mesh.groups = groups;
+    return mesh;
+}
+
+tds::Bytes material(const std::string& name, unsigned rgb, const std::string& texture = "",
+                    tds::Bytes properties = {}, tds::Bytes mapProperties = {}) {
+    tds::Material m;
+    m.name = name;
+    m.r = uint8_t(rgb >> 16), m.g = uint8_t(rgb >> 8), m.b = uint8_t(rgb);
+    m.textureFile = texture;
+    return tds::materialBlock(m, properties, mapProperties);
+}
+
+void writeModel(const TempFolder& folder, const std::vector<tds::Bytes>& materials,
+                const std::vector<tds::Mesh>& meshes) {
+    folder.write(modelPath, tds::modelFileOfBlocks(materials, meshes));
+}
+
+// The view from above looking down, the square filling it; lit by a light at the eye when
+// lighting is asked for.
+scripted::Frame draw(Model& model, bool lighting = false) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1, 1, -1, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat light[] = {0, 0, 1, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    if (lighting)
+        glEnable(GL_LIGHTING);
+    else
+        glDisable(GL_LIGHTING);
+    model.drawSolid();
+    glFinish();
+    return scripted::readFrame();
+}
+
+::testing::AssertionResult colorNear(unsigned actual, unsigned expected, int tolerance = 6) {
+    for (int shift : {16, 8, 0}) {
+        int difference = int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF);
+        if (difference > tolerance || difference < -tolerance) {
+            char text[64];
+            std::snprintf(text, sizeof text, "expected %06x, got %06x", expected, actual);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Points inside face 0 (lower right) and face 1 (upper left).
+const int face0X = 48, face0Y = 16, face1X = 16, face1Y = 48;
+
+class FileDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scripted::reset();
+        ASSERT_TRUE(context.ok());
+        folder.makeFolder("models");
+    }
+    TempFolder folder;
+    scripted::GlContext context{viewSize, viewSize};
+};
+
+TEST_F(FileDrawing, EachGroupDrawsInItsOwnMaterialWhereTheDemoDrawsOne) {
+    writeModel(folder, {material("red", 0xFF0000), material("blue", 0x0000FF)},
+               {square({{"red", {0}}, {"blue", {1}}})});
+    Model byName(modelPath, fileModelOptions());
+    scripted::Frame frame = draw(byName);
+    EXPECT_EQ(frame.rgbAt(face0X, face0Y), 0xFF0000u);
+    EXPECT_EQ(frame.rgbAt(face1X, face1Y), 0x0000FFu);
+    Model demo(modelPath);
+    frame = draw(demo);
+    EXPECT_EQ(frame.rgbAt(face0X, face0Y), 0x0000FFu) << "the last group decides the whole object";
+    EXPECT_EQ(frame.rgbAt(face1X, face1Y), 0x0000FFu);
+}
+
+struct GroupCase {
+    const char* what;
+    std::vector<tds::Bytes> materials;
+    std::vector<tds::MaterialGroup> groups;
+    unsigned face0, face1;
+};
+PRINT_CASE_AS_WHAT(GroupCase)
+
+const GroupCase groupCases[] = {
+    {"face in no group is grey", {material("red", 0xFF0000)}, {{"red", {1}}}, grey, 0xFF0000},
+    {"no materials at all is grey", {}, {{"red", {0, 1}}}, grey, grey},
+    {"unknown material is grey", {material("red", 0xFF0000)}, {{"red", {0}}, {"other", {1}}}, 0xFF0000, grey},
+    {"the later group wins", {material("red", 0xFF0000), material("green", 0x00FF00)},
+     {{"red", {0, 1}}, {"green", {1}}}, 0xFF0000, 0x00FF00},
+    {"face numbers past the list are ignored", {material("red", 0xFF0000)}, {{"red", {1, 2, 65535}}}, grey, 0xFF0000},
+};
+
+class FileDrawingGroups : public FileDrawing, public ::testing::WithParamInterface<GroupCase> {};
+
+TEST_P(FileDrawingGroups, FacesTakeTheirGroupsMaterial) {
+    const GroupCase& c = GetParam();
+    writeModel(folder, c.materials, {square(c.groups)});
+    Model model(modelPath, fileModelOptions());
+    scripted::Frame frame = draw(model);
+    EXPECT_EQ(frame.rgbAt(face0X, face0Y), c.face0);
+    EXPECT_EQ(frame.rgbAt(face1X, face1Y), c.face1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileDrawingGroups, ::testing::ValuesIn(groupCases), NameByWhat());
+
+// 8 x 8 in quarters: bottom left red, bottom right clear, top left green, top right blue.
+picturefile::Image cutOutImage() {
+    const picturefile::Rgba quarters[4] = {{0, 255, 0, 255}, {0, 0, 255, 255}, {255, 0, 0, 255}, {255, 255, 255, 0}};
+    return picturefile::makeImage(8, 8, [&](int x, int y) { return quarters[(y / 4) * 2 + x / 4]; });
+}
+
+TEST_F(FileDrawing, TextureBesideTheModelsFolderWithAlphaCutsTheSurface) {
+    folder.write("textures/leaf.png", picturefile::png(cutOutImage(), 6, 8));
+    writeModel(folder, {material("leaf", 0x808080, "C:\\MAPS\\LEAF.PNG")}, {square({{"leaf", {0, 1}}})});
+    Model model(modelPath, fileModelOptions());
+    ASSERT_EQ(model.materialTextures.size(), 1u);
+    EXPECT_TRUE(model.materialTextures[0].alpha);
+    scripted::Frame frame = draw(model);
+    EXPECT_TRUE(colorNear(frame.rgbAt(8, 8), 0xFF0000)) << "bottom left";
+    EXPECT_EQ(frame.rgbAt(56, 8), black) << "bottom right is cut out";
+    EXPECT_TRUE(colorNear(frame.rgbAt(8, 56), 0x00FF00)) << "top left";
+    EXPECT_TRUE(colorNear(frame.rgbAt(56, 56), 0x0000FF)) << "top right";
+}
+
+TEST_F(FileDrawing, MissingOrBrokenTextureLeavesTheColourAndOneLinePerName) {
+    folder.write("models/broken.tga", std::string("not a picture"));
+    writeModel(folder,
+               {material("a", 0xFF0000, "missing.tga"), material("b", 0x00FF00, "missing.tga"),
+                material("c", 0x0000FF, "broken.tga")},
+               {square({{"a", {0}}, {"c", {1}}})});
+    ::testing::internal::CaptureStderr();
+    Model model(modelPath, fileModelOptions());
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_NE(err.find("\"missing.tga\" is not found"), std::string::npos) << err;
+    EXPECT_NE(err.find("\"broken.tga\" (broken.tga) is cut short"), std::string::npos) << err;
+    EXPECT_TRUE(scripted::boxes().empty());
+    scripted::Frame frame = draw(model);
+    EXPECT_EQ(frame.rgbAt(face0X, face0Y), 0xFF0000u);
+    EXPECT_EQ(frame.rgbAt(face1X, face1Y), 0x0000FFu);
+}
+
+TEST_F(FileDrawing, TransparentMaterialBlendsOverWhatIsBehindWhateverTheFileOrder) {
+    // The glass object comes first in the file and lies in front of the wall.
+    writeModel(folder,
+               {material("glass", 0x0000FF, "", tds::intPercentChunk(tds::TRANSPARENCY, 50)),
+                material("wall", 0xFF0000)},
+               {square({{"glass", {0, 1}}}, 0.5f), square({{"wall", {0, 1}}}, 0)});
+    Model model(modelPath, fileModelOptions());
+    scripted::Frame frame = draw(model);
+    EXPECT_TRUE(colorNear(frame.rgbAt(32, 32), 0x800080, 2));
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_TRUE(depthWrites) << "depth writes are back on after the transparent faces";
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
+}
+
+TEST_F(FileDrawing, TwoSidedMaterialIsLitFromBehind) {
+    writeModel(folder,
+               {material("one", 0xFFFFFF), material("two", 0xFFFFFF, "", tds::chunk(tds::TWO_SIDED, tds::Bytes{}))},
+               {square({{"one", {0}}, {"two", {1}}}, 0, true)});
+    Model model(modelPath, fileModelOptions());
+    scripted::Frame frame = draw(model, true);
+    unsigned oneSided = frame.rgbAt(face0X, face0Y), twoSided = frame.rgbAt(face1X, face1Y);
+    EXPECT_LT(oneSided & 0xFF, 0x60u) << "a face turned away gets only the ambient light";
+    EXPECT_GT(twoSided & 0xFF, 0xF0u) << "a two-sided face turned away is lit on its back";
+    GLint twoSide = 1;
+    glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSide);
+    EXPECT_EQ(twoSide, GL_FALSE);
+}
+
+// 2 x 1: left red, right green.
+picturefile::Image twoStripes() {
+    return picturefile::makeImage(2, 1, [](int x, int) {
+        return x == 0 ? picturefile::Rgba{255, 0, 0, 255} : picturefile::Rgba{0, 255, 0, 255};
+    });
+}
+
+struct TilingCase {
+    const char* what;
+    tds::Bytes mapProperties;
+    unsigned at[4];  // colours at x = 4, 20, 36, 52 (quarters of the view)
+};
+PRINT_CASE_AS_WHAT(TilingCase)
+
+const unsigned red = 0xFF0000, green = 0x00FF00;
+const TilingCase tilingCases[] = {
+    {"untiled", {}, {red, red, green, green}},
+    {"u scaled twice", tds::chunk(tds::MAP_U_SCALE, tds::f32(2)), {red, green, red, green}},
+    {"u moved by half", tds::chunk(tds::MAP_U_OFFSET, tds::f32(0.5f)), {green, green, red, red}},
+    {"turned half round", tds::chunk(tds::MAP_ROTATION, tds::f32(180)), {green, green, red, red}},
+};
+
+class FileDrawingTiling : public FileDrawing, public ::testing::WithParamInterface<TilingCase> {};
+
+TEST_P(FileDrawingTiling, TextureMatrixTilesTheMap) {
+    const TilingCase& c = GetParam();
+    picturefile::TgaKind kind;
+    folder.write("models/maps/stripes.tga", picturefile::tga(twoStripes(), kind));
+    writeModel(folder, {material("m", 0x808080, "STRIPES.TGA", {}, c.mapProperties)}, {square({{"m", {0, 1}}})});
+    Model model(modelPath, fileModelOptions());
+    glBindTexture(GL_TEXTURE_2D, model.materialTextures[0].name);
+    // Sharp texels, so that each quarter shows one of them.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    scripted::Frame frame = draw(model);
+    const int xs[4] = {4, 20, 36, 52};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(frame.rgbAt(xs[i], 30), c.at[i]) << "at x " << xs[i];
+    GLfloat matrix[16];
+    glGetFloatv(GL_TEXTURE_MATRIX, matrix);
+    EXPECT_EQ(matrix[0], 1.0f);
+    EXPECT_EQ(matrix[12], 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileDrawingTiling, ::testing::ValuesIn(tilingCases), NameByWhat());
+
+TEST_F(FileDrawing, MapAmountMixesThePictureWithTheDiffuseColour) {
+    auto white = picturefile::makeImage(2, 2, [](int, int) { return picturefile::Rgba{255, 255, 255, 255}; });
+    folder.write("models/white.png", picturefile::png(white, 2, 8));
+    writeModel(folder,
+               {material("full", 0xFF0000, "white.png"),
+                material("half", 0x000000, "white.png", {}, tds::chunk(tds::INT_PERCENTAGE, tds::u16(50)))},
+               {square({{"full", {0}}, {"half", {1}}})});
+    Model model(modelPath, fileModelOptions());
+    scripted::Frame frame = draw(model);
+    EXPECT_EQ(frame.rgbAt(face0X, face0Y), 0xFFFFFFu) << "the picture alone, whatever the diffuse colour";
+    EXPECT_TRUE(colorNear(frame.rgbAt(face1X, face1Y), 0x808080, 2));
+}
+
+TEST_F(FileDrawing, SpecularHighlightBrightensALitFace) {
+    tds::Bytes shiny = tds::join({tds::color24Chunk(tds::SPECULAR_COLOR, 255, 255, 255),
+                                  tds::intPercentChunk(tds::SHININESS, 10),
+                                  tds::intPercentChunk(tds::SHININESS_STRENGTH, 100)});
+    writeModel(folder, {material("matt", 0x800000), material("shiny", 0x800000, "", shiny)},
+               {square({{"matt", {0}}, {"shiny", {1}}})});
+    Model model(modelPath, fileModelOptions());
+    scripted::Frame frame = draw(model, true);
+    unsigned matt = frame.rgbAt(face0X, face0Y), shinyPixel = frame.rgbAt(face1X, face1Y);
+    EXPECT_LT((matt >> 8) & 0xFF, 0x10u);
+    EXPECT_GT((shinyPixel >> 8) & 0xFF, 0x80u) << std::hex << shinyPixel;
+}
+
+TEST_F(FileDrawing, ModelWithoutFacesLeavesTheGlStateAlone) {
+    tds::Mesh faceless = square({});
+    faceless.faces.clear();
+    writeModel(folder, {material("red", 0xFF0000, "", tds::intPercentChunk(tds::TRANSPARENCY, 50))}, {faceless});
+    Model model(modelPath, fileModelOptions());
+    glDisable(GL_COLOR_MATERIAL);
+    glColor3ub(10, 20, 30);
+    model.drawSolid();
+    model.drawWireframe();
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+    GLfloat color[4];
+    glGetFloatv(GL_CURRENT_COLOR, color);
+    EXPECT_NEAR(color[0], 10 / 255.0, 1e-3);
+}
+
+}  // namespace
