@@ -23,10 +23,17 @@ SharedDisplay& shared() {
     return instance;
 }
 
-std::string eglFailure(const char* what) {
+std::string eglFailure(const std::string& what) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%04X", unsigned(eglGetError()));
-    return std::string(what) + " (EGL error " + code + ")";
+    return what + " (EGL error " + code + ")";
+}
+
+bool positiveSize(int width, int height, std::string& error) {
+    if (width > 0 && height > 0) return true;
+    error = "a pbuffer needs a positive size, not " + std::to_string(width) + " x " +
+            std::to_string(height);
+    return false;
 }
 
 bool hasExtension(const char* list, const char* name) {
@@ -113,16 +120,12 @@ bool openDisplay(std::string& error) {
 }
 
 EGLSurface createPbuffer(int width, int height, std::string& error) {
-    if (width <= 0 || height <= 0) {
-        error = "a pbuffer needs a positive size, not " + std::to_string(width) + " x " +
-                std::to_string(height);
-        return EGL_NO_SURFACE;
-    }
+    if (!positiveSize(width, height, error)) return EGL_NO_SURFACE;
     const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     EGLSurface surface = eglCreatePbufferSurface(shared().display, shared().config, size);
     if (surface == EGL_NO_SURFACE)
-        error = eglFailure(("cannot create a " + std::to_string(width) + " x " +
-                            std::to_string(height) + " pbuffer").c_str());
+        error = eglFailure("cannot create a " + std::to_string(width) + " x " +
+                           std::to_string(height) + " pbuffer");
     return surface;
 }
 
@@ -132,7 +135,7 @@ PbufferContext::~PbufferContext() { destroy(); }
 
 bool PbufferContext::create(int width, int height, std::string& error) {
     destroy();
-    if (!openDisplay(error)) return false;
+    if (!positiveSize(width, height, error) || !openDisplay(error)) return false;
     EGLDisplay display = shared().display;
     if (!eglBindAPI(EGL_OPENGL_API)) {
         error = eglFailure("EGL cannot bind the desktop OpenGL API");
