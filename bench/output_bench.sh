@@ -31,7 +31,8 @@ peak_kbytes() { awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # measure NAME PICTURE COMMAND...: runs COMMAND $runs times (it must write PICTURE and exit 0);
-# sets result_seconds (median) and result_mb (largest peak), or returns 1 with the reason.
+# sets result_seconds (median), result_runs (every run's seconds) and result_mb (largest peak),
+# or returns 1 with the reason.
 measure() {
   local name=$1 picture=$2; shift 2
   local times=() peaks=() report="$work/$name.time" i
@@ -45,7 +46,8 @@ measure() {
     times+=("$(elapsed_seconds "$report")")
     peaks+=("$(peak_kbytes "$report")")
   done
-  result_seconds=$(printf '%s\n' "${times[@]}" | median)
+  result_seconds=$(printf '%s\n' "${times[@]}" | median | awk '{ printf "%.2f", $1 }')
+  result_runs="${times[*]}"
   result_mb=$(printf '%s\n' "${peaks[@]}" | sort -g | tail -1 | awk '{ printf "%.0f", $1 / 1024 }')
 }
 
@@ -54,7 +56,8 @@ if measure vertiko "$work/vertiko.png" env -u DISPLAY -u WAYLAND_DISPLAY -C "$wo
     timeout 120 /usr/bin/time -v -o "$work/vertiko.time" \
     "$vertiko" --output "$work/vertiko.png" --size 800x600 "$model"; then
   vertiko_seconds=$result_seconds vertiko_mb=$result_mb
-  printf 'vertiko --output: %s s (median), %s MB peak RSS\n' "$vertiko_seconds" "$vertiko_mb"
+  printf 'vertiko --output: %s s (median of %s), %s MB peak RSS\n' "$vertiko_seconds" \
+    "$result_runs" "$vertiko_mb"
 else
   echo "vertiko --output: not yet capable ($reason); last output:"
   sed 's/^/  /' "$work/vertiko.out" | head -5
@@ -77,8 +80,8 @@ else
         /usr/bin/time -v -o "$work/f3d.time" \
         f3d --output "$work/f3d.png" --resolution 800,600 "$model"; then
       f3d_seconds=$result_seconds f3d_mb=$result_mb
-      printf 'f3d --output (%s): %s s (median), %s MB peak RSS\n' \
-        "$(f3d --version 2>&1 | head -1)" "$f3d_seconds" "$f3d_mb"
+      printf 'f3d --output (%s): %s s (median of %s), %s MB peak RSS\n' \
+        "$(f3d --version 2>&1 | head -1)" "$f3d_seconds" "$result_runs" "$f3d_mb"
     else
       echo "f3d --output: failed ($reason)"
     fi
