@@ -1,5 +1,6 @@
 // Program entry, the main loop and the window procedure.
 #include "app/globals.h"
+#include "app/screenshot.h"
 #include "app/shell.h"
 #include "scene/scene.h"
 
@@ -66,6 +67,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
             continue;
         }
         if (Settings.active && scene) scene->renderFrame();
+        if (keys[VK_F12]) {
+            keys[VK_F12] = 0;
+            saveScreenshot(hWnd);
+        }
         if (keys[VK_ESCAPE]) quitRequested = true;
         else SwapBuffers(hDC);
         if (keys[VK_F1]) {

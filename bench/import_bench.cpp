@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/big_model.h"
 #include "import3ds/importer.h"
 #include "import3ds/normals.h"
 #include "platform/console/console.h"
@@ -18,28 +19,7 @@
 
 namespace {
 
-const int objectCount = 16;
-const int facesPerObject = 65535;
-
-// A wavy grid of columns x rows vertices, its first faceCount triangles.
-tds::Mesh gridMesh(const std::string& name, int columns, int rows, int faceCount) {
-    tds::Mesh mesh;
-    mesh.name = name;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            float x = float(c), y = float(r);
-            mesh.points.push_back({x, y, 0.3f * float((c * 7 + r * 3) % 11)});
-            mesh.uvs.push_back({x / float(columns), y / float(rows)});
-        }
-    for (int r = 0; r + 1 < rows && int(mesh.faces.size()) < faceCount; ++r)
-        for (int c = 0; c + 1 < columns && int(mesh.faces.size()) < faceCount; ++c) {
-            uint16_t a = uint16_t(r * columns + c), b = uint16_t(a + 1);
-            uint16_t d = uint16_t(a + columns), e = uint16_t(d + 1);
-            mesh.faces.push_back({a, b, e});
-            if (int(mesh.faces.size()) < faceCount) mesh.faces.push_back({a, e, d});
-        }
-    return mesh;
-}
+using bench::gridMesh;
 
 struct ModelFile {
     std::string path;
@@ -48,11 +28,7 @@ struct ModelFile {
 
 const ModelFile& bigModel() {
     static ModelFile file = [] {
-        std::vector<tds::Mesh> meshes;
-        for (int i = 0; i < objectCount; ++i)
-            meshes.push_back(gridMesh("Part" + std::to_string(i), 256, 130, facesPerObject));
-        tds::Bytes bytes = tds::modelFile({tds::Material{"Stone", 128, 128, 128, "STONE.JPG"}},
-                                          meshes);
+        tds::Bytes bytes = bench::bigModelFile();
         const char* folder = std::getenv("TMPDIR");
         ModelFile f;
         f.path = std::string(folder && *folder ? folder : P_tmpdir) + "/import_bench-" +

@@ -1,5 +1,5 @@
 # What `cmake --install` (and `make install`) puts under the prefix: the two programs, the
-# desktop entry and the icon in the hicolor theme. Every install rule of the project is here.
+# desktop entry, the icon in the hicolor theme and the thumbnailer entry. Every install rule of the project is here.
 include(GNUInstallDirs)
 
 install(TARGETS vertiko vertiko-info RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -8,3 +8,6 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/vertiko.desktop
 # Written by vertiko-icons (resources/CMakeLists.txt) as NxN/apps/vertiko.png.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/resources/icons/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+# File managers find the thumbnailer entry here and call `vertiko --output` for .3ds files.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/vertiko.thumbnailer
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)

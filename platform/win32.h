@@ -219,6 +219,7 @@ void WINAPI DragFinish(HDROP drop);
 #define VK_F1 0x70
 #define VK_F4 0x73
 #define VK_F10 0x79
+#define VK_F12 0x7B
 
 // ---- Device context, pixel format and GL context -------------------------------------------
 struct PIXELFORMATDESCRIPTOR {

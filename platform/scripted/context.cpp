@@ -1,6 +1,5 @@
-// Device contexts, pixel formats and OpenGL contexts on Mesa's off-screen rasteriser.
-#include <GL/osmesa.h>
-
+// Device contexts, pixel formats and OpenGL contexts, each context headless with a pbuffer of
+// the window's client size.
 #include <cstdio>
 
 #include "platform/scripted/state.h"
@@ -8,10 +7,6 @@
 using namespace scripted::detail;
 
 namespace {
-
-OSMesaContext createMesaContext() {
-    return OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
-}
 
 Context* findContext(HGLRC handle) {
     for (Context& c : state().contexts)
@@ -29,8 +24,7 @@ HWND windowOf(HDC dc) { return reinterpret_cast<HWND>(dc); }
 
 void releaseContexts() {
     State& s = state();
-    if (s.current) OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
-    for (Context& c : s.contexts) OSMesaDestroyContext(static_cast<OSMesaContext>(c.mesa));
+    if (s.current) headless::releaseCurrent();
     s.contexts.clear();
     s.current = nullptr;
 }
@@ -45,21 +39,7 @@ unsigned Frame::rgbAt(int x, int y) const {
 
 Frame readFrame() {
     Frame f;
-    GLint viewport[4] = {0, 0, 0, 0};
-    GLint width = 0, height = 0;
-    OSMesaGetIntegerv(OSMESA_WIDTH, &width);
-    OSMesaGetIntegerv(OSMESA_HEIGHT, &height);
-    (void)viewport;
-    if (width <= 0 || height <= 0) return f;
-    f.width = width;
-    f.height = height;
-    f.rgb.resize(size_t(width) * height * 3);
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glFinish();
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, f.rgb.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    if (!headless::readCurrentPixels(f.width, f.height, f.rgb)) return Frame();
     return f;
 }
 
@@ -76,19 +56,12 @@ const Frame& presentedFrame() { return detail::state().presented; }
 
 int swapCount() { return detail::state().swaps; }
 
-GlContext::GlContext(int width, int height) : buffer(size_t(width) * height * 4) {
-    OSMesaContext mesa = createMesaContext();
-    if (mesa && OSMesaMakeCurrent(mesa, buffer.data(), GL_UNSIGNED_BYTE, width, height)) {
-        context = mesa;
-    } else if (mesa) {
-        OSMesaDestroyContext(mesa);
+GlContext::GlContext(int width, int height) {
+    std::string error;
+    if (!gl.create(width, height, error) || !gl.makeCurrent(error)) {
+        std::fprintf(stderr, "scripted: no GL context: %s\n", error.c_str());
+        gl.destroy();
     }
-}
-
-GlContext::~GlContext() {
-    if (!context) return;
-    OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
-    OSMesaDestroyContext(static_cast<OSMesaContext>(context));
 }
 
 }  // namespace scripted
@@ -133,13 +106,16 @@ HGLRC WINAPI wglCreateContext(HDC dc) {
     log("wglCreateContext");
     Window* w = findWindow(windowOf(dc));
     if (shouldFail("wglCreateContext") || !w || !w->pixelFormatSet) return nullptr;
-    OSMesaContext mesa = createMesaContext();
-    if (!mesa) return nullptr;
     int width = w->clientWidth > 0 ? w->clientWidth : 1;
     int height = w->clientHeight > 0 ? w->clientHeight : 1;
+    auto gl = std::make_unique<headless::PbufferContext>();
+    std::string error;
+    if (!gl->create(width, height, error)) {
+        std::fprintf(stderr, "scripted: no GL context: %s\n", error.c_str());
+        return nullptr;
+    }
     HGLRC handle = reinterpret_cast<HGLRC>(uintptr_t(0x20000 + 0x100 * s.nextHandle++));
-    s.contexts.push_back(Context{handle, mesa, width, height,
-                                 std::vector<unsigned char>(size_t(width) * height * 4)});
+    s.contexts.push_back(Context{handle, std::move(gl)});
     return handle;
 }
 
@@ -148,16 +124,18 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
     if (!context) {
         log("wglMakeCurrent(NULL)");
         if (shouldFail("wglMakeCurrent(NULL)")) return FALSE;
-        if (s.current) OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+        if (s.current) headless::releaseCurrent();
         s.current = nullptr;
         return TRUE;
     }
     log("wglMakeCurrent");
     Context* c = findContext(context);
     if (shouldFail("wglMakeCurrent") || !c || !findWindow(windowOf(dc))) return FALSE;
-    if (!OSMesaMakeCurrent(static_cast<OSMesaContext>(c->mesa), c->buffer.data(),
-                           GL_UNSIGNED_BYTE, c->width, c->height))
+    std::string error;
+    if (!c->gl->makeCurrent(error)) {
+        std::fprintf(stderr, "scripted: %s\n", error.c_str());
         return FALSE;
+    }
     s.current = context;
     return TRUE;
 }
@@ -168,11 +146,7 @@ BOOL WINAPI wglDeleteContext(HGLRC context) {
     if (shouldFail("wglDeleteContext")) return FALSE;
     for (size_t i = 0; i < s.contexts.size(); ++i) {
         if (s.contexts[i].handle != context) continue;
-        if (s.current == context) {
-            OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
-            s.current = nullptr;
-        }
-        OSMesaDestroyContext(static_cast<OSMesaContext>(s.contexts[i].mesa));
+        if (s.current == context) s.current = nullptr;
         s.contexts.erase(s.contexts.begin() + long(i));
         return TRUE;
     }

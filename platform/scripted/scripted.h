@@ -3,13 +3,14 @@
 // A test tells it what happens (which messages arrive before each idle iteration of the main
 // loop, how each message box is answered, which call fails, where the cursor is, what the
 // clocks read), runs the system, and then reads the log of calls and boxes. Rendering goes to
-// a real OpenGL context from Mesa's off-screen rasteriser, sized like the window's client area.
+// a real headless OpenGL context (platform/headless), sized like the window's client area.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_gl.h"
 #include "platform/win32.h"
 
 namespace scripted {
@@ -118,13 +119,11 @@ bool saveFrame(const Frame& frame, const std::string& path);
 class GlContext {
 public:
     GlContext(int width, int height);
-    ~GlContext();
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
-    bool ok() const { return context != nullptr; }
+    bool ok() const { return gl.ok(); }
 private:
-    void* context = nullptr;
-    std::vector<unsigned char> buffer;
+    headless::PbufferContext gl;
 };
 
 }  // namespace scripted

@@ -4,9 +4,11 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_gl.h"
 #include "platform/scripted/scripted.h"
 
 namespace scripted {
@@ -28,10 +30,7 @@ struct Window {
 
 struct Context {
     HGLRC handle;
-    void* mesa;
-    int width;
-    int height;
-    std::vector<unsigned char> buffer;
+    std::unique_ptr<headless::PbufferContext> gl;
 };
 
 struct State {

@@ -1,0 +1,20 @@
+// The million-triangle model of the benchmarks: 16 objects of 65,535 textured triangles each.
+#pragma once
+
+#include <string>
+
+#include "tests/support/tds_writer.h"
+
+namespace bench {
+
+const int bigModelObjects = 16;
+const int bigModelFacesPerObject = 65535;
+
+// A wavy grid of columns x rows vertices with texture coordinates, its first faceCount
+// triangles.
+tds::Mesh gridMesh(const std::string& name, int columns, int rows, int faceCount);
+
+// The whole .3ds file: one material "Stone" (grey, texture STONE.JPG) and the 16 grids.
+tds::Bytes bigModelFile();
+
+}  // namespace bench

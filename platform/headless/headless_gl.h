@@ -1,0 +1,50 @@
+// An OpenGL context without any display: EGL on Mesa's surfaceless platform, drawing into a
+// pbuffer with the desktop OpenGL API. Needs no X server and no SDL. Used by the test backend
+// and by pictures rendered without a window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace headless {
+
+// One context with its pbuffer, 8 bits per colour channel and a 16-bit depth buffer. Every
+// context of the process shares one EGL display, set up with the first and kept until the
+// process ends. Each failing operation returns false and says why in `error`.
+class PbufferContext {
+public:
+    PbufferContext() = default;
+    ~PbufferContext();
+    PbufferContext(const PbufferContext&) = delete;
+    PbufferContext& operator=(const PbufferContext&) = delete;
+
+    // Creates the context and a width x height pbuffer; does not make it current.
+    bool create(int width, int height, std::string& error);
+    bool makeCurrent(std::string& error);
+    // Replaces the pbuffer by one of the new size (its pixels are undefined); the context and
+    // its objects stay, and it stays current if it was.
+    bool resize(int width, int height, std::string& error);
+    // Releases the context and the pbuffer (making nothing current first if it was current).
+    void destroy();
+
+    bool ok() const { return context != nullptr; }
+    bool isCurrent() const;
+    int width() const { return surfaceWidth; }
+    int height() const { return surfaceHeight; }
+
+private:
+    void* context = nullptr;
+    void* surface = nullptr;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+};
+
+// Makes no context current on this thread.
+void releaseCurrent();
+
+// The colour buffer of the current context's surface as RGB bytes, rows packed tightly, bottom
+// row first (as glReadPixels delivers them). False, with nothing read, when no context of this
+// module is current.
+bool readCurrentPixels(int& width, int& height, std::vector<unsigned char>& rgb);
+
+}  // namespace headless

@@ -1,0 +1,175 @@
+// The headless context: made without any display, 8-bit colour read back exactly, a 16-bit
+// depth buffer, resizing that keeps the context's objects, and clear failures.
+#include "platform/headless/headless_gl.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// No display of any kind may be needed.
+class HeadlessGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    }
+};
+
+unsigned pixelAt(const std::vector<unsigned char>& rgb, int width, int x, int y) {
+    const unsigned char* p = &rgb[(size_t(y) * width + x) * 3];
+    return unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2];
+}
+
+void clearTo(unsigned rgb) {
+    glClearColor(((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+TEST_F(HeadlessGl, ClearColoursReadBackToTheSameBytes) {
+    headless::PbufferContext gl;
+    std::string error;
+    ASSERT_TRUE(gl.create(32, 24, error)) << error;
+    ASSERT_TRUE(gl.makeCurrent(error)) << error;
+    EXPECT_TRUE(gl.isCurrent());
+    // Every byte value survives the trip (a buffer of fewer bits per channel would round them).
+    for (unsigned value : {0x000000u, 0x010203u, 0x336699u, 0x7F8081u, 0xFDFEFFu}) {
+        clearTo(value);
+        int width = 0, height = 0;
+        std::vector<unsigned char> rgb;
+        ASSERT_TRUE(headless::readCurrentPixels(width, height, rgb));
+        ASSERT_EQ(width, 32);
+        ASSERT_EQ(height, 24);
+        EXPECT_EQ(pixelAt(rgb, width, 0, 0), value);
+        EXPECT_EQ(pixelAt(rgb, width, 31, 23), value);
+    }
+}
+
+TEST_F(HeadlessGl, ChannelsHaveEightBitsAndDepthSixteen) {
+    headless::PbufferContext gl;
+    std::string error;
+    ASSERT_TRUE(gl.create(8, 8, error) && gl.makeCurrent(error)) << error;
+    GLint red = 0, green = 0, blue = 0, depth = 0;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    EXPECT_EQ(red, 8);
+    EXPECT_EQ(green, 8);
+    EXPECT_EQ(blue, 8);
+    EXPECT_EQ(depth, 16);
+}
+
+// Rows come bottom row first: a quad over the lower half shows in the first rows read.
+TEST_F(HeadlessGl, RowsAreReadBottomRowFirst) {
+    headless::PbufferContext gl;
+    std::string error;
+    ASSERT_TRUE(gl.create(10, 20, error) && gl.makeCurrent(error)) << error;
+    clearTo(0x000000);
+    glColor3f(1, 1, 1);
+    glRectf(-1, -1, 1, 0);
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    ASSERT_TRUE(headless::readCurrentPixels(width, height, rgb));
+    EXPECT_EQ(pixelAt(rgb, width, 5, 2), 0xFFFFFFu);
+    EXPECT_EQ(pixelAt(rgb, width, 5, 17), 0x000000u);
+}
+
+TEST_F(HeadlessGl, ResizeGivesANewSizeAndKeepsTheContextsObjects) {
+    headless::PbufferContext gl;
+    std::string error;
+    ASSERT_TRUE(gl.create(16, 16, error) && gl.makeCurrent(error)) << error;
+    GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glColor3f(0, 1, 0);
+    glRectf(-1, -1, 1, 1);
+    glEndList();
+
+    ASSERT_TRUE(gl.resize(40, 12, error)) << error;
+    EXPECT_TRUE(gl.isCurrent());
+    EXPECT_EQ(gl.width(), 40);
+    EXPECT_EQ(gl.height(), 12);
+    glViewport(0, 0, 40, 12);
+    clearTo(0x000000);
+    glCallList(list);
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    ASSERT_TRUE(headless::readCurrentPixels(width, height, rgb));
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(height, 12);
+    EXPECT_EQ(pixelAt(rgb, width, 39, 11), 0x00FF00u);
+}
+
+TEST_F(HeadlessGl, TwoContextsKeepTheirOwnPictures) {
+    headless::PbufferContext first, second;
+    std::string error;
+    ASSERT_TRUE(first.create(8, 8, error) && second.create(12, 6, error)) << error;
+    ASSERT_TRUE(first.makeCurrent(error)) << error;
+    clearTo(0xFF0000);
+    ASSERT_TRUE(second.makeCurrent(error)) << error;
+    EXPECT_FALSE(first.isCurrent());
+    clearTo(0x0000FF);
+
+    ASSERT_TRUE(first.makeCurrent(error)) << error;
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    ASSERT_TRUE(headless::readCurrentPixels(width, height, rgb));
+    EXPECT_EQ(width, 8);
+    EXPECT_EQ(pixelAt(rgb, width, 3, 3), 0xFF0000u);
+
+    second.destroy();
+    EXPECT_FALSE(second.ok());
+    EXPECT_TRUE(first.isCurrent());
+    clearTo(0x00FF00);
+    ASSERT_TRUE(headless::readCurrentPixels(width, height, rgb));
+    EXPECT_EQ(pixelAt(rgb, width, 3, 3), 0x00FF00u);
+}
+
+TEST_F(HeadlessGl, DestroyingTheCurrentContextLeavesNothingCurrent) {
+    headless::PbufferContext gl;
+    std::string error;
+    ASSERT_TRUE(gl.create(8, 8, error) && gl.makeCurrent(error)) << error;
+    gl.destroy();
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    EXPECT_FALSE(headless::readCurrentPixels(width, height, rgb));
+    EXPECT_TRUE(rgb.empty());
+    // A new context after the last one was destroyed still works.
+    ASSERT_TRUE(gl.create(4, 4, error) && gl.makeCurrent(error)) << error;
+    EXPECT_TRUE(headless::readCurrentPixels(width, height, rgb));
+}
+
+TEST_F(HeadlessGl, FailuresSayWhy) {
+    headless::PbufferContext gl;
+    std::string error;
+    EXPECT_FALSE(gl.makeCurrent(error));
+    EXPECT_NE(error.find("no headless context"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(gl.resize(8, 8, error));
+    EXPECT_NE(error.find("no headless context"), std::string::npos) << error;
+
+    struct BadSize { int width, height; };
+    for (BadSize size : {BadSize{0, 10}, BadSize{10, 0}, BadSize{-3, 4}}) {
+        error.clear();
+        EXPECT_FALSE(gl.create(size.width, size.height, error));
+        EXPECT_FALSE(gl.ok());
+        EXPECT_NE(error.find("positive size"), std::string::npos) << error;
+    }
+    ASSERT_TRUE(gl.create(8, 8, error) && gl.makeCurrent(error)) << error;
+    error.clear();
+    EXPECT_FALSE(gl.resize(0, 8, error));
+    EXPECT_NE(error.find("positive size"), std::string::npos) << error;
+    EXPECT_EQ(gl.width(), 8);  // the old pbuffer stays
+    EXPECT_TRUE(gl.isCurrent());
+}
+
+TEST_F(HeadlessGl, NothingIsReadWhenNoContextIsCurrent) {
+    int width = -1, height = -1;
+    std::vector<unsigned char> rgb;
+    EXPECT_FALSE(headless::readCurrentPixels(width, height, rgb));
+    EXPECT_EQ(width, -1);
+}
+
+}  // namespace
