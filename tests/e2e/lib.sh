@@ -273,6 +273,18 @@ client_shot() {
   note "client picture $E2E_DIR/$name.png"
 }
 
+# Like client_shot, for a step that changes the picture: takes the picture again until it
+# differs from PREVIOUS.png, for at most E2E_WAIT_SECONDS (a frame that first compiles a large
+# model can take seconds in a sanitizer build on a busy machine).
+client_shot_changed() {
+  local id=$1 name=$2 previous=$3
+  for _ in $(seq "$E2E_WAIT_SECONDS"); do
+    client_shot "$id" "$name"
+    awk -v n="$(pixels_differing "$previous" "$name")" 'BEGIN { exit !(n > 2000) }' && return 0
+  done
+  note "$name still looks like $previous"
+}
+
 # The number of pixels in which two pictures differ by more than a trace. (compare's status
 # says whether they differ; the count is what matters here.)
 pixels_differing() {

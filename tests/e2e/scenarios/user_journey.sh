@@ -16,11 +16,12 @@ scenario() {
   expect_number "colours of the first model" "$(colours_in start)" ">" 2000
   expect_number "lit share of the first model" "$(lit_share start)" ">" 0.2
 
-  local key shots=()
+  local key shots=() previous=start
   for key in 1 2 3 4 5 6 7 8 9 0; do
     press "$window" "$key"
-    client_shot "$window" "model$key"
+    client_shot_changed "$window" "model$key" "$previous"
     shots+=("model$key")
+    previous="model$key"
   done
   local i j
   for ((i = 0; i < ${#shots[@]}; ++i)); do
