@@ -45,17 +45,18 @@ bool hasTexCoord(const MeshObject& object, int32_t index) {
 void loadMaterialTextures(ModelData& modelData, GLuint textureIds[textureSlots]) {
     int32_t count = modelData.materialCount;
     if (size_t(count) > modelData.materials.size()) count = int32_t(modelData.materials.size());
-    // Only the first hundred materials have a texture slot; the rest stay untextured.
-    if (count > textureSlots) count = textureSlots;
     for (int32_t i = 0; i < count; ++i) {
         std::string fileName = storedName(modelData.materials[i].textureFile);
         if (fileName.empty()) continue;
         std::string extension = textureExtension(fileName);
         std::string path = "data/" + fileName;
+        // Every material's type is checked, but only the first hundred have a texture slot:
+        // the files of later ones are not read, and those materials stay untextured.
+        bool hasSlot = i < textureSlots;
         if (extension == "bmp") {
-            createBmpTexture(textureIds, path.c_str(), i);
+            if (hasSlot) createBmpTexture(textureIds, path.c_str(), i);
         } else if (extension == "jpg" || extension == "jpeg") {
-            createJpegTexture(path.c_str(), &textureIds[i]);
+            if (hasSlot) createJpegTexture(path.c_str(), &textureIds[i]);
         } else {
             sceneError = 1;
         }
@@ -261,12 +262,18 @@ void Model::drawFromList(GLuint& list, void (Model::*listed)(), void (Model::*im
         (this->*immediate)();
 }
 
-// A new list holding what draw issues, or 0 when no list name is left.
+// A new list holding what draw issues, or 0 when no list name is left. When the GL runs out
+// of memory for it, the incomplete list is deleted and the model draws immediately from then on.
 GLuint Model::compileList(void (Model::*draw)()) {
     GLuint list = glGenLists(1);
     if (!list) return 0;
     glNewList(list, GL_COMPILE);
     (this->*draw)();
     glEndList();
+    if (glGetError() == GL_OUT_OF_MEMORY) {
+        glDeleteLists(list, 1);
+        useDisplayLists = false;
+        return 0;
+    }
     return list;
 }

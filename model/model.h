@@ -22,7 +22,8 @@ public:
 
     // Every object as filled triangles, and every face as a closed outline. The first call in
     // each mode compiles the drawing into a display list of the model's own; later calls replay
-    // it. The pictures and the GL state left behind are those of the immediate forms below.
+    // it. A list the GL has no memory for turns lists off for the model. The pictures and the
+    // GL state left behind are those of the immediate forms below.
     void drawSolid();
     void drawWireframe();
 

@@ -1,8 +1,12 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,15 +78,44 @@ std::string resolveIgnoringCase(const std::string& path) {
     return resolved;
 }
 
+// open(2)'s flags for fopen's mode ("r", "w" or "a", then "b" and "+" in any order).
+int openFlags(const char* mode) {
+    bool update = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+    case 'r': return update ? O_RDWR : O_RDONLY;
+    case 'w': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return -1;
+    }
+}
+
+// fopen that opens regular files only, as Windows refuses a folder. The descriptor is opened
+// non-blocking, so that a FIFO is refused at once instead of waiting for a writer.
+FILE* openRegularFile(const std::string& path, const char* mode) {
+    int flags = openFlags(mode);
+    if (flags < 0) return nullptr;
+    int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, mode);
+    if (!file) close(fd);
+    return file;
+}
+
 }  // namespace
 
 FILE* openFile(const char* path, const char* mode) {
     if (!path || !mode) return nullptr;
     std::string normalized = withSlashes(path);
-    if (FILE* file = fopen(normalized.c_str(), mode)) return file;
+    if (FILE* file = openRegularFile(normalized, mode)) return file;
     std::string resolved = resolveIgnoringCase(normalized);
     if (resolved == normalized) return nullptr;
-    return fopen(resolved.c_str(), mode);
+    return openRegularFile(resolved, mode);
 }
 
 bool hasParentComponent(const char* path) {

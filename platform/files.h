@@ -8,6 +8,7 @@ namespace platform {
 
 // Opens path with fopen's mode. The exact name is tried first; when it does not exist, each
 // component is looked up in its folder ignoring letter case (the first match in sorted order).
+// Only regular files open: a folder, a FIFO or a device gives null, without blocking.
 FILE* openFile(const char* path, const char* mode);
 
 // True when one component of path (slash or backslash separated) is "..". The image readers

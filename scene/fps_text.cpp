@@ -9,16 +9,15 @@ namespace {
 
 const int significantDigits = 4;
 
-// The value rounded to 4 significant digits: digits "dddd" and the decimal exponent of the
-// first one. Rounding may carry into a new digit (9999.7 gives "1000", exponent 4).
-void roundedDigits(double magnitude, char digits[significantDigits + 1], int& exponent) {
-    char scientific[32];
-    std::snprintf(scientific, sizeof scientific, "%.*e", significantDigits - 1, magnitude);
-    // scientific is "d.ddde[+-]xx"
-    digits[0] = scientific[0];
-    std::memcpy(digits + 1, scientific + 2, significantDigits - 1);
-    digits[significantDigits] = 0;
-    exponent = std::atoi(scientific + significantDigits + 2);
+// Digits before the decimal point of magnitude (> 0) as written: 0 from 0.1 to below 1, -1
+// below 0.1 (any negative count leads to the exponent form), and significantDigits + 1 for
+// every value too large for the plain form.
+int digitsBeforePoint(double magnitude) {
+    if (magnitude < 0.1) return -1;
+    if (magnitude < 1) return 0;
+    int digits = 1;
+    for (double power = 10; magnitude >= power && digits <= significantDigits; power *= 10) ++digits;
+    return digits;
 }
 
 // Drops the zeros at the end of the digits after a decimal point; the point stays.
@@ -30,29 +29,21 @@ void trimFraction(char* text) {
     *end = 0;
 }
 
-void writePlain(const char* digits, int exponent, char* out) {
-    int before = exponent + 1;  // digits before the point, 0 to 4
-    if (before == 0) {
-        *out++ = '0';
-        *out++ = '.';
-    }
-    for (int i = 0; i < significantDigits; ++i) {
-        if (i == before && before > 0) *out++ = '.';
-        *out++ = digits[i];
-    }
-    *out = 0;
+// Rounded to 4 - before digits after the point, and no point at all when before is 4.
+void writePlain(double magnitude, int before, char* out) {
+    std::snprintf(out, 16, "%.*f", significantDigits - before, magnitude);
+    trimFraction(out);
 }
 
-void writeExponent(const char* digits, int exponent, char* out) {
-    char* start = out;
-    *out++ = digits[0];
-    *out++ = '.';
-    for (int i = 1; i < significantDigits; ++i) *out++ = digits[i];
-    *out = 0;
-    trimFraction(start);
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "e%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    std::strcat(start, suffix);
+// "d.ddd" and a sign and three exponent digits; the C library writes at least two.
+void writeExponent(double magnitude, char* out) {
+    char scientific[12];  // "1.234e+38" at most
+    std::snprintf(scientific, sizeof scientific, "%.*e", significantDigits - 1, magnitude);
+    char* letter = std::strchr(scientific, 'e');
+    int exponent = std::atoi(letter + 1);
+    *letter = 0;
+    trimFraction(scientific);
+    std::snprintf(out, 28, "%se%c%03d", scientific, exponent < 0 ? '-' : '+', std::abs(exponent));
 }
 
 }  // namespace
@@ -69,13 +60,10 @@ void formatFps(float value, char* text) {
         std::strcpy(out, "0.");
         return;
     }
-    char digits[significantDigits + 1];
-    int exponent = 0;
-    roundedDigits(magnitude, digits, exponent);
-    if (exponent >= -1 && exponent <= significantDigits - 1) {
-        writePlain(digits, exponent, out);
-        trimFraction(out);
+    int before = digitsBeforePoint(magnitude);
+    if (before >= 0 && before <= significantDigits) {
+        writePlain(magnitude, before, out);
     } else {
-        writeExponent(digits, exponent, out);
+        writeExponent(magnitude, out);
     }
 }

@@ -14,6 +14,7 @@ const std::vector<Box>& boxes() { return state().boxes; }
 }  // namespace scripted
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    runCallActions("MessageBoxA");
     State& s = state();
     log("MessageBoxA(" + std::string(caption ? caption : "") + ")");
     int answer = (type & 0xF) == MB_YESNO ? IDYES : IDOK;

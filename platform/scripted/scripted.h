@@ -61,6 +61,9 @@ const std::vector<Box>& boxes();
 // from 1, or on every call when n is 0. The teardown form of wglMakeCurrent is named
 // "wglMakeCurrent(NULL)". A failing call returns its failure value (null, 0, FALSE).
 void failCall(const std::string& name, int n = 0);
+// Runs the action whenever the named call (named as for failCall, or "MessageBoxA") is made,
+// before it does anything: to let time pass inside a call, or to look at the GL state there.
+void atCall(const std::string& name, std::function<void()> action);
 // The result of ChangeDisplaySettingsA for a full-screen mode request (default successful).
 void setDisplayChangeResult(LONG result);
 

@@ -8,7 +8,15 @@ State& state() {
     return *instance;
 }
 
+void runCallActions(const std::string& name) {
+    auto actions = state().actionsAtCall.find(name);
+    if (actions == state().actionsAtCall.end()) return;
+    std::vector<std::function<void()>> toRun = actions->second;
+    for (const auto& action : toRun) action();
+}
+
 bool shouldFail(const std::string& name) {
+    runCallActions(name);
     State& s = state();
     int count = ++s.callCounts[name];
     auto rule = s.failOn.find(name);
@@ -26,6 +34,10 @@ void reset() {
 }
 
 void failCall(const std::string& name, int n) { detail::state().failOn[name] = n; }
+
+void atCall(const std::string& name, std::function<void()> action) {
+    detail::state().actionsAtCall[name].push_back(std::move(action));
+}
 
 void setDisplayChangeResult(LONG result) { detail::state().displayChangeResult = result; }
 

@@ -38,6 +38,7 @@ struct State {
     std::map<int, std::vector<Message>> messagesAtIdle;
     std::map<int, std::vector<std::function<void()>>> actionsAtIdle;
     std::map<int, bool> idleScriptApplied;
+    std::map<std::string, std::vector<std::function<void()>>> actionsAtCall;
     int idleIterations = 0;
     int idleLimit = 1000;
     std::deque<int> answers;
@@ -83,6 +84,8 @@ struct State {
 
 State& state();
 
+// Runs the actions a test gave with atCall for the call.
+void runCallActions(const std::string& name);
 // Counts a call and tells whether the test asked it to fail this time.
 bool shouldFail(const std::string& name);
 void log(const std::string& entry);

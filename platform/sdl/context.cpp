@@ -53,6 +53,7 @@ bool makeSdlWindow(Window& window, const PIXELFORMATDESCRIPTOR& descriptor) {
     if (flags & SDL_WINDOW_FULLSCREEN)
         SDL_SetWindowDisplayMode(window.sdl, &state().displayChange.mode);
     applyIcon(window.sdl, window.icon);
+    releaseInputsNoLongerHeld(window);
     return true;
 }
 

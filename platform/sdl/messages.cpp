@@ -1,4 +1,5 @@
 // The message queue: posted messages and SDL's events translated into window messages.
+#include "platform/sdl/held_inputs.h"
 #include "platform/sdl/state.h"
 #include "platform/sdl/translate.h"
 
@@ -16,12 +17,40 @@ LPARAM pointParam(int x, int y) {
                                static_cast<uint32_t>(x & 0xFFFF));
 }
 
-// The window an event belongs to. Input for a window that is gone (the releases SDL sends
-// when a focused window is destroyed) goes to the window that has the input now, so that no
-// key stays held.
+// The window an event belongs to; input without a window goes to the one that has the input.
+// Input for a window that is gone is dropped: SDL releases every held key when a focused window
+// is destroyed, but such a key may still be down. The window created or focused next learns
+// which keys were released from releaseInputsNoLongerHeld.
 Window* targetOf(Uint32 sdlWindowId) {
-    Window* window = findWindowBySdl(sdlWindowId);
-    return window != nullptr ? window : inputWindow();
+    if (sdlWindowId == 0) return inputWindow();
+    return findWindowBySdl(sdlWindowId);
+}
+
+// The virtual key of a key or button message, and whether the message presses it.
+int inputKeyOf(UINT message, WPARAM wParam, bool& press) {
+    press = message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_LBUTTONDOWN ||
+            message == WM_RBUTTONDOWN;
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) return VK_LBUTTON;
+    if (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) return VK_RBUTTON;
+    return int(wParam & 0xFF);
+}
+
+// Posts a key or button message and notes whether it left the key down (only WM_KEYDOWN
+// sets a key table entry; an Alt combination does not).
+void postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    bool press = false;
+    int key = inputKeyOf(message, wParam, press);
+    state().reportedDown[key] = press && message != WM_SYSKEYDOWN;
+    state().releaseUnseen[key] = false;
+    postTo(window, message, wParam, lParam);
+}
+
+// A release for a window that is gone: the key may still be down, and SDL says nothing more
+// about it until it is pressed again.
+void noteDroppedRelease(UINT message, WPARAM wParam) {
+    bool press = false;
+    int key = inputKeyOf(message, wParam, press);
+    if (!press && state().reportedDown[key]) state().releaseUnseen[key] = true;
 }
 
 // WM_ACTIVATE's wParam: the activation state, and in the high word whether the window is
@@ -44,6 +73,7 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         s.focus = handle;
         postTo(handle, WM_ACTIVATE, activation(WA_ACTIVE, isMinimised(*window)), 0);
+        releaseInputsNoLongerHeld(*window);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (s.focus == handle) s.focus = nullptr;
@@ -67,11 +97,14 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
 
 void translateKeyEvent(const SDL_KeyboardEvent& event) {
     int virtualKey = virtualKeyOf(event.keysym.sym, event.keysym.scancode);
-    Window* window = targetOf(event.windowID);
-    if (virtualKey == 0 || window == nullptr) return;
+    if (virtualKey == 0) return;
     KeyMessage key = keyMessageOf(virtualKey, event.state == SDL_PRESSED, event.repeat != 0,
                                   event.keysym.mod);
-    postTo(window->handle, key.message, key.wParam, key.lParam);
+    Window* window = targetOf(event.windowID);
+    if (window == nullptr)
+        noteDroppedRelease(key.message, key.wParam);
+    else
+        postInput(window->handle, key.message, key.wParam, key.lParam);
 }
 
 WPARAM mouseKeysNow() {
@@ -95,8 +128,10 @@ void translateButtonEvent(const SDL_MouseButtonEvent& event) {
     else
         return;
     Window* window = targetOf(event.windowID);
-    if (window != nullptr)
-        postTo(window->handle, message, mouseKeysNow(), pointParam(event.x, event.y));
+    if (window == nullptr)
+        noteDroppedRelease(message, 0);
+    else
+        postInput(window->handle, message, mouseKeysNow(), pointParam(event.x, event.y));
 }
 
 void translate(const SDL_Event& event) {
@@ -119,10 +154,18 @@ void translate(const SDL_Event& event) {
     }
 }
 
+bool anyReleaseUnseen() {
+    for (bool unseen : state().releaseUnseen)
+        if (unseen) return true;
+    return false;
+}
+
 void pumpEvents() {
     if (!state().videoReady) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event);
+    Window* window = inputWindow();
+    if (window != nullptr && anyReleaseUnseen()) releaseInputsNoLongerHeld(*window);
 }
 
 bool matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
@@ -131,7 +174,29 @@ bool matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
     return msg.message >= filterMin && msg.message <= filterMax;
 }
 
+// The release message of a key or button that is reported down.
+void postRelease(HWND window, int virtualKey) {
+    int x = 0, y = 0;
+    if (virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON) SDL_GetMouseState(&x, &y);
+    // SDL may still count the button as held: its flag goes from the message.
+    if (virtualKey == VK_LBUTTON) {
+        postInput(window, WM_LBUTTONUP, mouseKeysNow() & ~MK_LBUTTON_FLAG, pointParam(x, y));
+    } else if (virtualKey == VK_RBUTTON) {
+        postInput(window, WM_RBUTTONUP, mouseKeysNow() & ~MK_RBUTTON_FLAG, pointParam(x, y));
+    } else {
+        KeyMessage key = keyMessageOf(virtualKey, false, false, KMOD_NONE);
+        postInput(window, key.message, key.wParam, key.lParam);
+    }
+}
+
 }  // namespace
+
+void releaseInputsNoLongerHeld(const Window& window) {
+    bool held[256];
+    readHeldInputs(window.sdl, held);
+    for (int key = 1; key < 256; ++key)
+        if (state().reportedDown[key] && !held[key]) postRelease(window.handle, key);
+}
 
 void dispatchQueued() {
     pumpEvents();

@@ -57,6 +57,12 @@ struct State {
     uintptr_t nextWindowId = 1;
     HWND focus = nullptr;
 
+    // Per virtual key: the last key or button message that went out for it was a press; and
+    // such a key whose release SDL gave to a window that is gone. SDL reports no release of
+    // that key any more, so the real state is asked until the key is seen again.
+    bool reportedDown[256] = {};
+    bool releaseUnseen[256] = {};
+
     std::deque<MSG> queue;
     bool quitPosted = false;
     int quitCode = 0;
@@ -80,6 +86,10 @@ Window* findWindowBySdl(Uint32 sdlWindowId);
 Window* inputWindow();
 LRESULT sendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void postTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Posts the release of every key and mouse button reported down that is no longer held, to a
+// window that is created or gains the focus: a key still down stays down for it.
+void releaseInputsNoLongerHeld(const Window& window);
 
 // What a modal loop does on Windows: every queued message (and every SDL event that arrived
 // meanwhile) goes to its window procedure now.

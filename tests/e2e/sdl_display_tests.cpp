@@ -95,6 +95,27 @@ protected:
         ASSERT_TRUE(wglMakeCurrent(dc, context));
         ShowWindow(window, SW_SHOW);
     }
+    // open, then waits until the window has the keyboard focus and the pointer is over it.
+    void openFocused() {
+        open(WS_OVERLAPPEDWINDOW, 320, 240);
+        SDL_Window* shown = SDL_GL_GetCurrentWindow();
+        SDL_WarpMouseInWindow(shown, 160, 120);
+        for (int i = 0; i < 300 && SDL_GetKeyboardFocus() != shown; ++i) {
+            drain();
+            SDL_Delay(10);
+        }
+        ASSERT_EQ(SDL_GetKeyboardFocus(), shown);
+        drain();
+    }
+    // Tears down the context and the window, as the viewer's F1 does.
+    void closeWindow() {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(context);
+        context = nullptr;
+        DestroyWindow(window);
+        window = nullptr;
+        drain();
+    }
     // The SDL window behind the test's window: the one that has the input.
     Uint32 sdlWindowId() {
         SDL_Window* shown = SDL_GL_GetCurrentWindow();
@@ -481,15 +502,12 @@ TEST_F(WindowTest, ResizingByTheWindowManagerSendsTheNewClientSize) {
     EXPECT_EQ(client.bottom, 300);
 }
 
-TEST_F(WindowTest, ReleasesForAGoneWindowReachTheNewOne) {
+// Input that SDL still delivers for a destroyed window (the releases it makes up for every key
+// held when a focused window goes) reaches no window.
+TEST_F(WindowTest, InputForAGoneWindowIsDropped) {
     open(WS_OVERLAPPEDWINDOW, 320, 240);
     Uint32 oldWindow = sdlWindowId();
-    wglMakeCurrent(nullptr, nullptr);
-    wglDeleteContext(context);
-    context = nullptr;
-    DestroyWindow(window);
-    window = nullptr;
-    drain();
+    closeWindow();
     open(WS_OVERLAPPEDWINDOW, 320, 240);
     drain();
     received.clear();
@@ -500,8 +518,71 @@ TEST_F(WindowTest, ReleasesForAGoneWindowReachTheNewOne) {
     release.key.keysym.sym = SDLK_UP;
     release.key.keysym.scancode = SDL_SCANCODE_UP;
     SDL_PushEvent(&release);
+    SDL_Event press = release;
+    press.type = SDL_MOUSEBUTTONUP;
+    press.button.windowID = oldWindow;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_RELEASED;
+    SDL_PushEvent(&press);
     drain();
-    EXPECT_TRUE(receivedMessage(WM_KEYUP, VK_UP, static_cast<LPARAM>(0xC0000001u)));
+    for (const Received& r : received) {
+        EXPECT_NE(r.message, static_cast<UINT>(WM_KEYUP));
+        EXPECT_NE(r.message, static_cast<UINT>(WM_LBUTTONUP));
+    }
+}
+
+// Keys and buttons held through the re-creation of the window (F1 in the viewer), pressed and
+// released on the real X server: the new window gets the release of what was let go during the
+// switch, and nothing for what is still down.
+struct HeldInput {
+    const char* press;    // xdotool command
+    const char* release;  // xdotool command
+    UINT down;
+    WPARAM downParam;
+    UINT up;
+    WPARAM upParam;
+};
+const WPARAM leftButtonHeld = 0x0001;  // MK_LBUTTON
+const HeldInput heldInputs[] = {
+    {"xdotool keydown Up", "xdotool keyup Up", WM_KEYDOWN, VK_UP, WM_KEYUP, VK_UP},
+    {"xdotool keydown shift", "xdotool keyup shift", WM_KEYDOWN, VK_SHIFT, WM_KEYUP, VK_SHIFT},
+    {"xdotool mousedown 1", "xdotool mouseup 1", WM_LBUTTONDOWN, leftButtonHeld, WM_LBUTTONUP, 0},
+};
+
+TEST_F(WindowTest, WhatIsStillHeldStaysDownForTheNextWindow) {
+    for (const HeldInput& input : heldInputs) {
+        SCOPED_TRACE(input.press);
+        openFocused();
+        received.clear();
+        ASSERT_EQ(std::system(input.press), 0);
+        ASSERT_TRUE(awaitMessage(window, input.down, input.downParam));
+        closeWindow();
+        received.clear();
+        openFocused();
+        SDL_Delay(300);
+        drain();
+        for (const Received& r : received) EXPECT_NE(r.message, input.up) << "released while held";
+        ASSERT_EQ(std::system(input.release), 0);
+        EXPECT_TRUE(awaitMessage(window, input.up, input.upParam));
+        closeWindow();
+    }
+}
+
+TEST_F(WindowTest, WhatWasReleasedDuringTheSwitchIsReleasedForTheNextWindow) {
+    for (const HeldInput& input : heldInputs) {
+        SCOPED_TRACE(input.release);
+        openFocused();
+        received.clear();
+        ASSERT_EQ(std::system(input.press), 0);
+        ASSERT_TRUE(awaitMessage(window, input.down, input.downParam));
+        closeWindow();
+        ASSERT_EQ(std::system(input.release), 0);
+        drain();
+        received.clear();
+        open(WS_OVERLAPPEDWINDOW, 320, 240);
+        EXPECT_TRUE(awaitMessage(window, input.up, input.upParam));
+        closeWindow();
+    }
 }
 
 // Takes messages until WM_QUIT (true) or an empty queue (false); notes whether a key-down came.

@@ -197,6 +197,27 @@ TEST_F(ModelTest, MaterialsBeyondTheHundredthSlotGetNoTexture) {
     EXPECT_TRUE(colorNear(draw(model).rgbAt(32, 32), 0x0AC81E)) << "drawn untextured in its colour";
 }
 
+// The type check does not depend on the slot: stone.tga fails the scene at material 99 and at
+// material 100 alike, and a supported type beyond the slots is not read at all.
+TEST_F(ModelTest, TextureTypesAreCheckedForEveryMaterialWhateverItsSlot) {
+    const struct {
+        int position;
+        const char* textureFile;
+        int sceneError;
+    } cases[] = {{99, "stone.tga", 1}, {100, "stone.tga", 1}, {150, "texture", 1},
+                 {100, "none.bmp", 0}, {100, "none.jpg", 0}};
+    for (const auto& c : cases) {
+        sceneError = 0;
+        std::vector<tds::Material> materials;
+        for (int i = 0; i < c.position; ++i) materials.push_back(material("m" + std::to_string(i), Rgb{}));
+        materials.push_back(material("last", Rgb{}, c.textureFile));
+        Model model(writeModel(folder, materials, {square({{"last", {0, 1}}})}).c_str());
+        ASSERT_EQ(model.modelData.materialCount, c.position + 1);
+        EXPECT_EQ(sceneError, c.sceneError) << c.textureFile << " at material " << c.position;
+    }
+    EXPECT_TRUE(scripted::boxes().empty()) << "a missing file beyond the slots is never opened";
+}
+
 TEST_F(ModelTest, EveryModelEnablesLightingEvenWhenEmpty) {
     Model model("data/model/none.3ds");
     EXPECT_EQ(model.modelData.objectCount, 0);

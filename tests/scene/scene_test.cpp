@@ -2,6 +2,7 @@
 // selection, the switches, the held view keys, the help panel, the headlight, the frame-rate
 // figure, the cursor cross, re-creation with F1, failed scenes and the viewport.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -14,8 +15,10 @@
 #include "app/shell.h"
 #include "platform/scripted/scripted.h"
 #include "scene/camera.h"
+#include "model/model.h"
 #include "scene/scene.h"
 #include "tests/support/demo_fixture.h"
+#include "tests/support/image_writer.h"
 #include "tests/support/tds_writer.h"
 
 #include <GL/gl.h>
@@ -544,6 +547,97 @@ TEST_F(ViewerTest, ACollapsedClientAreaKeepsHeightZeroAndProjectsAsIfOnePixelHig
     EXPECT_EQ(640, collapsed.viewport[2]);
     EXPECT_EQ(1, collapsed.viewport[3]);
     expectPerspective(collapsed);
+}
+
+}  // namespace
+
+namespace {
+
+// Model 2 (dog) as one square whose material names the texture file.
+bool writeDogNaming(const std::string& folder, const std::string& textureFile) {
+    tds::Material skin;
+    skin.name = "skin";
+    skin.textureFile = textureFile;
+    tds::Mesh mesh;
+    mesh.name = "square";
+    mesh.points = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    mesh.uvs = {{0, 0}, {1, 0}, {0, 1}};
+    mesh.faces = {{0, 1, 2}};
+    mesh.groups = {{"skin", {0}}};
+    return tds::writeFile(folder + "/data/model/dog.3ds", tds::modelFile({skin}, {mesh}));
+}
+
+void reportBoxCount() {
+    std::fprintf(stderr, "boxes shown: %zu\n", scripted::boxes().size());
+}
+
+TEST_F(ViewerTest, TheFirstMeasuredPeriodCoversTheSceneConstruction) {
+    // The box of a missing model (5 of the ten) is up for 2.5 s on the counter while the models load.
+    ASSERT_TRUE(folder.remove("data/model/satdish.3ds"));
+    scripted::atCall("MessageBoxA", [] { scripted::advancePerformanceCounter(2500000); });
+    AfterFrame first;
+    lookAfter(0, first);
+    quitAt(1);
+    EXPECT_EQ(0, runViewer());
+    ASSERT_EQ(1u, scripted::boxes().size());
+    EXPECT_EQ("0.4", first.fpsText) << "the first frame's rate is that of the loading time";
+}
+
+TEST_F(ViewerTest, AFailedSceneNeverSetsItsFixedGlStateOrProjection) {
+    ASSERT_TRUE(folder.remove("data/font.bmp"));
+    struct {
+        bool seen = false;
+        bool light0 = false, depthTest = true, texture2D = true;
+        GLint depthFunc = 0;
+        GLfloat ambient[4] = {};
+        GLdouble projection[16] = {};
+    } state;
+    // The teardown's first step, with the failed scene's context still current.
+    scripted::atCall("wglMakeCurrent(NULL)", [&state] {
+        if (state.seen) return;
+        state.seen = true;
+        state.light0 = glIsEnabled(GL_LIGHT0);
+        state.depthTest = glIsEnabled(GL_DEPTH_TEST);
+        state.texture2D = glIsEnabled(GL_TEXTURE_2D);
+        glGetIntegerv(GL_DEPTH_FUNC, &state.depthFunc);
+        glGetFloatv(GL_LIGHT_MODEL_AMBIENT, state.ambient);
+        glGetDoublev(GL_PROJECTION_MATRIX, state.projection);
+    });
+    EXPECT_EQ(0, runViewer());
+    ASSERT_TRUE(state.seen);
+    EXPECT_TRUE(state.light0) << "the models were built in this context";
+    EXPECT_FALSE(state.depthTest);
+    EXPECT_FALSE(state.texture2D);
+    EXPECT_EQ(GL_LESS, state.depthFunc);
+    EXPECT_FLOAT_EQ(0.2f, state.ambient[0]) << "the GL's default, not the scene's";
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(i % 5 == 0 ? 1.0 : 0.0, state.projection[i]) << i;
+}
+
+TEST_F(ViewerTest, AnEmptyJpegTextureEndsTheProgramWithStatusOneAndNoBox) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(writeDogNaming(folder.path(), "empty.jpg"));
+    ASSERT_TRUE(folder.write("data/empty.jpg", ""));
+    EXPECT_EXIT(
+        {
+            std::atexit(reportBoxCount);
+            runViewer();
+        },
+        ::testing::ExitedWithCode(1), "boxes shown: 0\n");
+}
+
+TEST_F(ViewerTest, ATextureNamedInAnotherCaseThanOnDiskIsLoaded) {
+    imagefile::Picture sky;
+    sky.width = 8;
+    sky.height = 8;
+    sky.rgb.assign(8 * 8 * 3, 200);
+    ASSERT_TRUE(imagefile::writeJpeg(folder.path() + "/data/sKY.jpg", sky, 90));
+    ASSERT_TRUE(writeDogNaming(folder.path(), "Sky.JPG"));
+    GLuint slot = 0;
+    scripted::atIdle(0, [&slot] { slot = scene->models[2]->textureIds[0]; });
+    quitAt(1);
+    EXPECT_EQ(0, runViewer());
+    EXPECT_TRUE(scripted::boxes().empty()) << "a file not found gives two boxes";
+    EXPECT_NE(0u, slot);
 }
 
 }  // namespace

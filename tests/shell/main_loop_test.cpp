@@ -55,6 +55,27 @@ TEST(MainLoop, F1RecreatesEverythingInTheOtherModeWithTheSameModuleAndPixelForma
     EXPECT_FALSE(scripted::displayModeChanged());
 }
 
+TEST(MainLoop, F1HeldWithKeyRepeatRecreatesTheWindowOnConsecutiveIterations) {
+    TempFolder folder;
+    folder.write("data/init.txt", windowedSettings);
+    // Key repeat: a key-down for each iteration while F1 is held, then its release.
+    std::vector<size_t> windowsBefore;
+    for (int i = 1; i <= 5; ++i)
+        scripted::atIdle(i, [&windowsBefore] { windowsBefore.push_back(scripted::createdWindows().size()); });
+    scripted::atIdle(1, {keyDown(VK_F1)});
+    scripted::atIdle(2, {keyDown(VK_F1)});
+    scripted::atIdle(3, {keyDown(VK_F1)});
+    scripted::atIdle(4, {keyUp(VK_F1)});
+    scripted::atIdle(5, {keyDown(VK_ESCAPE)});
+    EXPECT_EQ(0, runProgram());
+    EXPECT_EQ((std::vector<size_t>{1, 2, 3, 4, 4}), windowsBefore);
+    EXPECT_EQ(4, standin::record().constructed);
+    const auto& windows = scripted::createdWindows();
+    ASSERT_EQ(4u, windows.size());
+    for (size_t i = 0; i < windows.size(); ++i)
+        EXPECT_EQ(i % 2 == 1, (windows[i].style & WS_POPUP) != 0) << "window " << i;
+}
+
 TEST(MainLoop, EscAndF1TogetherRecreateTheWindowThenEnd) {
     TempFolder folder;
     folder.write("data/init.txt", windowedSettings);
