@@ -10,3 +10,5 @@ HGLRC hRC = nullptr;
 
 Scene* scene = nullptr;
 int sceneError = 0;
+
+std::vector<std::string> droppedPaths;

@@ -2,6 +2,9 @@
 // the window and its rendering context, the current scene and the scene-construction flag.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/win32.h"
 
 struct SettingsRecord {
@@ -25,3 +28,6 @@ extern HGLRC hRC;
 
 extern Scene* scene;
 extern int sceneError;
+
+// Paths dropped on the window since the main loop last looked, in the order dropped.
+extern std::vector<std::string> droppedPaths;

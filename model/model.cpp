@@ -164,9 +164,13 @@ int32_t drawableObjectCount(const ModelData& modelData) {
 
 }  // namespace
 
-Model::Model(const char* path) : textureIds{}, importer(), modelData() {
+Model::Model(const char* path, const ModelOptions& options)
+    : textureIds{}, importer(), modelData() {
+    importer.messageBoxes = options.messageBoxes;
     importer.import(modelData, path);
-    loadMaterialTextures(modelData, textureIds);
+    // Textures near the model are looked up elsewhere; until then such models draw untextured.
+    if (options.textures == ModelOptions::Textures::DataFolder)
+        loadMaterialTextures(modelData, textureIds);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
@@ -180,12 +184,19 @@ Model::~Model() {
     std::vector<MaterialInfo>().swap(modelData.materials);
 }
 
+ModelLoadProblem Model::loadProblem() const {
+    if (importer.fileNotOpened) return ModelLoadProblem::CannotOpen;
+    if (importer.notA3ds) return ModelLoadProblem::NotA3ds;
+    return ModelLoadProblem::None;
+}
+
 void Model::drawSolid() {
-    drawFromList(solidList, &Model::drawSolidImmediate, &Model::drawSolidImmediate);
+    drawFromList(solidList, solidDraws, &Model::drawSolidImmediate, &Model::drawSolidImmediate);
 }
 
 void Model::drawWireframe() {
-    drawFromList(wireframeList, &Model::drawWireframeAsSegments, &Model::drawWireframeImmediate);
+    drawFromList(wireframeList, wireframeDraws, &Model::drawWireframeAsSegments,
+                 &Model::drawWireframeImmediate);
 }
 
 void Model::drawSolidImmediate() {
@@ -223,9 +234,13 @@ void Model::drawWireframeAsSegments() {
 
 // Replays the list, compiled from `listed` first when there is none yet. Draws immediately
 // instead while lists are off, for a model with nothing to draw (which so makes no GL call),
-// and when no list name is left.
-void Model::drawFromList(GLuint& list, void (Model::*listed)(), void (Model::*immediate)()) {
-    if (useDisplayLists && !list && drawableObjectCount(modelData) > 0) list = compileList(listed);
+// when no list name is left, and at the first draw while the compile waits for the second.
+void Model::drawFromList(GLuint& list, int& draws, void (Model::*listed)(),
+                         void (Model::*immediate)()) {
+    bool compileNow = !compileAtSecondDraw || draws > 0;
+    if (draws < 2) ++draws;
+    if (useDisplayLists && !list && compileNow && drawableObjectCount(modelData) > 0)
+        list = compileList(listed);
     if (useDisplayLists && list)
         glCallList(list);
     else

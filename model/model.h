@@ -6,10 +6,11 @@
 
 #include "import3ds/importer.h"
 #include "import3ds/model_data.h"
+#include "model/model_options.h"
 
 class Model {
 public:
-    explicit Model(const char* path);
+    explicit Model(const char* path, const ModelOptions& options = ModelOptions());
     ~Model();
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
@@ -19,6 +20,9 @@ public:
     // it. The pictures and the GL state left behind are those of the immediate forms below.
     void drawSolid();
     void drawWireframe();
+
+    // Whether the import left the model empty because of its file.
+    ModelLoadProblem loadProblem() const;
 
     // The same drawing issued call by call, every time (for comparisons and measurements).
     void drawSolidImmediate();
@@ -30,13 +34,20 @@ public:
 
     // false: drawSolid and drawWireframe issue their calls immediately instead of replaying.
     bool useDisplayLists = true;
+    // true: the first draw in each mode issues its calls immediately and the list is compiled
+    // at the next one, so a first picture does not wait for the compile.
+    bool compileAtSecondDraw = false;
     // The compiled drawing of each mode, 0 until the model is first drawn in it; deleted with
     // the model.
     GLuint solidList = 0;
     GLuint wireframeList = 0;
+    // Draws made in each mode so far, up to the one that compiles.
+    int solidDraws = 0;
+    int wireframeDraws = 0;
 
 private:
     void drawWireframeAsSegments();
-    void drawFromList(GLuint& list, void (Model::*listed)(), void (Model::*immediate)());
+    void drawFromList(GLuint& list, int& draws, void (Model::*listed)(),
+                      void (Model::*immediate)());
     GLuint compileList(void (Model::*draw)());
 };

@@ -24,6 +24,7 @@ struct Window {
     int clientWidth;
     int clientHeight;
     bool pixelFormatSet;
+    std::string title = std::string();  // the last SetWindowTextA
 };
 
 struct Context {
