@@ -26,7 +26,7 @@ std::string fileTitle(const std::string& path, ModelLoadProblem problem);
 class ModelShelf {
 public:
     // Models loaded at the same time, at most; the least recently shown one goes first.
-    static const int loadedAtMost = 4;
+    static constexpr int loadedAtMost = 4;
 
     ModelShelf(FileList& files, const ModelOptions& options, bool fitToView);
     ~ModelShelf();
