@@ -27,6 +27,11 @@ public:
     // The same drawing issued call by call, every time (for comparisons and measurements).
     void drawSolidImmediate();
     void drawWireframeImmediate();
+    // The solid drawing again, each object whose faces all address existing corners (and whose
+    // texture coordinates, if it is drawn textured, cover every vertex) from its arrays with one
+    // glDrawElements, the others call by call. Same pictures, same state left behind; far fewer
+    // calls, for a first picture drawn before any list is compiled.
+    void drawSolidFromArrays();
 
     GLuint textureIds[100];
     ModelImporter importer;
@@ -48,6 +53,6 @@ public:
 private:
     void drawWireframeAsSegments();
     void drawFromList(GLuint& list, int& draws, void (Model::*listed)(),
-                      void (Model::*immediate)());
+                      void (Model::*immediate)(), void (Model::*beforeList)());
     GLuint compileList(void (Model::*draw)());
 };
