@@ -89,7 +89,8 @@ std::vector<std::string> modelFilesInFolder(const std::string& folder, FILE* err
     std::sort(names.begin(), names.end(), byNameIgnoringCase);
     std::vector<std::string> files;
     for (const std::string& name : names) files.push_back(joinPath(folder, name.c_str()));
-    if (files.empty()) std::fprintf(err, "vertiko: %s: no .3ds files in this folder\n", folder.c_str());
+    if (files.empty())
+        std::fprintf(err, "vertiko: %s: no .3ds files in this folder\n", folder.c_str());
     return files;
 }
 

@@ -37,7 +37,8 @@ tds::Mesh grid(const std::string& name, int columns, int rows, int faceCount, fl
     mesh.name = name;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
-            mesh.points.push_back({float(c) + offset, float(r), 0.3f * float((c * 7 + r * 3) % 11)});
+            float height = 0.3f * float((c * 7 + r * 3) % 11);
+            mesh.points.push_back({float(c) + offset, float(r), height});
             mesh.uvs.push_back({float(c) / float(columns), float(r) / float(rows)});
         }
     for (int r = 0; r + 1 < rows && int(mesh.faces.size()) < faceCount; ++r)
@@ -89,7 +90,8 @@ std::vector<double> runFor(const std::vector<std::string>& paths, int frames,
         scripted::atIdle(i, [&times, start] {
             times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         });
-    for (const auto& press : presses) scripted::atIdle(press.first, {scripted::keyDown(press.second)});
+    for (const auto& press : presses)
+        scripted::atIdle(press.first, {scripted::keyDown(press.second)});
     scripted::atIdle(frames, {scripted::keyDown(VK_ESCAPE)});
     ViewerOptions options = fileOptions(modelFilesOf(paths, stderr));
     runViewer(GetModuleHandleA(nullptr), options);
@@ -130,7 +132,7 @@ void f3dPicture(benchmark::State& state) {
         return state.SkipWithError("f3d is not installed (Debian package f3d), no comparison");
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
-        return state.SkipWithError("no X display for f3d: run under xvfb-run -a for the comparison");
+        return state.SkipWithError("no X display for f3d: run under xvfb-run -a to compare");
     std::string command = "f3d --output=" + folder + "/f3d.png --resolution=800,600 " +
                           millionPath + " >/dev/null 2>&1";
     for (auto _ : state) {

@@ -171,7 +171,8 @@ bool drawsFromArrays(const MeshObject& object) {
 // sent again afterwards, since the arrays leave the current ones undefined.
 void drawObjectFromArrays(const ModelData& modelData, const MeshObject& object) {
     bool textured = drawsTextured(object) && object.texVerts;
-    if (const uint8_t* color = cornerColor(modelData, object)) glColor3ub(color[0], color[1], color[2]);
+    if (const uint8_t* color = cornerColor(modelData, object))
+        glColor3ub(color[0], color[1], color[2]);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(Vec3), object.verts);

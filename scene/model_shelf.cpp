@@ -24,7 +24,9 @@ bool isRegularFile(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 const char* problemText(ModelLoadProblem problem) {
     switch (problem) {
@@ -40,7 +42,8 @@ const char* problemText(ModelLoadProblem problem) {
 ModelFit fitOf(const ModelData& data) {
     double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
     bool any = false;
-    size_t objects = std::min(size_t(data.objectCount < 0 ? 0 : data.objectCount), data.objects.size());
+    size_t counted = size_t(data.objectCount < 0 ? 0 : data.objectCount);
+    size_t objects = std::min(counted, data.objects.size());
     for (size_t i = 0; i < objects; ++i) {
         const MeshObject& object = data.objects[i];
         for (int32_t v = 0; object.verts && v < object.numVerts; ++v) {

@@ -447,7 +447,8 @@ TEST_F(FileModeTest, TheHelpPanelListsTheKeysOfFilesInBothLanguages) {
         unsigned inSlovak = demo::glyphColour(line.slovakFirst - 32 + 128);
         unsigned seenEnglish = english.rgbAt(11 * 15 + 3, 584 - 16 * line.row + 8);
         unsigned seenSlovak = slovak.rgbAt(11 * 15 + 3, 584 - 16 * line.row + 8);
-        EXPECT_TRUE(near(seenEnglish, inEnglish, 3)) << hex(seenEnglish) << " not " << hex(inEnglish);
+        EXPECT_TRUE(near(seenEnglish, inEnglish, 3))
+            << hex(seenEnglish) << " not " << hex(inEnglish);
         EXPECT_TRUE(near(seenSlovak, inSlovak, 3)) << hex(seenSlovak) << " not " << hex(inSlovak);
     }
 }

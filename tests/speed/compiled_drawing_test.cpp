@@ -545,7 +545,8 @@ void expectArraysMatchImmediate(Model& model) {
     }
 }
 
-class FirstPictureOfADemoModel : public CompiledDrawing, public ::testing::WithParamInterface<int> {};
+class FirstPictureOfADemoModel : public CompiledDrawing,
+                                 public ::testing::WithParamInterface<int> {};
 
 TEST_P(FirstPictureOfADemoModel, FromTheArraysEqualsTheImmediateOne) {
     std::error_code error;
