@@ -114,10 +114,8 @@ Model* ModelShelf::shownModel() {
     return entry->model;
 }
 
-void ModelShelf::applyFit() const {
-    const Loaded* entry = nullptr;
-    for (const Loaded& l : loaded)
-        if (l.index == files.shown) entry = &l;
+void ModelShelf::applyFit() {
+    const Loaded* entry = find(files.shown);
     if (!entry || !fitToView) return;
     const ModelFit& fit = entry->fit;
     glScaled(fit.scale, fit.scale, fit.scale);

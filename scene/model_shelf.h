@@ -41,7 +41,7 @@ public:
     Model* shownModel();
     bool shownYUp() const { return files.yUp[files.shown]; }
     // The shown model's fit as a modelview transform, with normals renormalised.
-    void applyFit() const;
+    void applyFit();
     int loadedCount() const { return int(loaded.size()); }
 
 private:
