@@ -108,8 +108,8 @@ bool createRenderingContext() {
     return true;
 }
 
-bool createScene() {
-    scene = new (std::nothrow) Scene();
+bool createScene(const ViewerOptions& options, FileList* files) {
+    scene = new (std::nothrow) Scene(options, files);
     if (scene && sceneError == 0) return true;
     destroyScene();
     killGlWindow();
@@ -119,7 +119,13 @@ bool createScene() {
 
 }  // namespace
 
-bool createGlWindow(const char* title, int width, int height, int colorBits, bool fullscreen) {
+bool replaceScene(const ViewerOptions& options, FileList* files) {
+    destroyScene();
+    return createScene(options, files);
+}
+
+bool createGlWindow(const char* title, int width, int height, int colorBits, bool fullscreen,
+                    const ViewerOptions& options, FileList* files) {
     RECT rectangle{0, 0, width, height};
     Settings.fullscreen = fullscreen;
     if (!registerWindowClass()) {
@@ -143,7 +149,7 @@ bool createGlWindow(const char* title, int width, int height, int colorBits, boo
     ShowWindow(hWnd, SW_SHOW);
     SetForegroundWindow(hWnd);
     SetFocus(hWnd);
-    return createScene();
+    return createScene(options, files);
 }
 
 void killGlWindow() {

@@ -1,5 +1,8 @@
 // Program entry, the main loop and the window procedure.
+#include "app/command_line.h"
+#include "app/file_list.h"
 #include "app/globals.h"
+#include "app/options.h"
 #include "app/screenshot.h"
 #include "app/shell.h"
 #include "scene/scene.h"
@@ -18,9 +21,29 @@ void askFullscreen() {
     Settings.fullscreen = MessageBoxA(nullptr, text, caption, MB_YESNO | MB_ICONQUESTION) != IDNO;
 }
 
-bool createWindowFromSettings() {
+// What the viewer shows: its options and, with files opened by name, their list.
+struct Viewing {
+    ViewerOptions options;
+    FileList files;
+    FileList* fileList() { return files.empty() ? nullptr : &files; }
+};
+
+bool createWindowFromSettings(Viewing& viewing) {
     return createGlWindow(windowTitle, Settings.width, Settings.height, Settings.colorBits,
-                          Settings.fullscreen);
+                          Settings.fullscreen, viewing.options, viewing.fileList());
+}
+
+// Files and folders dropped on the window open as if named on the command line: they replace
+// the list (a drop on the demo turns it into files opened by name) and the first is shown.
+// False when the new scene cannot be built, which ends the program.
+bool openDroppedPaths(Viewing& viewing) {
+    std::vector<std::string> found = modelFilesOf(droppedPaths, stderr);
+    droppedPaths.clear();
+    if (found.empty()) return true;
+    if (viewing.options.modelPaths.empty()) viewing.options = fileOptions(found);
+    viewing.options.modelPaths = found;
+    viewing.files = FileList(found);
+    return replaceScene(viewing.options, viewing.fileList());
 }
 
 void setKey(WPARAM key, unsigned char held) {
@@ -49,9 +72,14 @@ void destroyScene() {
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    return runViewer(instance, demoOptions());
+}
+
+int runViewer(HINSTANCE instance, const ViewerOptions& options) {
+    Viewing viewing{options, FileList(options.modelPaths)};
     hInstance = instance;
-    if (readSettings()) askFullscreen();
-    if (!createWindowFromSettings()) return 0;
+    if (readSettingsFrom(options.settingsPath, options.askWhenNoSettings)) askFullscreen();
+    if (!createWindowFromSettings(viewing)) return 0;
 
     MSG msg;
     bool quitRequested = false;
@@ -66,6 +94,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
             DispatchMessageA(&msg);
             continue;
         }
+        if (!droppedPaths.empty() && !openDroppedPaths(viewing)) return 0;
         if (Settings.active && scene) scene->renderFrame();
         if (keys[VK_F12]) {
             keys[VK_F12] = 0;
@@ -78,7 +107,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
             destroyScene();
             killGlWindow();
             Settings.fullscreen = !Settings.fullscreen;
-            if (!createWindowFromSettings()) return 0;
+            if (!createWindowFromSettings(viewing)) return 0;
         }
         if (quitRequested) break;
     }

@@ -73,10 +73,15 @@ bool readSettingsLine(char* line, FILE* file, char* key, char* value, int size) 
     return true;
 }
 
-bool readSettings() {
+bool readSettings() { return readSettingsFrom("data/init.txt", true); }
+
+bool readSettingsFrom(const std::string& path, bool askWhenMissing) {
     bool ask = false;
-    FILE* file = platform::openFile("data/init.txt", "rb");
-    if (!file) return true;
+    FILE* file = path.empty() ? nullptr : platform::openFile(path.c_str(), "rb");
+    if (!file) {
+        if (!askWhenMissing) Settings.fullscreen = false;
+        return askWhenMissing;
+    }
     char line[lineSize];
     char key[lineSize];
     char value[lineSize];

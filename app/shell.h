@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "platform/win32.h"
 
@@ -10,13 +11,28 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
                    int showCommand);
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+struct ViewerOptions;
+struct FileList;
+
+// The viewer with the given options: settings, question, window, main loop, teardown. WinMain
+// runs it with the demo's options.
+int runViewer(HINSTANCE instance, const ViewerOptions& options);
+
 // Fills Settings from data/init.txt; true when the full-screen question must be asked.
 bool readSettings();
+// Fills Settings from the file at path. Without one: true (ask) when askWhenMissing, else a
+// window and no question.
+bool readSettingsFrom(const std::string& path, bool askWhenMissing);
 // Reads one line (at most size - 1 characters) and splits it into key and value.
 bool readSettingsLine(char* line, FILE* file, char* key, char* value, int size);
 
-bool createGlWindow(const char* title, int width, int height, int colorBits, bool fullscreen);
+// The scene built at the end is made for the options and, with files to show, their list.
+bool createGlWindow(const char* title, int width, int height, int colorBits, bool fullscreen,
+                    const ViewerOptions& options, FileList* files);
 void killGlWindow();
 
 // Destroys the current scene, if any; `scene` is null from this call on.
 void destroyScene();
+// A new scene in place of the current one, in the same window; false (after the teardown and
+// its box, as a failed creation) when it cannot be built.
+bool replaceScene(const ViewerOptions& options, FileList* files);

@@ -139,14 +139,18 @@ ModelImporter::~ModelImporter() {
 }
 
 void ModelImporter::import(ModelData& model, const char* path) {
+    fileNotOpened = false;
+    notA3ds = false;
     file = platform::openFile(path, "rb");
     if (!file) {
+        fileNotOpened = true;
         showBox("Unable to find the file: %s!", path, "Error");
         return;
     }
     setArrayLimit();
     readChunkHeader(*currentChunk);
     if (currentChunk->bytesRead < 6 || currentChunk->id != PRIMARY) {
+        notA3ds = true;
         showBox("Unable to load PRIMARY chuck from file: %s!", path, "Error");
         finishImport();
         return;
@@ -167,7 +171,14 @@ void ModelImporter::finishImport() {
 void ModelImporter::showBox(const char* format, const char* path, const char* caption) {
     char message[255];
     std::snprintf(message, sizeof message, format, path);
-    MessageBoxA(nullptr, message, caption, MB_OK);
+    report(message, caption);
+}
+
+void ModelImporter::report(const char* message, const char* caption) {
+    if (messageBoxes)
+        MessageBoxA(nullptr, message, caption, MB_OK);
+    else
+        std::fprintf(stderr, "%s: %s\n", caption, message);
 }
 
 // The arrays of one import may take 64 bytes per byte of the file, and at least 64 MB.
@@ -288,8 +299,7 @@ void ModelImporter::readFileVersion(Chunk& chunk) {
     readRestInto(field, 4, chunk);
     std::memcpy(&version, field, 4);
     if ((u32At(field) & 0xFFFF) > 3)
-        MessageBoxA(nullptr, "This 3DS file is over version 3 so it may load incorrectly",
-                    "Warning", MB_OK);
+        report("This 3DS file is over version 3 so it may load incorrectly", "Warning");
 }
 
 // The first sub-chunk is the mesh version, read blindly, when its body fits the 4-byte version

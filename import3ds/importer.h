@@ -17,8 +17,14 @@ public:
     ModelImporter& operator=(const ModelImporter&) = delete;
 
     // Reads the file at path into model (empty) and computes the normals. Problems are shown
-    // in message boxes; the caller learns nothing.
+    // in message boxes, or written on standard error while messageBoxes is false; the two that
+    // leave the model empty are noted in the flags below.
     void import(ModelData& model, const char* path);
+
+    bool messageBoxes = true;
+    // What the last import met: the file could not be opened / does not start with PRIMARY.
+    bool fileNotOpened = false;
+    bool notA3ds = false;
 
     // Deepest nesting of chunk levels the reader descends into; deeper chunks are skipped.
     static const int maxLevels = 32;
@@ -76,4 +82,5 @@ private:
     bool reserveArrays(uint64_t bytes, uint64_t releasedBytes);
     void setArrayLimit();
     void showBox(const char* format, const char* path, const char* caption);
+    void report(const char* message, const char* caption);
 };

@@ -178,6 +178,38 @@ void planMaterialDrawing(const ModelData& modelData, const GLuint textureIds[tex
     faceBatches = planFaceBatches(modelData);
 }
 
+// An object whose triangles can go from its arrays exactly as the corner loop sends them.
+bool drawsFromArrays(const MeshObject& object) {
+    if (!object.faces || object.numFaces <= 0 || !object.verts || !object.normals) return false;
+    if (drawsTextured(object) && object.texVerts && object.numTexVerts < object.numVerts)
+        return false;
+    for (int32_t f = 0; f < object.numFaces; ++f)
+        if (!faceInRange(object, object.faces[f])) return false;
+    return true;
+}
+
+// Every corner carries its normal and, drawn textured, its texture coordinate; drawn in colour,
+// the one material colour of every corner is set once before. The last corner's attributes are
+// sent again afterwards, since the arrays leave the current ones undefined.
+void drawObjectFromArrays(const ModelData& modelData, const MeshObject& object) {
+    bool textured = drawsTextured(object) && object.texVerts;
+    if (const uint8_t* color = cornerColor(modelData, object))
+        glColor3ub(color[0], color[1], color[2]);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(Vec3), object.verts);
+    glNormalPointer(GL_FLOAT, sizeof(Vec3), object.normals);
+    if (textured) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Vec2), object.texVerts);
+    }
+    glDrawElements(GL_TRIANGLES, GLsizei(object.numFaces) * 3, GL_UNSIGNED_INT, object.faces);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    sendAttributes(modelData, object, object.faces[object.numFaces - 1].vertexIndex[2]);
+}
+
 int32_t drawableObjectCount(const ModelData& modelData) {
     int32_t count = modelData.objectCount;
     if (size_t(count) > modelData.objects.size()) count = int32_t(modelData.objects.size());
@@ -188,6 +220,7 @@ int32_t drawableObjectCount(const ModelData& modelData) {
 
 Model::Model(const char* path, const ModelOptions& options)
     : textureIds{}, importer(), modelData(), options(options) {
+    importer.messageBoxes = options.messageBoxes;
     importer.import(modelData, path);
     if (options.textures == ModelOptions::Textures::NearModel)
         useNearModelTextures(path, modelData, textureIds, materialTextures);
@@ -207,12 +240,20 @@ Model::~Model() {
     std::vector<MaterialInfo>().swap(modelData.materials);
 }
 
+ModelLoadProblem Model::loadProblem() const {
+    if (importer.fileNotOpened) return ModelLoadProblem::CannotOpen;
+    if (importer.notA3ds) return ModelLoadProblem::NotA3ds;
+    return ModelLoadProblem::None;
+}
+
 void Model::drawSolid() {
-    drawFromList(solidList, &Model::drawSolidImmediate, &Model::drawSolidImmediate);
+    drawFromList(solidList, solidDraws, &Model::drawSolidImmediate, &Model::drawSolidImmediate,
+                 &Model::drawSolidFromArrays);
 }
 
 void Model::drawWireframe() {
-    drawFromList(wireframeList, &Model::drawWireframeAsSegments, &Model::drawWireframeImmediate);
+    drawFromList(wireframeList, wireframeDraws, &Model::drawWireframeAsSegments,
+                 &Model::drawWireframeImmediate, &Model::drawWireframeImmediate);
 }
 
 void Model::drawSolidImmediate() {
@@ -237,6 +278,23 @@ void Model::drawWireframeImmediate() {
     }
 }
 
+void Model::drawSolidFromArrays() {
+    if (options.materialGroups) return drawFaceBatches(modelData, faceBatches, materialTextures, false);
+    for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
+        const MeshObject& object = modelData.objects[i];
+        setObjectState(object, textureIds);
+        if (drawsFromArrays(object)) {
+            drawObjectFromArrays(modelData, object);
+            continue;
+        }
+        glBegin(GL_TRIANGLES);
+        for (int32_t f = 0; f < object.numFaces && object.faces; ++f) {
+            if (faceInRange(object, object.faces[f])) sendFace(modelData, object, object.faces[f]);
+        }
+        glEnd();
+    }
+}
+
 // What the wire-frame list holds: per object the same state calls, then its outlines as
 // segments where that gives the same pixels, as loops where it does not.
 void Model::drawWireframeAsSegments() {
@@ -253,11 +311,18 @@ void Model::drawWireframeAsSegments() {
 
 // Replays the list, compiled from `listed` first when there is none yet. Draws immediately
 // instead while lists are off, for a model with nothing to draw (which so makes no GL call),
-// and when no list name is left.
-void Model::drawFromList(GLuint& list, void (Model::*listed)(), void (Model::*immediate)()) {
-    if (useDisplayLists && !list && drawableObjectCount(modelData) > 0) list = compileList(listed);
+// when no list name is left, and (with beforeList) at the first draw while the compile waits
+// for the second.
+void Model::drawFromList(GLuint& list, int& draws, void (Model::*listed)(),
+                         void (Model::*immediate)(), void (Model::*beforeList)()) {
+    bool waiting = useDisplayLists && compileAtSecondDraw && draws == 0;
+    if (draws < 2) ++draws;
+    if (useDisplayLists && !list && !waiting && drawableObjectCount(modelData) > 0)
+        list = compileList(listed);
     if (useDisplayLists && list)
         glCallList(list);
+    else if (waiting)
+        (this->*beforeList)();
     else
         (this->*immediate)();
 }

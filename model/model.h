@@ -27,9 +27,17 @@ public:
     void drawSolid();
     void drawWireframe();
 
+    // Whether the import left the model empty because of its file.
+    ModelLoadProblem loadProblem() const;
+
     // The same drawing issued call by call, every time (for comparisons and measurements).
     void drawSolidImmediate();
     void drawWireframeImmediate();
+    // The solid drawing again, each object whose faces all address existing corners (and whose
+    // texture coordinates, if it is drawn textured, cover every vertex) from its arrays with one
+    // glDrawElements, the others call by call. Same pictures, same state left behind; far fewer
+    // calls, for a first picture drawn before any list is compiled.
+    void drawSolidFromArrays();
 
     GLuint textureIds[100];
     ModelImporter importer;
@@ -37,10 +45,16 @@ public:
 
     // false: drawSolid and drawWireframe issue their calls immediately instead of replaying.
     bool useDisplayLists = true;
+    // true: the first draw in each mode issues its calls immediately and the list is compiled
+    // at the next one, so a first picture does not wait for the compile.
+    bool compileAtSecondDraw = false;
     // The compiled drawing of each mode, 0 until the model is first drawn in it; deleted with
     // the model.
     GLuint solidList = 0;
     GLuint wireframeList = 0;
+    // Draws made in each mode so far, up to the one that compiles.
+    int solidDraws = 0;
+    int wireframeDraws = 0;
 
     ModelOptions options;
     // Each material's texture (all materials, not only the first hundred), and with
@@ -50,6 +64,7 @@ public:
 
 private:
     void drawWireframeAsSegments();
-    void drawFromList(GLuint& list, void (Model::*listed)(), void (Model::*immediate)());
+    void drawFromList(GLuint& list, int& draws, void (Model::*listed)(),
+                      void (Model::*immediate)(), void (Model::*beforeList)());
     GLuint compileList(void (Model::*draw)());
 };

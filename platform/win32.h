@@ -120,6 +120,8 @@ BOOL WINAPI SetForegroundWindow(HWND window);
 HWND WINAPI SetFocus(HWND window);
 HWND WINAPI GetFocus();
 BOOL WINAPI GetClientRect(HWND window, RECT* rect);
+// The window's title (the text of its caption bar).
+BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
 
 // ---- Display mode --------------------------------------------------------------------------
 struct DEVMODEA {
@@ -206,10 +208,12 @@ void WINAPI DragFinish(HDROP drop);
 // Letters and digits are their upper-case character codes ('A' to 'Z', '0' to '9').
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02
+#define VK_BACK 0x08
 #define VK_SHIFT 0x10
 #define VK_CONTROL 0x11
 #define VK_MENU 0x12
 #define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
 #define VK_PRIOR 0x21
 #define VK_NEXT 0x22
 #define VK_LEFT 0x25

@@ -3,11 +3,15 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <iterator>
+
 #include "app/globals.h"
 #include "model/model.h"
+#include "resources/builtin_font.h"
 #include "scene/bitmap_font.h"
 #include "scene/camera.h"
 #include "scene/fps_text.h"
+#include "scene/model_shelf.h"
 
 namespace {
 
@@ -17,8 +21,6 @@ const char* const modelPaths[Scene::modelCount] = {
     "data/model/teapot.3ds",   "data/model/couch.3ds",     "data/model/chair.3ds",
     "data/model/korvane.3ds",
 };
-
-const char* const fontPath = "data/font.bmp";
 
 // The near plane is the single-precision 0.09, widened.
 const double nearPlane = 0.09f;
@@ -53,6 +55,21 @@ const HelpLine helpLines[] = {
     {10, 15, 1, nullptr, "H - help", "H - help"},
 };
 
+// The panel over files opened by name: their keys in place of the model selection.
+const HelpLine fileHelpLines[] = {
+    {3, 15, 0, nullptr, "Program: Vertiko", "Program: Vertiko"},
+    {4, 8, 0, creditColour, "Programmer: " AUTHOR_CREDIT, "Naprogramoval: " AUTHOR_CREDIT},
+    {5, 10, 0, white, "Controls:", "Pouzivane klavesy:"},
+    {6, 15, 1, nullptr, "1,2,3...,0 - show file 1 to 10", "1,2,3...,0 - zobrazi subor 1 az 10"},
+    {7, 15, 1, nullptr, "Space, Backspace - next, previous file",
+     "Medzernik, Backspace - dalsi, predosly subor"},
+    {8, 15, 1, nullptr, "U - up axis Z or Y", "U - os nahor Z alebo Y"},
+    {9, 15, 1, nullptr, "P - on/off wire frame", "P - zapne/vypne zaobrazovanie ciar"},
+    {10, 15, 1, nullptr, "L - on/off lighting", "L - zapne/vypne svetlo"},
+    {11, 15, 1, nullptr, "R - reset camera", "R - reset kamery"},
+    {12, 15, 1, nullptr, "H - help", "H - help"},
+};
+
 // The digit keys in the order they are tested; the first one held wins.
 const char selectionOrder[] = "1234567890";
 
@@ -71,10 +88,16 @@ void setupOrthoViewport(int width, int height) {
     glLoadIdentity();
 }
 
-Scene::Scene() {
-    font = new BitmapFont(fontPath, sceneError);
+Scene::Scene(const ViewerOptions& options, FileList* files) {
+    if (options.fontSheet.empty())
+        font = new BitmapFont(resources::builtinFontSheet(), sceneError);
+    else
+        font = new BitmapFont(options.fontSheet.c_str(), sceneError);
     camera = new Camera();
-    for (int i = 0; i < modelCount; ++i) models[i] = new Model(modelPaths[i]);
+    if (files)
+        shelf = new ModelShelf(*files, options.model, options.fitToView);
+    else
+        for (int i = 0; i < modelCount; ++i) models[i] = new Model(modelPaths[i], options.model);
     if (sceneError == 0) initGlState();
 }
 
@@ -82,6 +105,7 @@ Scene::~Scene() {
     delete font;
     delete camera;
     for (int i = 0; i < modelCount; ++i) delete models[i];
+    delete shelf;
     ShowCursor(TRUE);
 }
 
@@ -153,9 +177,13 @@ void Scene::renderFrame() {
     camera->update(fps);
 
     handleSwitchKeys();
-    placeModel();
-    selectModel();
-    drawModel();
+    if (shelf) {
+        drawShownFile();
+    } else {
+        placeModel();
+        selectModel();
+        drawModel();
+    }
 
     glDisable(GL_LIGHTING);
     glColor4f(1, 1, 1, 1);
@@ -181,10 +209,10 @@ void Scene::handleSwitchKeys() {
 
 // The headlight at the eye, then the model transform: T drops the turn that brings the
 // file's Z axis up, S shrinks the model.
-void Scene::placeModel() {
+void Scene::placeModel(bool turnZUp) {
     const GLfloat light[] = {camera->position.x, camera->position.y, camera->position.z, 1.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, light);
-    if (!keys['T']) glRotatef(-90, 1, 0, 0);
+    if (!keys['T'] && turnZUp) glRotatef(-90, 1, 0, 0);
     if (keys['S']) {
         glScalef(modelScale, modelScale, modelScale);
         glEnable(GL_NORMALIZE);
@@ -202,8 +230,20 @@ void Scene::selectModel() {
     }
 }
 
-void Scene::drawModel() {
-    Model* model = models[modelIndex];
+void Scene::drawModel() { draw(models[modelIndex]); }
+
+// The shown file's model is chosen (and imported) before it is placed: its fit and up axis
+// are its own. A model imported now has switched lighting on, which the L switch may not want.
+void Scene::drawShownFile() {
+    shelf->handleKeys();
+    Model* model = shelf->shownModel();
+    if (!lighting) glDisable(GL_LIGHTING);
+    placeModel(!shelf->shownYUp());
+    shelf->applyFit();
+    draw(model);
+}
+
+void Scene::draw(Model* model) {
     if (!model) return;
     if (wireframe)
         model->drawWireframe();
@@ -240,7 +280,10 @@ void Scene::drawHelpPanel() {
     glColor4f(1, 1, 1, 1);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR);
     glEnable(GL_TEXTURE_2D);
-    for (const HelpLine& line : helpLines) {
+    const HelpLine* lines = shelf ? fileHelpLines : helpLines;
+    size_t count = shelf ? std::size(fileHelpLines) : std::size(helpLines);
+    for (size_t i = 0; i < count; ++i) {
+        const HelpLine& line = lines[i];
         if (line.colourBefore) glColor3fv(line.colourBefore);
         const char* text = Settings.english ? line.english : line.slovak;
         font->print(line.column, line.row, text, line.glyphSet);

@@ -1,12 +1,15 @@
 // The top-level object of the viewer: font, timer, camera and the ten models; draws one frame.
 #pragma once
 
+#include "app/options.h"
 #include "platform/win32.h"
 #include "scene/frame_timer.h"
 
 class BitmapFont;
 class Camera;
 class Model;
+class ModelShelf;
+struct FileList;
 
 // Viewport over the whole client area (a height of 0 counts as 1) and an orthographic
 // projection of the configured screen size, whatever the client size.
@@ -20,8 +23,9 @@ public:
     static const int modelCount = 10;
 
     // Builds timer, font, camera and models; sets sceneError when the font sheet or a
-    // texture type fails, and sets the fixed GL state only when nothing failed.
-    Scene();
+    // texture type fails, and sets the fixed GL state only when nothing failed. With files
+    // opened by name their shelf takes the place of the ten models.
+    explicit Scene(const ViewerOptions& options = ViewerOptions(), FileList* files = nullptr);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -49,12 +53,16 @@ public:
     int cursorY = 0;
     int viewWidth = 0;
     int viewHeight = 0;
+    // The files opened by name; null for the demo.
+    ModelShelf* shelf = nullptr;
 
 private:
     void handleSwitchKeys();
-    void placeModel();
+    void placeModel(bool turnZUp = true);
     void selectModel();
     void drawModel();
+    void drawShownFile();
+    void draw(Model* model);
     void drawOverlay();
     void drawHelpPanel();
 };

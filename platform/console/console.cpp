@@ -46,6 +46,7 @@ BOOL WINAPI SetForegroundWindow(HWND) { return FALSE; }
 HWND WINAPI SetFocus(HWND) { return nullptr; }
 HWND WINAPI GetFocus() { return nullptr; }
 BOOL WINAPI GetClientRect(HWND, RECT*) { return FALSE; }
+BOOL WINAPI SetWindowTextA(HWND, LPCSTR) { return FALSE; }
 
 // ---- Display mode ----
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {

@@ -91,6 +91,8 @@ const DEVMODEA& lastDisplayMode();
 const PIXELFORMATDESCRIPTOR& lastPixelFormat();
 const std::vector<CreatedWindow>& createdWindows();
 bool displayModeChanged();
+// The title the current window was last given with SetWindowTextA (empty: none, or no window).
+std::string windowTitle();
 
 // ---- Cursor and clocks ----
 void setCursor(int x, int y);

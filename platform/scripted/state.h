@@ -26,6 +26,7 @@ struct Window {
     int clientWidth;
     int clientHeight;
     bool pixelFormatSet;
+    std::string title = std::string();  // the last SetWindowTextA
 };
 
 struct Context {

@@ -36,6 +36,12 @@ LRESULT sendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace detail
+
+std::string windowTitle() {
+    Window* w = currentWindow();
+    return w ? w->title : std::string();
+}
+
 }  // namespace scripted
 
 HINSTANCE WINAPI GetModuleHandleA(LPCSTR) { return reinterpret_cast<HINSTANCE>(0x400000); }
@@ -148,6 +154,14 @@ BOOL WINAPI GetClientRect(HWND window, RECT* rect) {
     Window* w = findWindow(window);
     if (!w) return FALSE;
     *rect = RECT{0, 0, w->clientWidth, w->clientHeight};
+    return TRUE;
+}
+
+BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text) {
+    log("SetWindowTextA(" + ::text(text) + ")");
+    Window* w = findWindow(window);
+    if (!w) return FALSE;
+    w->title = ::text(text);
     return TRUE;
 }
 

@@ -5,10 +5,8 @@ namespace sdlbackend {
 namespace {
 
 // Virtual keys the program has no name for in its contract.
-const int VK_BACK = 0x08;
 const int VK_TAB = 0x09;
 const int VK_RETURN = 0x0D;
-const int VK_SPACE = 0x20;
 const int VK_END = 0x23;
 const int VK_HOME = 0x24;
 const int VK_INSERT = 0x2D;
@@ -139,6 +137,42 @@ std::string utf8FromCp1250(const char* text) {
         appendUtf8(out, codePoint != 0 ? codePoint : 0xFFFD);
     }
     return out;
+}
+
+namespace {
+
+// Length of the UTF-8 sequence that starts at p, or 0 when it is not a valid one (overlong
+// forms, surrogates and code points past U+10FFFF included).
+int utf8SequenceLength(const unsigned char* p) {
+    if (p[0] < 0x80) return 1;
+    int length = p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC2 ? 2 : 0;
+    if (length == 0 || p[0] > 0xF4) return 0;
+    uint32_t codePoint = p[0] & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        codePoint = codePoint << 6 | (p[i] & 0x3F);
+    }
+    const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codePoint < smallest[length] || codePoint > 0x10FFFF) return 0;
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return 0;
+    return length;
+}
+
+bool isUtf8(const char* text) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        int length = utf8SequenceLength(p);
+        if (length == 0) return false;
+        p += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string utf8Title(const char* text) {
+    if (text == nullptr) return std::string();
+    return isUtf8(text) ? std::string(text) : utf8FromCp1250(text);
 }
 
 DisplayModeAnswer answerDisplayChange(const DEVMODEA& request, DWORD flags,

@@ -28,6 +28,9 @@ KeyMessage keyMessageOf(int virtualKey, bool pressed, bool repeat, Uint16 modifi
 
 // Windows-1250 bytes as UTF-8; the five unassigned bytes become U+FFFD.
 std::string utf8FromCp1250(const char* text);
+// A window title: text that is valid UTF-8 already (a file name, as file systems hold them)
+// stays as it is; anything else is read as Windows-1250.
+std::string utf8Title(const char* text);
 
 // What ChangeDisplaySettingsA answers for a full-screen request, given the modes the display
 // offers. A real depth (8, 15, 16, 24 or 32 bits) is met by whatever depth the display has at

@@ -231,6 +231,14 @@ BOOL WINAPI GetClientRect(HWND handle, RECT* rect) {
     return TRUE;
 }
 
+BOOL WINAPI SetWindowTextA(HWND handle, LPCSTR text) {
+    Window* window = findWindow(handle);
+    if (window == nullptr) return FALSE;
+    window->title = utf8Title(text);
+    if (window->sdl != nullptr) SDL_SetWindowTitle(window->sdl, window->title.c_str());
+    return TRUE;
+}
+
 // The mode is checked against what the display offers here and taken by the next full-screen
 // window when SetPixelFormat makes it.
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {

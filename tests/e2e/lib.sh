@@ -98,10 +98,11 @@ write_settings() {
   printf '%s\n' "$@" >"$E2E_DIR/run/data/init.txt"
 }
 
+# Starts the viewer in the working folder, with the arguments given (none: the demo).
 start_vertiko() {
   E2E_LOG="$E2E_DIR/vertiko.log"
   mkdir -p "$E2E_DIR/run"
-  (cd "$E2E_DIR/run" && exec "$VERTIKO") >"$E2E_LOG" 2>&1 &
+  (cd "$E2E_DIR/run" && exec "$VERTIKO" "$@") >"$E2E_LOG" 2>&1 &
   vertiko_pid=$!
   note "vertiko started (pid $vertiko_pid)"
 }

@@ -47,6 +47,25 @@ TEST(Cp1250ToUtf8, TextsOfTheProgram) {
     EXPECT_EQ(utf8FromCp1250(nullptr), "");
 }
 
+// Titles name files by their bytes: UTF-8 names stay, anything else is read as Windows-1250.
+TEST(WindowTitles, Utf8StaysOtherBytesAreWindows1250) {
+    const struct {
+        const char* title;
+        const char* shown;
+    } cases[] = {
+        {"Vertiko - plain.3ds", "Vertiko - plain.3ds"},
+        {"Vertiko - \xC3\xA9t\xC3\xA9.3ds", "Vertiko - \xC3\xA9t\xC3\xA9.3ds"},  // UTF-8 e-acute
+        {"Vertiko - \xF0\x9F\x98\x80.3ds", "Vertiko - \xF0\x9F\x98\x80.3ds"},    // four bytes
+        {"Vertiko - \xE8.3ds", "Vertiko - \xC4\x8D.3ds"},       // a lone 0xE8 is Windows-1250
+        {"Vertiko - \xFF\xFE.3ds", "Vertiko - \xCB\x99\xC5\xA3.3ds"},
+        {"\xC0\x80", "\xC5\x94\xE2\x82\xAC"},                 // an overlong NUL is not UTF-8
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},   // nor is a surrogate
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shown, utf8Title(c.title)) << c.title;
+    EXPECT_EQ("", utf8Title(nullptr));
+}
+
 struct KeyCase {
     SDL_Keycode key;
     SDL_Scancode position;

@@ -376,4 +376,65 @@ TEST_F(ModelTest, CornerBeyondTheTextureCoordinatesSendsNone) {
     EXPECT_TRUE(colorNear(frame.rgbAt(16, 48), 0xFF0000));
 }
 
+// ---- What a model's import met, and where it is told ----
+
+struct LoadCase {
+    const char* what;
+    bool written;
+    tds::Bytes bytes;
+    bool messageBoxes;
+    ModelLoadProblem problem;
+    const char* told;  // the start of the box's text, or what standard error holds
+};
+PRINT_CASE_AS_WHAT(LoadCase)
+
+tds::Bytes versionFour() {
+    using namespace tds;
+    Bytes editor = chunk(EDITOR_DATA, chunk(MESH_VERSION, u32(3)));
+    return chunk(PRIMARY, {chunk(FILE_VERSION, u32(4)), editor});
+}
+
+const tds::Bytes plainText = {'h', 'e', 'l', 'l', 'o'};
+
+const LoadCase loadCases[] = {
+    {"missing in a box", false, {}, true, ModelLoadProblem::CannotOpen, "Unable to find the file"},
+    {"missing on stderr", false, {}, false, ModelLoadProblem::CannotOpen, "Unable to find the file"},
+    {"text on stderr", true, plainText, false, ModelLoadProblem::NotA3ds, "Unable to load PRIMARY"},
+    {"text in a box", true, plainText, true, ModelLoadProblem::NotA3ds, "Unable to load PRIMARY"},
+    {"empty on stderr", true, {}, false, ModelLoadProblem::NotA3ds, "Unable to load PRIMARY"},
+    {"newer version on stderr", true, versionFour(), false, ModelLoadProblem::None,
+     "This 3DS file is over version 3"},
+};
+
+class ModelLoadProblems : public ModelTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(ModelLoadProblems, AreNotedAndToldInABoxOrOnStandardError) {
+    const LoadCase& c = GetParam();
+    if (c.written) folder.write("data/model/it.3ds", c.bytes);
+    ModelOptions options;
+    options.messageBoxes = c.messageBoxes;
+    testing::internal::CaptureStderr();
+    Model model("data/model/it.3ds", options);
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.problem, model.loadProblem());
+    if (c.messageBoxes) {
+        ASSERT_EQ(1u, scripted::boxes().size());
+        EXPECT_EQ(0u, scripted::boxes()[0].text.find(c.told)) << scripted::boxes()[0].text;
+        EXPECT_EQ("", errors);
+    } else {
+        EXPECT_TRUE(scripted::boxes().empty());
+        EXPECT_NE(std::string::npos, errors.find(c.told)) << errors;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ModelLoadProblems, ::testing::ValuesIn(loadCases), NameByWhat());
+
+TEST_F(ModelTest, AGoodFileHasNoLoadProblem) {
+    folder.write("data/model/it.3ds",
+                 tds::modelFile({material("Red", {255, 0, 0})}, {square({{"Red", {0, 1}}})}));
+    Model model("data/model/it.3ds", fileModelOptions());
+    EXPECT_EQ(ModelLoadProblem::None, model.loadProblem());
+    EXPECT_EQ(1, model.modelData.objectCount);
+}
+
 }  // namespace

@@ -13,7 +13,7 @@ Record& record() {
 
 }  // namespace standin
 
-Scene::Scene() {
+Scene::Scene(const ViewerOptions&, FileList*) {
     standin::Record& r = standin::record();
     ++r.constructed;
     r.callsAtConstruction.push_back(scripted::calls());

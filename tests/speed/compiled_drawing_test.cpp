@@ -577,4 +577,79 @@ TEST_F(ListLifetime, AnEmptyModelCompilesNothing) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// ---- The first picture while the compile waits ----
+
+Picture drawnFromArrays(Model& model, const View& view) {
+    beginFrame(view);
+    model.drawSolidFromArrays();
+    Picture picture;
+    picture.state = leftState();
+    glFinish();
+    picture.frame = scripted::readFrame();
+    return picture;
+}
+
+// The solid picture from the arrays equals the one drawn call by call, from every view, and
+// leaves the same current state.
+void expectArraysMatchImmediate(Model& model) {
+    for (const View& view : views) {
+        SCOPED_TRACE(view.what);
+        Picture immediate = drawn(model, view, Mode::solid, false);
+        Picture arrays = drawnFromArrays(model, view);
+        EXPECT_GE(coveredPixels(immediate.frame), minimumCoveredPixels);
+        EXPECT_TRUE(samePixels(immediate.frame, arrays.frame));
+        expectSameState(immediate.state, arrays.state);
+    }
+}
+
+class FirstPictureOfADemoModel : public CompiledDrawing,
+                                 public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstPictureOfADemoModel, FromTheArraysEqualsTheImmediateOne) {
+    std::error_code error;
+    std::filesystem::current_path(VERTIKO_DEMO_RUN_DIR, error);
+    ASSERT_FALSE(error) << "no demo data folder";
+    Model model((std::string("data/model/") + demo::modelFiles[GetParam()]).c_str());
+    ASSERT_GT(model.modelData.objectCount, 0);
+    expectArraysMatchImmediate(model);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, FirstPictureOfADemoModel, ::testing::Range(0, demo::modelCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return demoName(info.param);
+                         });
+
+class FirstPictureOfAFixture : public FixtureFolder,
+                               public ::testing::WithParamInterface<FixtureCase> {};
+
+TEST_P(FirstPictureOfAFixture, FromTheArraysEqualsTheImmediateOne) {
+    Model model(write(GetParam().build()).c_str());
+    ASSERT_GT(model.modelData.objectCount, 0);
+    expectArraysMatchImmediate(model);
+}
+
+const FixtureCase firstPictureCases[] = {
+    {"textured", texturedObjects, Mode::solid},
+    {"coloured", colouredObjects, Mode::solid},
+    {"degenerate", degenerateObjects, Mode::solid},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FirstPictureOfAFixture, ::testing::ValuesIn(firstPictureCases),
+                         NameByWhat());
+
+TEST_F(ListLifetime, WaitingForTheSecondDrawTheFirstComesFromTheArrays) {
+    Model model(write(colouredObjects()).c_str());
+    model.compileAtSecondDraw = true;
+    Picture first = drawn(model, views[0], Mode::solid, true);
+    EXPECT_EQ(model.solidList, 0u) << "the first draw compiled";
+    Picture second = drawn(model, views[0], Mode::solid, true);
+    ASSERT_NE(model.solidList, 0u);
+    EXPECT_TRUE(samePixels(first.frame, second.frame));
+    // The wire frame waits the same way, on its own first draw.
+    drawn(model, views[0], Mode::wireframe, true);
+    EXPECT_EQ(model.wireframeList, 0u);
+    drawn(model, views[0], Mode::wireframe, true);
+    EXPECT_NE(model.wireframeList, 0u);
+}
+
 }  // namespace

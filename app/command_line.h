@@ -1,0 +1,30 @@
+// The command line: vertiko [--help] [--version] [PATH...].
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+struct CommandLine {
+    // false: the program ends at once with exitCode (help, version, a usage error, nothing to
+    // open); true: the viewer runs with options.
+    bool run = false;
+    int exitCode = 0;
+    ViewerOptions options;
+};
+
+// Reads the arguments (argv[0] is the program). Help and version go to out; usage errors and
+// every path that yields no file go to err, one line each.
+CommandLine readCommandLine(int argc, char** argv, FILE* out, FILE* err);
+
+// The .3ds files a path stands for: the file itself when it is a regular file, a folder's
+// regular files whose names end in .3ds in any letter case, in name order ignoring case.
+// A path that yields nothing is named on err with the reason.
+std::vector<std::string> modelFilesOf(const std::string& path, FILE* err);
+// The files of all the paths, in the order given.
+std::vector<std::string> modelFilesOf(const std::vector<std::string>& paths, FILE* err);
+
+// The version the build was configured with, "X.Y.Z".
+const char* vertikoVersion();

@@ -1,0 +1,32 @@
+// Everything that differs between the demo and files opened by name, read once from the command
+// line and handed down. The demo is the default value.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/model_options.h"
+
+struct ViewerOptions {
+    // The files to show, in order; empty: the demo's ten models under data/model/.
+    std::vector<std::string> modelPaths;
+    // The start-up settings file, and what its absence means: the demo asks the full-screen
+    // question; files opened by name start in a window without asking.
+    std::string settingsPath = "data/init.txt";
+    bool askWhenNoSettings = true;
+    // The overlay's glyph sheet; empty: the sheet built into the program.
+    std::string fontSheet = "data/font.bmp";
+    // How the shown models are read and drawn.
+    ModelOptions model;
+    // Each model centred on its bounding box and scaled to fill the view.
+    bool fitToView = false;
+};
+
+inline ViewerOptions demoOptions() { return ViewerOptions(); }
+
+// $XDG_CONFIG_HOME/vertiko/init.txt, or ~/.config/vertiko/init.txt; empty when neither
+// variable names a folder.
+std::string userSettingsPath();
+
+// The options of files opened by name: the given files, the user's settings.
+ViewerOptions fileOptions(const std::vector<std::string>& paths);

@@ -1,0 +1,68 @@
+// The models of files opened by name: each imported when it is first shown, a few kept loaded,
+// the keys that page through the list, the fitting to the view and the window title.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/file_list.h"
+#include "import3ds/model_data.h"
+#include "model/model_options.h"
+
+class Model;
+
+// Centres a model's bounding box on the origin and scales it so that its bounding sphere
+// fills most of the start camera's view height.
+struct ModelFit {
+    double centre[3] = {0, 0, 0};
+    double scale = 1;
+};
+// The fit of every finite vertex of every object; no change for a model without one.
+ModelFit fitOf(const ModelData& data);
+
+// "Vertiko - NAME", NAME the file's name without its folders, with the problem, if any.
+std::string fileTitle(const std::string& path, ModelLoadProblem problem);
+
+class ModelShelf {
+public:
+    // Models loaded at the same time, at most; the least recently shown one goes first.
+    static constexpr int loadedAtMost = 4;
+
+    ModelShelf(FileList& files, const ModelOptions& options, bool fitToView);
+    ~ModelShelf();
+    ModelShelf(const ModelShelf&) = delete;
+    ModelShelf& operator=(const ModelShelf&) = delete;
+
+    // 1 to 9 and 0 show files 1 to 10 (held, the first in that order wins); Space the next
+    // file, Backspace the one before, both wrapping; U turns the shown file's up axis.
+    void handleKeys();
+    // The shown file's model, imported now when it is not loaded; null when the file could not
+    // be read. Gives the window the shown file's title.
+    Model* shownModel();
+    bool shownYUp() const { return files.yUp[files.shown]; }
+    // The shown model's fit as a modelview transform, with normals renormalised.
+    void applyFit();
+    int loadedCount() const { return int(loaded.size()); }
+
+private:
+    struct Loaded {
+        size_t index;
+        Model* model;  // null: the file is not a regular file
+        ModelLoadProblem problem;
+        ModelFit fit;
+        unsigned long lastShown;
+    };
+
+    FileList& files;
+    ModelOptions modelOptions;
+    bool fitToView;
+    std::vector<Loaded> loaded;
+    unsigned long showings = 0;
+    std::string title;
+
+    Loaded& load(size_t index);
+    Loaded* find(size_t index);
+    void unloadLeastRecentlyShown();
+    void showFile(size_t index) { files.shown = index; }
+    void setTitle(const std::string& newTitle);
+};

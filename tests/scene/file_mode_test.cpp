@@ -1,0 +1,474 @@
+// Files opened by name, through the whole viewer on the scripted platform: settings, the title,
+// the keys that page through the list, fitting to the view, the up axis, F1, problems, drops.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include "app/file_list.h"
+#include "app/globals.h"
+#include "app/options.h"
+#include "app/shell.h"
+#include "platform/scripted/scripted.h"
+#include "scene/model_shelf.h"
+#include "scene/scene.h"
+#include "tests/support/demo_fixture.h"
+#include "tests/support/tds_writer.h"
+
+using scripted::keyDown;
+using scripted::keyUp;
+
+namespace {
+
+const int viewWidth = 800, viewHeight = 600;
+// Off the cursor cross, which stands at the centre.
+const int probeX = 380, probeY = 320;
+
+int channel(unsigned rgb, int i) { return int(rgb >> (16 - 8 * i)) & 0xff; }
+
+unsigned lit(unsigned rgb, float factor) {
+    unsigned out = 0;
+    for (int i = 0; i < 3; ++i) {
+        int v = int(std::lround(channel(rgb, i) * factor));
+        out = out << 8 | unsigned(v > 255 ? 255 : v);
+    }
+    return out;
+}
+
+bool near(unsigned actual, unsigned expected, int tolerance) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(channel(actual, i) - channel(expected, i)) > tolerance) return false;
+    return true;
+}
+
+std::string hex(unsigned rgb) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", rgb);
+    return text;
+}
+
+// The plane a fixture square lies in, in the file's coordinates: y = constant faces the start
+// camera under the default turn (Z up); z = constant faces it with Y up.
+enum class Plane { FacesZUp, FacesYUp };
+
+// A square of 8 x 8 cells centred at (cx, cy, cz) with the given half side, in one colour.
+tds::Bytes squareModel(double cx, double cy, double cz, double half, Plane plane, unsigned rgb) {
+    tds::Mesh mesh;
+    mesh.name = "square";
+    const int cells = 8, side = cells + 1;
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column) {
+            double u = -half + 2 * half * column / cells;
+            double v = -half + 2 * half * row / cells;
+            if (plane == Plane::FacesZUp)
+                mesh.points.push_back({float(cx + u), float(cy), float(cz + v)});
+            else
+                mesh.points.push_back({float(cx + u), float(cy + v), float(cz)});
+        }
+    tds::MaterialGroup group;
+    group.material = "paint";
+    for (int row = 0; row < cells; ++row)
+        for (int column = 0; column < cells; ++column) {
+            uint16_t a = uint16_t(row * side + column), b = uint16_t(a + 1);
+            uint16_t c = uint16_t(a + side + 1), d = uint16_t(a + side);
+            group.faces.push_back(uint16_t(mesh.faces.size()));
+            mesh.faces.push_back({a, b, c});
+            group.faces.push_back(uint16_t(mesh.faces.size()));
+            mesh.faces.push_back({a, c, d});
+        }
+    mesh.groups.push_back(group);
+    tds::Material paint;
+    paint.name = "paint";
+    paint.r = uint8_t(rgb >> 16);
+    paint.g = uint8_t(rgb >> 8);
+    paint.b = uint8_t(rgb);
+    return tds::modelFile({paint}, {mesh});
+}
+
+const unsigned orange = 0xB46414, teal = 0x1478A0, plum = 0x8C3C8C;
+
+// Rows (or columns) from the first to the last one that is not black, along a line.
+struct Extent {
+    int first = -1, last = -1;
+    int length() const { return first < 0 ? 0 : last - first + 1; }
+    double middle() const { return (first + last) / 2.0; }
+};
+
+Extent columnExtent(const scripted::Frame& frame, int x) {
+    Extent e;
+    for (int y = 0; y < frame.height - 20; ++y)  // the frame rate stands in the top rows
+        if (frame.rgbAt(x, y) != 0) {
+            if (e.first < 0) e.first = y;
+            e.last = y;
+        }
+    return e;
+}
+
+Extent rowExtent(const scripted::Frame& frame, int y) {
+    Extent e;
+    for (int x = 0; x < frame.width; ++x)
+        if (frame.rgbAt(x, y) != 0) {
+            if (e.first < 0) e.first = x;
+            e.last = x;
+        }
+    return e;
+}
+
+void saveForViewing(const scripted::Frame& frame, const std::string& what) {
+    const char* folder = std::getenv("VERTIKO_FRAMES_DIR");
+    if (!folder) return;
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test)
+        if (c == '/') c = '-';
+    scripted::saveFrame(frame, std::string(folder) + "/" + test + "-" + what + ".ppm");
+}
+
+// Every title the window was given, in order.
+std::vector<std::string> titles() {
+    std::vector<std::string> all;
+    for (const std::string& call : scripted::callsStartingWith("SetWindowTextA("))
+        all.push_back(call.substr(15, call.size() - 16));
+    return all;
+}
+
+// Display lists past the font's 256 glyph lists, which the font makes first.
+int modelLists() {
+    int count = 0;
+    for (GLuint name = 257; name < 1000; ++name)
+        if (glIsList(name)) ++count;
+    return count;
+}
+
+class FileModeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scripted::reset();
+        ASSERT_TRUE(folder.ok());
+        setenv("XDG_CONFIG_HOME", (folder.path() + "/config").c_str(), 1);
+        // The demo's settings are not read for files opened by name.
+        ASSERT_TRUE(folder.write("data/init.txt", "fullscreen = maybe\nwidth = 1024\n"));
+        scripted::setIdleLimit(200);
+    }
+
+    // Writes a file under the folder, making the folders on its way; returns its name.
+    std::string model(const std::string& name, const tds::Bytes& bytes) {
+        for (size_t slash = name.find('/'); slash != std::string::npos;
+             slash = name.find('/', slash + 1))
+            mkdir((folder.path() + "/" + name.substr(0, slash)).c_str(), 0700);
+        EXPECT_TRUE(tds::writeFile(folder.path() + "/" + name, bytes));
+        return name;
+    }
+
+    int run(const std::vector<std::string>& paths) {
+        ViewerOptions options = fileOptions(paths);
+        options.fontSheet = "data/font.bmp";  // the fixture sheet, whose glyphs are colours
+        return runViewer(GetModuleHandleA(nullptr), options);
+    }
+
+    // The picture and the title that frame `frame` left, just before the next one is drawn.
+    void lookAfter(int frame, scripted::Frame& picture, std::string* title = nullptr) {
+        scripted::atIdle(frame + 1, [&picture, title, frame] {
+            picture = scripted::presentedFrame();
+            saveForViewing(picture, std::to_string(frame));
+            if (title) *title = scripted::windowTitle();
+        });
+    }
+
+    void quitAt(int iteration) { scripted::atIdle(iteration, {keyDown(VK_ESCAPE)}); }
+
+    demo::DemoFolder folder;
+};
+
+}  // namespace
+
+TEST_F(FileModeTest, WithoutASettingsFileAWindowOf800x600OpensWithoutAsking) {
+    std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, orange));
+    quitAt(2);
+    EXPECT_EQ(0, run({a}));
+    EXPECT_TRUE(scripted::boxes().empty());
+    ASSERT_EQ(1u, scripted::createdWindows().size());
+    const scripted::CreatedWindow& window = scripted::createdWindows()[0];
+    EXPECT_EQ(WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, window.style);
+    EXPECT_EQ(800, window.clientWidth);
+    EXPECT_EQ(600, window.clientHeight);
+    EXPECT_FALSE(scripted::displayModeChanged());
+}
+
+TEST_F(FileModeTest, TheUsersSettingsFileIsReadWithTheSameRules) {
+    std::string settings = "Width = 640 // narrow\nheight=480\nfullscreen = maybe\nlanguage = 1\n";
+    model("config/vertiko/init.txt", tds::Bytes(settings.begin(), settings.end()));
+    scripted::answerBoxes({IDNO});
+    std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, orange));
+    quitAt(2);
+    EXPECT_EQ(0, run({a}));
+    ASSERT_EQ(1u, scripted::boxes().size());
+    EXPECT_EQ("Nastavenie obrazovky (pocas behu pomocou F1)", scripted::boxes()[0].caption);
+    ASSERT_EQ(1u, scripted::createdWindows().size());
+    EXPECT_EQ(640, scripted::createdWindows()[0].clientWidth);
+    EXPECT_EQ(480, scripted::createdWindows()[0].clientHeight);
+}
+
+TEST_F(FileModeTest, DigitsSpaceAndBackspacePageThroughTheFilesAndTheTitleFollows) {
+    std::vector<std::string> files;
+    for (int i = 1; i <= 11; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%02d.3ds", i);
+        files.push_back(model(name, squareModel(0, 0, 0, 1, Plane::FacesZUp, orange)));
+    }
+    scripted::atIdle(1, {keyDown(VK_SPACE)});
+    scripted::atIdle(2, {keyUp(VK_SPACE), keyDown(VK_BACK)});
+    scripted::atIdle(3, {keyUp(VK_BACK), keyDown(VK_BACK)});     // wraps to the last file
+    scripted::atIdle(4, {keyUp(VK_BACK), keyDown(VK_SPACE)});    // and back to the first
+    scripted::atIdle(5, {keyUp(VK_SPACE), keyDown('0')});        // file 10
+    scripted::atIdle(7, {keyUp('0'), keyDown('3'), keyDown('7')});  // 3 wins over 7
+    scripted::atIdle(9, {keyUp('3'), keyUp('7')});
+    scripted::atIdle(10, {keyDown(VK_SPACE)});
+    quitAt(12);
+    EXPECT_EQ(0, run(files));
+    std::vector<std::string> expected = {"Vertiko - f01.3ds", "Vertiko - f02.3ds",
+                                         "Vertiko - f01.3ds", "Vertiko - f11.3ds",
+                                         "Vertiko - f01.3ds", "Vertiko - f10.3ds",
+                                         "Vertiko - f03.3ds", "Vertiko - f04.3ds"};
+    EXPECT_EQ(expected, titles());
+    EXPECT_TRUE(scripted::boxes().empty());
+}
+
+TEST_F(FileModeTest, DigitsPastTheEndOfTheListChangeNothing) {
+    std::string a = model("models/a.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, orange));
+    std::string b = model("models/b.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, teal));
+    scripted::atIdle(1, {keyDown('2')});
+    scripted::atIdle(2, {keyUp('2'), keyDown('5')});
+    scripted::atIdle(3, {keyUp('5'), keyDown('0')});
+    quitAt(5);
+    EXPECT_EQ(0, run({a, b}));
+    // The title names the file without its folders.
+    std::vector<std::string> expected = {"Vertiko - a.3ds", "Vertiko - b.3ds"};
+    EXPECT_EQ(expected, titles());
+}
+
+struct FitCase {
+    const char* name;
+    double cx, cy, cz, half;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class FileModeFit : public FileModeTest, public ::testing::WithParamInterface<FitCase> {};
+
+// A square of side s inside its bounding sphere (radius s / sqrt 2), the sphere filling 90 % of
+// what the start camera sees at 5 units: 0.9 * sin(22.5 degrees) * sqrt 2 / (2 tan(22.5
+// degrees)) of the view height, 353 of 600 pixels.
+TEST_P(FileModeFit, TheModelIsCentredAndFillsMostOfTheHeightLitAsAnyOther) {
+    const FitCase& c = GetParam();
+    std::string a = model("a.3ds", squareModel(c.cx, c.cy, c.cz, c.half, Plane::FacesZUp, orange));
+    scripted::Frame picture;
+    lookAfter(2, picture);
+    quitAt(3);
+    EXPECT_EQ(0, run({a}));
+    ASSERT_EQ(viewWidth, picture.width);
+    const double expectedSide =
+        0.9 * std::sin(M_PI / 8) * std::sqrt(2.0) / (2 * std::tan(M_PI / 8)) * viewHeight;
+    Extent vertical = columnExtent(picture, probeX);
+    EXPECT_NEAR(expectedSide, vertical.length(), 3);
+    EXPECT_NEAR(viewHeight / 2.0, vertical.middle(), 1.5);
+    Extent horizontal = rowExtent(picture, probeY);
+    EXPECT_NEAR(expectedSide, horizontal.length(), 3);
+    EXPECT_NEAR(viewWidth / 2.0, horizontal.middle(), 1.5);
+    // Normals stay unit length under the scale: lit as an unscaled model at the centre is,
+    // ambient 0.3 plus the headlight straight on.
+    unsigned centre = picture.rgbAt(probeX, probeY);
+    EXPECT_TRUE(near(centre, lit(orange, 1.3f), 4)) << hex(centre);
+}
+
+const FitCase fitCases[] = {
+    {"TinyFarFromTheOrigin", 120.0, -250.0, 80.0, 0.004},
+    {"Huge", 2.0e5, 1.0e5, -3.0e5, 6.0e4},
+    {"OffCentre", 3.0, 4.0, -2.0, 1.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Models, FileModeFit, ::testing::ValuesIn(fitCases),
+                         [](const ::testing::TestParamInfo<FitCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(FileModeTest, TheFirstPictureDoesNotWaitForTheCompiledListAndMatchesIt) {
+    std::string a = model("a.3ds", squareModel(3, 4, -2, 1, Plane::FacesZUp, orange));
+    scripted::Frame first, compiled, replayed;
+    lookAfter(0, first);
+    lookAfter(1, compiled);
+    lookAfter(2, replayed);
+    int listsAfterFirst = -1, listsAfterSecond = -1;
+    scripted::atIdle(1, [&] { listsAfterFirst = modelLists(); });
+    scripted::atIdle(2, [&] { listsAfterSecond = modelLists(); });
+    quitAt(3);
+    EXPECT_EQ(0, run({a}));
+    EXPECT_EQ(0, listsAfterFirst) << "the first draw compiled";
+    EXPECT_EQ(1, listsAfterSecond);
+    ASSERT_EQ(viewWidth, first.width);
+    EXPECT_TRUE(first.rgb == compiled.rgb);
+    EXPECT_TRUE(first.rgb == replayed.rgb);
+    EXPECT_TRUE(near(first.rgbAt(probeX, probeY), lit(orange, 1.3f), 4));
+}
+
+TEST_F(FileModeTest, UTurnsTheShownFileToYUpAndEachFileKeepsItsAxis) {
+    std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesYUp, orange));
+    std::string b = model("b.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, teal));
+    scripted::Frame edgeOn, turned, other, back;
+    lookAfter(0, edgeOn);
+    scripted::atIdle(1, {keyDown('U')});
+    lookAfter(1, turned);
+    scripted::atIdle(2, {keyUp('U'), keyDown(VK_SPACE)});
+    lookAfter(2, other);
+    scripted::atIdle(3, {keyUp(VK_SPACE), keyDown(VK_BACK)});
+    lookAfter(3, back);
+    quitAt(4);
+    EXPECT_EQ(0, run({a, b}));
+    EXPECT_EQ(0u, edgeOn.rgbAt(probeX, probeY) & 0xFFFFFF) << "seen edge-on with Z up";
+    EXPECT_TRUE(near(turned.rgbAt(probeX, probeY), lit(orange, 1.3f), 4))
+        << hex(turned.rgbAt(probeX, probeY));
+    EXPECT_TRUE(near(other.rgbAt(probeX, probeY), lit(teal, 1.3f), 4)) << "b keeps Z up";
+    EXPECT_TRUE(near(back.rgbAt(probeX, probeY), lit(orange, 1.3f), 4)) << "a kept Y up";
+}
+
+TEST_F(FileModeTest, F1KeepsTheListTheShownFileAndItsUpAxis) {
+    std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, orange));
+    std::string b = model("b.3ds", squareModel(0, 0, 0, 1, Plane::FacesYUp, teal));
+    std::string c = model("c.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, plum));
+    scripted::atIdle(1, {keyDown(VK_SPACE)});
+    scripted::atIdle(2, {keyUp(VK_SPACE), keyDown('U')});
+    scripted::atIdle(3, {keyUp('U'), keyDown(VK_F1)});
+    scripted::Frame recreated, next;
+    std::string recreatedTitle;
+    lookAfter(4, recreated, &recreatedTitle);
+    scripted::atIdle(5, {keyUp(VK_F1), keyDown(VK_SPACE)});
+    scripted::atIdle(6, {keyUp(VK_SPACE), keyDown(VK_SPACE)});
+    lookAfter(6, next);
+    quitAt(7);
+    EXPECT_EQ(0, run({a, b, c}));
+    ASSERT_EQ(2u, scripted::createdWindows().size());
+    EXPECT_EQ("Vertiko - b.3ds", recreatedTitle);
+    EXPECT_TRUE(near(recreated.rgbAt(probeX, probeY), lit(teal, 1.3f), 4))
+        << hex(recreated.rgbAt(probeX, probeY));
+    EXPECT_EQ("Vertiko - a.3ds", titles().back());
+    EXPECT_TRUE(near(next.rgbAt(probeX, probeY), lit(orange, 1.3f), 4)) << "c, then a again";
+}
+
+TEST_F(FileModeTest, FilesThatCannotBeShownNameTheirProblemAndTheViewerGoesOn) {
+    std::string good = model("good.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, orange));
+    ASSERT_TRUE(folder.write("notes.3ds", "plain text, no chunks"));
+    ASSERT_TRUE(folder.write("empty.3ds", ""));
+    ASSERT_EQ(0, mkfifo((folder.path() + "/pipe.3ds").c_str(), 0600));
+    for (int i = 1; i <= 4; ++i) scripted::atIdle(i, {keyDown(VK_SPACE)});
+    scripted::Frame problem;
+    lookAfter(1, problem);
+    quitAt(6);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(0, run({good, "notes.3ds", "gone.3ds", "pipe.3ds", "empty.3ds"}));
+    std::string errors = testing::internal::GetCapturedStderr();
+    std::vector<std::string> expected = {
+        "Vertiko - good.3ds", "Vertiko - notes.3ds (not a .3ds file)",
+        "Vertiko - gone.3ds (cannot be read)", "Vertiko - pipe.3ds (cannot be read)",
+        "Vertiko - empty.3ds (not a .3ds file)"};
+    EXPECT_EQ(expected, titles());
+    EXPECT_TRUE(scripted::boxes().empty());
+    for (const char* name : {"notes.3ds", "gone.3ds", "pipe.3ds", "empty.3ds"})
+        EXPECT_NE(std::string::npos, errors.find(name)) << errors;
+    EXPECT_EQ(0u, problem.rgbAt(probeX, probeY)) << "an empty view";
+}
+
+TEST_F(FileModeTest, OnlyAFewModelsStayLoadedWhilePagingThroughManyFiles) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 9; ++i)
+        files.push_back(model("m" + std::to_string(i) + ".3ds",
+                              squareModel(0, 0, 0, 1, Plane::FacesZUp, i % 2 ? orange : teal)));
+    int mostLoaded = 0;
+    for (int i = 1; i <= 12; ++i) {
+        scripted::atIdle(i, {keyDown(i <= 10 ? VK_SPACE : VK_BACK)});
+        scripted::atIdle(i, [&mostLoaded] {
+            if (scene && scene->shelf)
+                mostLoaded = std::max(mostLoaded, scene->shelf->loadedCount());
+        });
+    }
+    scripted::Frame last;
+    lookAfter(12, last);
+    quitAt(14);
+    EXPECT_EQ(0, run(files));
+    EXPECT_EQ(ModelShelf::loadedAtMost, mostLoaded);
+    // Ten steps forward then two back: file 8 (m8 is teal), shown again after it was unloaded.
+    EXPECT_EQ("Vertiko - m8.3ds", titles().back());
+    EXPECT_TRUE(near(last.rgbAt(probeX, probeY), lit(teal, 1.3f), 4));
+}
+
+TEST_F(FileModeTest, DroppedFilesAndFoldersReplaceTheListAndTheFirstIsShown) {
+    std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, orange));
+    model("dropped/y.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, plum));
+    model("dropped/X.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, teal));
+    model("z.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, plum));
+    scripted::atIdle(2, [] { droppedPaths = {"dropped", "missing.3ds", "z.3ds"}; });
+    scripted::Frame dropped;
+    lookAfter(2, dropped);
+    for (int i = 3; i <= 5; ++i) scripted::atIdle(i, {keyDown(VK_SPACE)});
+    quitAt(7);
+    EXPECT_EQ(0, run({a}));
+    std::vector<std::string> expected = {"Vertiko - a.3ds", "Vertiko - X.3ds", "Vertiko - y.3ds",
+                                         "Vertiko - z.3ds", "Vertiko - X.3ds"};
+    EXPECT_EQ(expected, titles());
+    EXPECT_TRUE(near(dropped.rgbAt(probeX, probeY), lit(teal, 1.3f), 4));
+    EXPECT_TRUE(droppedPaths.empty());
+    EXPECT_EQ(1u, scripted::createdWindows().size()) << "the window stays";
+}
+
+TEST_F(FileModeTest, TheHelpPanelListsTheKeysOfFilesInBothLanguages) {
+    ASSERT_TRUE(folder.write("notes.3ds", "no model: the panel over black"));
+    scripted::atIdle(1, {keyDown('H')});
+    scripted::atIdle(2, {keyDown(VK_CONTROL), keyDown('L')});
+    scripted::Frame english, slovak;
+    lookAfter(1, english);
+    lookAfter(2, slovak);
+    quitAt(3);
+    EXPECT_EQ(0, run({"notes.3ds"}));
+    struct Line {
+        int row;
+        char englishFirst, slovakFirst;
+    };
+    // Rows 6 to 8 are the file keys, 9 to 12 the switches and help; glyph set 1, white.
+    const Line lines[] = {{6, '1', '1'}, {7, 'S', 'M'}, {8, 'U', 'U'}, {9, 'P', 'P'},
+                          {11, 'R', 'R'}, {12, 'H', 'H'}};
+    for (const Line& line : lines) {
+        SCOPED_TRACE(testing::Message() << "row " << line.row);
+        unsigned inEnglish = demo::glyphColour(line.englishFirst - 32 + 128);
+        unsigned inSlovak = demo::glyphColour(line.slovakFirst - 32 + 128);
+        unsigned seenEnglish = english.rgbAt(11 * 15 + 3, 584 - 16 * line.row + 8);
+        unsigned seenSlovak = slovak.rgbAt(11 * 15 + 3, 584 - 16 * line.row + 8);
+        EXPECT_TRUE(near(seenEnglish, inEnglish, 3))
+            << hex(seenEnglish) << " not " << hex(inEnglish);
+        EXPECT_TRUE(near(seenSlovak, inSlovak, 3)) << hex(seenSlovak) << " not " << hex(inSlovak);
+    }
+}
+
+TEST(FileModeDemo, ADropOnTheDemoOpensTheDroppedFilesByName) {
+    scripted::reset();
+    demo::DemoFolder folder;
+    ASSERT_TRUE(folder.ok());
+    ASSERT_TRUE(folder.write("data/init.txt", "fullscreen = no\n"));
+    ASSERT_TRUE(tds::writeFile(folder.path() + "/mine.3ds",
+                               squareModel(40, 40, 40, 10, Plane::FacesZUp, orange)));
+    scripted::atIdle(2, [] { droppedPaths = {"mine.3ds"}; });
+    scripted::Frame dropped;
+    scripted::atIdle(4, [&dropped] { dropped = scripted::presentedFrame(); });
+    scripted::atIdle(5, {keyDown(VK_ESCAPE)});
+    char noArguments[] = "";
+    EXPECT_EQ(0, WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOW));
+    std::vector<std::string> expected = {"Vertiko - mine.3ds"};
+    EXPECT_EQ(expected, titles());
+    // Fitted: the model, far from where the demo's camera looks, fills the centre.
+    EXPECT_TRUE(near(dropped.rgbAt(probeX, probeY), lit(orange, 1.3f), 4))
+        << hex(dropped.rgbAt(probeX, probeY));
+}
