@@ -136,6 +136,45 @@ void drawBatchFaces(const MeshObject& object, const FaceBatch& batch, bool textu
     if (!wireframe) glEnd();
 }
 
+// The corners of the batch's drawable faces, three to a face, in face order.
+std::vector<GLuint> cornerIndices(const MeshObject& object, const FaceBatch& batch) {
+    std::vector<GLuint> corners;
+    corners.reserve(batch.faces.size() * 3);
+    for (int32_t f : batch.faces) {
+        const Face& face = object.faces[f];
+        if (!faceInRange(object, face)) continue;
+        for (int32_t index : face.vertexIndex) corners.push_back(GLuint(index));
+    }
+    return corners;
+}
+
+// The filled faces from the object's arrays in one call, as drawBatchFaces sends them corner by
+// corner. Only where that gives the same picture: a textured object needs a coordinate for
+// every vertex. The last corner's normal and coordinate are sent again afterwards, since the
+// arrays leave the current ones undefined.
+bool drawBatchFromArrays(const MeshObject& object, const FaceBatch& batch, bool textured) {
+    bool withCoordinates = textured && object.texVerts;
+    if (withCoordinates && object.numTexVerts < object.numVerts) return false;
+    std::vector<GLuint> corners = cornerIndices(object, batch);
+    if (corners.empty()) return true;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(Vec3), object.verts);
+    glNormalPointer(GL_FLOAT, sizeof(Vec3), object.normals);
+    if (withCoordinates) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Vec2), object.texVerts);
+    }
+    glDrawElements(GL_TRIANGLES, GLsizei(corners.size()), GL_UNSIGNED_INT, corners.data());
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    const GLuint last = corners.back();
+    glNormal3f(object.normals[last].x, object.normals[last].y, object.normals[last].z);
+    if (withCoordinates) glTexCoord2f(object.texVerts[last].u, object.texVerts[last].v);
+    return true;
+}
+
 void restoreFrameState() {
     const GLfloat noSpecular[4] = {0, 0, 0, 1};
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, noSpecular);
@@ -173,13 +212,15 @@ std::vector<FaceBatch> planFaceBatches(const ModelData& modelData) {
 }
 
 void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,
-                     const std::vector<MaterialTexture>& textures, bool wireframe) {
+                     const std::vector<MaterialTexture>& textures, bool wireframe,
+                     bool fromArrays) {
     if (batches.empty()) return;  // nothing to draw, and no state to change
     glDisable(GL_COLOR_MATERIAL);
     for (const FaceBatch& batch : batches) {
         const MeshObject& object = modelData.objects[size_t(batch.object)];
         setBatchState(modelData, batch, textures);
         bool textured = textureOf(textures, batch.material).name != 0;
+        if (fromArrays && !wireframe && drawBatchFromArrays(object, batch, textured)) continue;
         drawBatchFaces(object, batch, textured, wireframe);
     }
     restoreFrameState();

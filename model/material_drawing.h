@@ -35,9 +35,11 @@ std::vector<FaceBatch> planFaceBatches(const ModelData& modelData);
 // Draws the batches as filled triangles or as face outlines, then puts back the GL state the
 // rest of the frame expects (colour material on, no blending, depth writes, no alpha test,
 // one-sided lighting, an identity texture matrix, no specular reflection). Without batches it
-// makes no GL call.
+// makes no GL call. fromArrays: filled faces go from the objects' arrays where that gives the
+// same picture (faster for one picture; a display list is quicker compiled call by call).
 void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,
-                     const std::vector<MaterialTexture>& textures, bool wireframe);
+                     const std::vector<MaterialTexture>& textures, bool wireframe,
+                     bool fromArrays = false);
 
 // For files opened by name: each material's texture found near the model file and told by
 // its content. A texture that is missing or cannot be read leaves the material untextured and

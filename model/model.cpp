@@ -279,7 +279,8 @@ void Model::drawWireframeImmediate() {
 }
 
 void Model::drawSolidFromArrays() {
-    if (options.materialGroups) return drawFaceBatches(modelData, faceBatches, materialTextures, false);
+    if (options.materialGroups)
+        return drawFaceBatches(modelData, faceBatches, materialTextures, false, true);
     for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
         const MeshObject& object = modelData.objects[i];
         setObjectState(object, textureIds);

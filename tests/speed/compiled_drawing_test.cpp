@@ -623,7 +623,8 @@ class FirstPictureOfAFixture : public FixtureFolder,
                                public ::testing::WithParamInterface<FixtureCase> {};
 
 TEST_P(FirstPictureOfAFixture, FromTheArraysEqualsTheImmediateOne) {
-    Model model(write(GetParam().build()).c_str());
+    ModelOptions options = GetParam().byName ? fileModelOptions() : ModelOptions();
+    Model model(write(GetParam().build()).c_str(), options);
     ASSERT_GT(model.modelData.objectCount, 0);
     expectArraysMatchImmediate(model);
 }
@@ -632,6 +633,8 @@ const FixtureCase firstPictureCases[] = {
     {"textured", texturedObjects, Mode::solid},
     {"coloured", colouredObjects, Mode::solid},
     {"degenerate", degenerateObjects, Mode::solid},
+    {"material groups by name", materialGroupObjects, Mode::solid, true},
+    {"degenerate by name", degenerateObjects, Mode::solid, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FirstPictureOfAFixture, ::testing::ValuesIn(firstPictureCases),
