@@ -48,6 +48,7 @@ bool hasPictureExtension(const std::string& name) {
 }
 
 std::string joined(const std::string& folder, const std::string& name) {
+    if (name.empty()) return folder.empty() ? "." : folder;
     if (folder.empty() || folder == ".") return name;
     return folder + "/" + name;
 }

@@ -85,12 +85,19 @@ TEST(TextureLookupPaths, ResultsJoinTheModelsFolder) {
     EXPECT_EQ(textureLookupPath("truck.3ds", "x.tga"), "x.tga");
 }
 
-TEST(TextureLookupPaths, AModelInTheWorkingFolderLooksBesideIt) {
+TEST(TextureLookupPaths, AModelInTheWorkingFolderLooksInItAndBesideIt) {
     TempFolder folder;
     folder.write("models/m.3ds", "model");
+    folder.write("models/Wood.JPG", "picture");
+    folder.write("models/maps/stone.png", "picture");
     folder.write("textures/x.tga", "picture");
     ASSERT_EQ(chdir("models"), 0);
-    EXPECT_EQ(findTextureNearModel("m.3ds", "X.TGA"), "../textures/x.tga");
+    for (const char* model : {"m.3ds", "./m.3ds"}) {
+        SCOPED_TRACE(model);
+        EXPECT_EQ(findTextureNearModel(model, "WOOD.JPG"), "Wood.JPG");
+        EXPECT_EQ(findTextureNearModel(model, "stone.bmp"), "maps/stone.png");
+        EXPECT_EQ(findTextureNearModel(model, "X.TGA"), "../textures/x.tga");
+    }
     ASSERT_EQ(chdir(".."), 0);
 }
 
