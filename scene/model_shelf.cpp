@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "app/globals.h"
 #include "model/model.h"
@@ -35,6 +37,16 @@ const char* problemText(ModelLoadProblem problem) {
     case ModelLoadProblem::None: break;
     }
     return "";
+}
+
+// Every texture of the model: those of the table and, for materials past it or drawn by
+// material groups, those of the materials (shared names are deleted once, unknown ones ignored).
+void deleteTexturesOf(const Model& model) {
+    std::vector<GLuint> names(std::begin(model.textureIds), std::end(model.textureIds));
+    for (const MaterialTexture& texture : model.materialTextures) names.push_back(texture.name);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    glDeleteTextures(GLsizei(names.size()), names.data());
 }
 
 }  // namespace
@@ -153,8 +165,7 @@ void ModelShelf::unloadLeastRecentlyShown() {
     for (size_t i = 1; i < loaded.size(); ++i)
         if (loaded[i].lastShown < loaded[oldest].lastShown) oldest = i;
     if (Model* model = loaded[oldest].model) {
-        glDeleteTextures(GLsizei(sizeof model->textureIds / sizeof model->textureIds[0]),
-                         model->textureIds);
+        deleteTexturesOf(*model);
         delete model;
     }
     loaded.erase(loaded.begin() + long(oldest));

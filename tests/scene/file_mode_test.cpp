@@ -16,10 +16,12 @@
 #include "app/globals.h"
 #include "app/options.h"
 #include "app/shell.h"
+#include "model/model.h"
 #include "platform/scripted/scripted.h"
 #include "scene/model_shelf.h"
 #include "scene/scene.h"
 #include "tests/support/demo_fixture.h"
+#include "tests/support/image_writer.h"
 #include "tests/support/tds_writer.h"
 
 using scripted::keyDown;
@@ -59,7 +61,9 @@ std::string hex(unsigned rgb) {
 enum class Plane { FacesZUp, FacesYUp };
 
 // A square of 8 x 8 cells centred at (cx, cy, cz) with the given half side, in one colour.
-tds::Bytes squareModel(double cx, double cy, double cz, double half, Plane plane, unsigned rgb) {
+// With a texture, the square's material comes after `unusedBefore` materials that no face uses.
+tds::Bytes squareModel(double cx, double cy, double cz, double half, Plane plane, unsigned rgb,
+                       const std::string& texture = std::string(), int unusedBefore = 0) {
     tds::Mesh mesh;
     mesh.name = "square";
     const int cells = 8, side = cells + 1;
@@ -89,7 +93,11 @@ tds::Bytes squareModel(double cx, double cy, double cz, double half, Plane plane
     paint.r = uint8_t(rgb >> 16);
     paint.g = uint8_t(rgb >> 8);
     paint.b = uint8_t(rgb);
-    return tds::modelFile({paint}, {mesh});
+    paint.textureFile = texture;
+    std::vector<tds::Material> materials(static_cast<size_t>(unusedBefore));
+    for (int i = 0; i < unusedBefore; ++i) materials[size_t(i)].name = "unused" + std::to_string(i);
+    materials.push_back(paint);
+    return tds::modelFile(materials, {mesh});
 }
 
 const unsigned orange = 0xB46414, teal = 0x1478A0, plum = 0x8C3C8C;
@@ -404,6 +412,34 @@ TEST_F(FileModeTest, OnlyAFewModelsStayLoadedWhilePagingThroughManyFiles) {
     // Ten steps forward then two back: file 8 (m8 is teal), shown again after it was unloaded.
     EXPECT_EQ("Vertiko - m8.3ds", titles().back());
     EXPECT_TRUE(near(last.rgbAt(probeX, probeY), lit(teal, 1.3f), 4));
+}
+
+// The textured material is the 101st: past the table of a hundred that the demo's drawing uses.
+TEST_F(FileModeTest, AModelLeavingTheShelfTakesItsTexturesWithIt) {
+    imagefile::Picture picture;
+    picture.width = picture.height = 2;
+    picture.rgb.assign(12, 200);
+    ASSERT_TRUE(imagefile::writeBytes(folder.path() + "/wood.bmp", imagefile::bmp24(picture)));
+    std::vector<std::string> files;
+    for (int i = 0; i < ModelShelf::loadedAtMost + 1; ++i)
+        files.push_back(model("m" + std::to_string(i) + ".3ds",
+                              squareModel(0, 0, 0, 1, Plane::FacesZUp, orange, "wood.bmp", 100)));
+    GLuint firstTexture = 0;
+    GLboolean aliveWhileShown = GL_FALSE, aliveAfterLeaving = GL_TRUE;
+    scripted::atIdle(2, [&] {
+        Model* shown = scene->shelf->shownModel();
+        ASSERT_EQ(101u, shown->materialTextures.size());
+        firstTexture = shown->materialTextures[100].name;
+        aliveWhileShown = glIsTexture(firstTexture);
+    });
+    for (int i = 3; i < 3 + ModelShelf::loadedAtMost; ++i) scripted::atIdle(i, {keyDown(VK_SPACE)});
+    const int after = 4 + ModelShelf::loadedAtMost;
+    scripted::atIdle(after, [&] { aliveAfterLeaving = glIsTexture(firstTexture); });
+    quitAt(after + 1);
+    EXPECT_EQ(0, run(files));
+    EXPECT_NE(0u, firstTexture);
+    EXPECT_EQ(GL_TRUE, aliveWhileShown);
+    EXPECT_EQ(GL_FALSE, aliveAfterLeaving) << "the first model's texture outlived it";
 }
 
 TEST_F(FileModeTest, DroppedFilesAndFoldersReplaceTheListAndTheFirstIsShown) {
