@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "model/array_drawing.h"
+
 namespace {
 
 struct Rgba {
@@ -157,18 +159,7 @@ bool drawBatchFromArrays(const MeshObject& object, const FaceBatch& batch, bool 
     if (withCoordinates && object.numTexVerts < object.numVerts) return false;
     std::vector<GLuint> corners = cornerIndices(object, batch);
     if (corners.empty()) return true;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(Vec3), object.verts);
-    glNormalPointer(GL_FLOAT, sizeof(Vec3), object.normals);
-    if (withCoordinates) {
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(Vec2), object.texVerts);
-    }
-    glDrawElements(GL_TRIANGLES, GLsizei(corners.size()), GL_UNSIGNED_INT, corners.data());
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    drawCornersFromArrays(object, withCoordinates, corners.data(), GLsizei(corners.size()));
     const GLuint last = corners.back();
     glNormal3f(object.normals[last].x, object.normals[last].y, object.normals[last].z);
     if (withCoordinates) glTexCoord2f(object.texVerts[last].u, object.texVerts[last].v);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "model/array_drawing.h"
 #include "model/textures.h"
 
 namespace {
@@ -195,18 +196,10 @@ void drawObjectFromArrays(const ModelData& modelData, const MeshObject& object) 
     bool textured = drawsTextured(object) && object.texVerts;
     if (const uint8_t* color = cornerColor(modelData, object))
         glColor3ub(color[0], color[1], color[2]);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(Vec3), object.verts);
-    glNormalPointer(GL_FLOAT, sizeof(Vec3), object.normals);
-    if (textured) {
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(Vec2), object.texVerts);
-    }
-    glDrawElements(GL_TRIANGLES, GLsizei(object.numFaces) * 3, GL_UNSIGNED_INT, object.faces);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    // A face is three int32 corners, all in range (drawsFromArrays), so the face list is the
+    // index list.
+    drawCornersFromArrays(object, textured, reinterpret_cast<const GLuint*>(object.faces),
+                          GLsizei(object.numFaces) * 3);
     sendAttributes(modelData, object, object.faces[object.numFaces - 1].vertexIndex[2]);
 }
 
