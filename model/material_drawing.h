@@ -44,5 +44,10 @@ void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& b
 // For files opened by name: each material's texture found near the model file and told by
 // its content. A texture that is missing or cannot be read leaves the material untextured and
 // writes one line on standard error, once for each stored name.
+// The decoded pictures of one model take at most pictureBytes together; the textures past that
+// are left out (with their line), so that a file naming a huge picture thousands of times
+// cannot take all memory. A picture found that cannot be read is tried once.
+const uint64_t pictureBytesPerModel = 512ull << 20;
 std::vector<MaterialTexture> loadNearModelTextures(const std::string& modelPath,
-                                                   const ModelData& modelData);
+                                                   const ModelData& modelData,
+                                                   uint64_t pictureBytes = pictureBytesPerModel);

@@ -47,42 +47,60 @@ void report(const std::string& modelPath, const std::string& stored, const std::
                  modelPath.c_str(), stored.c_str(), what.c_str());
 }
 
+// What the textures of one model have found and spent so far.
+struct TextureLoading {
+    TextureFolders folders;
+    std::set<std::string> reported;                  // stored names already on standard error
+    std::set<std::string> unreadable;                // files found that could not be read
+    std::map<std::string, MaterialTexture> shared;   // files uploaded at their full amount
+    uint64_t bytesLimit;
+    uint64_t bytesLeft;
+};
+
 // Reads and uploads the picture of one material. False after its line on standard error.
-bool loadOne(const std::string& modelPath, const MaterialInfo& material, std::set<std::string>& reported,
-             std::map<std::string, MaterialTexture>& shared, MaterialTexture& texture) {
+bool loadOne(const std::string& modelPath, const MaterialInfo& material, TextureLoading& loading,
+             MaterialTexture& texture) {
     std::string stored = storedName(material.textureFile);
-    std::string found = findTextureNearModel(modelPath, stored);
+    std::string found = loading.folders.find(stored);
     std::string problem;
     Picture picture;
     if (found.empty()) {
         problem = "is not found near the model";
-    } else if (shared.count(found) && material.mapAmount >= 1) {
-        texture = shared[found];
+    } else if (loading.shared.count(found) && material.mapAmount >= 1) {
+        texture = loading.shared[found];
         return true;
+    } else if (loading.unreadable.count(found)) {
+        problem = "(" + found + ") cannot be read";
     } else if (!readPictureFile(textureLookupPath(modelPath, found), picture, problem)) {
+        loading.unreadable.insert(found);
         problem = "(" + found + ") " + problem;
+    } else if (picture.pixels.size() > loading.bytesLeft) {
+        problem = "(" + found + ") is left out: the model's pictures would take more than " +
+                  std::to_string(loading.bytesLimit) + " bytes";
+        loading.bytesLeft = 0;
     }
     if (!problem.empty()) {
-        if (reported.insert(stored).second) report(modelPath, stored, problem);
+        if (loading.reported.insert(stored).second) report(modelPath, stored, problem);
         return false;
     }
+    loading.bytesLeft -= picture.pixels.size();
     if (material.mapAmount < 1) mixWithDiffuse(picture, material.color, material.mapAmount);
     texture = upload(picture);
-    if (material.mapAmount >= 1) shared[found] = texture;
+    if (material.mapAmount >= 1) loading.shared[found] = texture;
     return true;
 }
 
 }  // namespace
 
 std::vector<MaterialTexture> loadNearModelTextures(const std::string& modelPath,
-                                                   const ModelData& modelData) {
+                                                   const ModelData& modelData,
+                                                   uint64_t pictureBytes) {
     std::vector<MaterialTexture> textures(modelData.materials.size());
-    std::set<std::string> reported;
-    std::map<std::string, MaterialTexture> shared;
+    TextureLoading loading{TextureFolders(modelPath), {}, {}, {}, pictureBytes, pictureBytes};
     for (size_t i = 0; i < modelData.materials.size(); ++i) {
         const MaterialInfo& material = modelData.materials[i];
         if (material.textureFile[0] == 0) continue;
-        loadOne(modelPath, material, reported, shared, textures[i]);
+        loadOne(modelPath, material, loading, textures[i]);
     }
     return textures;
 }

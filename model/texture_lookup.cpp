@@ -77,16 +77,27 @@ bool isFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The entry of folder called name, exact spelling first, else the first ignoring case that
-// passes accept; empty when none does.
-template <typename Accept>
-std::string entryNamed(const std::string& folder, const std::vector<std::string>& entries,
-                       const std::string& name, Accept accept) {
-    if (std::find(entries.begin(), entries.end(), name) != entries.end() && accept(joined(folder, name)))
-        return name;
-    for (const std::string& entry : entries)
-        if (equalIgnoringCase(entry, name) && accept(joined(folder, entry))) return entry;
+// The folder of base called name: the exact spelling first, else the first entry by name that
+// matches ignoring case; empty when none is a folder.
+std::string folderNamed(const std::string& base, const std::string& name) {
+    if (isFolder(joined(base, name))) return name;
+    for (const std::string& entry : entriesOf(base))
+        if (equalIgnoringCase(entry, name) && isFolder(joined(base, entry))) return entry;
     return std::string();
+}
+
+// The first of the candidates, in their order, that is a regular file in folder.
+std::string firstRegularFile(const std::string& folder, const std::vector<std::string>* candidates) {
+    if (!candidates) return std::string();
+    for (const std::string& entry : *candidates)
+        if (isRegularFile(joined(folder, entry))) return entry;
+    return std::string();
+}
+
+template <typename Map>
+const std::vector<std::string>* listed(const Map& map, const std::string& key) {
+    auto found = map.find(key);
+    return found == map.end() ? nullptr : &found->second;
 }
 
 // The search folders as they exist on disk, each relative to the model's folder ("" for the
@@ -103,7 +114,7 @@ std::vector<std::string> existingSearchFolders(const std::string& modelFolder) {
         std::string base = beside ? "../" : "";
         std::string name = beside ? relative.substr(3) : relative;
         std::string baseFolder = beside ? joined(modelFolder, "..") : modelFolder;
-        std::string entry = entryNamed(baseFolder, entriesOf(baseFolder), name, isFolder);
+        std::string entry = folderNamed(baseFolder, name);
         if (!entry.empty()) found.push_back(base + entry);
     }
     return found;
@@ -123,22 +134,38 @@ std::string textureLookupPath(const std::string& modelPath, const std::string& r
 }
 
 std::string findTextureNearModel(const std::string& modelPath, const std::string& storedName) {
+    return TextureFolders(modelPath).find(storedName);
+}
+
+TextureFolders::TextureFolders(const std::string& modelPath) {
+    const std::string modelFolder = modelFolderOf(modelPath);
+    for (const std::string& relative : existingSearchFolders(modelFolder)) {
+        Folder folder;
+        folder.relative = relative;
+        folder.path = joined(modelFolder, relative);
+        for (const std::string& entry : entriesOf(folder.path)) {
+            folder.names.insert(entry);
+            folder.byLoweredName[lowered(entry)].push_back(entry);
+            if (hasPictureExtension(entry)) folder.byLoweredStem[lowered(stemOf(entry))].push_back(entry);
+        }
+        folders.push_back(std::move(folder));
+    }
+}
+
+std::string TextureFolders::find(const std::string& storedName) const {
     std::string name = lastComponent(storedName);
     if (name.empty()) return std::string();
-    const std::string modelFolder = modelFolderOf(modelPath);
-    std::vector<std::string> folders = existingSearchFolders(modelFolder);
-    std::vector<std::vector<std::string>> entries;
-    for (const std::string& folder : folders) entries.push_back(entriesOf(joined(modelFolder, folder)));
-    for (size_t i = 0; i < folders.size(); ++i) {
-        std::string found = entryNamed(joined(modelFolder, folders[i]), entries[i], name, isRegularFile);
-        if (!found.empty()) return joined(folders[i], found);
+    const std::string loweredName = lowered(name);
+    for (const Folder& folder : folders) {
+        if (folder.names.count(name) && isRegularFile(joined(folder.path, name)))
+            return joined(folder.relative, name);
+        std::string found = firstRegularFile(folder.path, listed(folder.byLoweredName, loweredName));
+        if (!found.empty()) return joined(folder.relative, found);
     }
     const std::string stem = lowered(stemOf(name));
-    for (size_t i = 0; i < folders.size(); ++i) {
-        for (const std::string& entry : entries[i]) {
-            if (lowered(stemOf(entry)) != stem || !hasPictureExtension(entry)) continue;
-            if (isRegularFile(joined(joined(modelFolder, folders[i]), entry))) return joined(folders[i], entry);
-        }
+    for (const Folder& folder : folders) {
+        std::string found = firstRegularFile(folder.path, listed(folder.byLoweredStem, stem));
+        if (!found.empty()) return joined(folder.relative, found);
     }
     return std::string();
 }

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 // The folder of the model file ("." for a bare file name).
 std::string modelFolderOf(const std::string& modelPath);
@@ -15,6 +18,26 @@ std::string modelFolderOf(const std::string& modelPath);
 // holds it, the first file in the same order (by name within a folder) with the same stem,
 // ignoring case, and a picture's extension. Only regular files are found.
 std::string findTextureNearModel(const std::string& modelPath, const std::string& storedName);
+
+// The same lookup for many names of one model: the folders are listed once, and each name is
+// then found in constant time, however many materials the file holds.
+class TextureFolders {
+public:
+    explicit TextureFolders(const std::string& modelPath);
+    std::string find(const std::string& storedName) const;
+
+private:
+    struct Folder {
+        std::string relative;  // to the model's folder, "" for the folder itself
+        std::string path;      // to the working directory
+        std::unordered_set<std::string> names;
+        // Entries by their lower-cased name, and those with a picture's extension by their
+        // lower-cased stem; each list in name order.
+        std::unordered_map<std::string, std::vector<std::string>> byLoweredName;
+        std::unordered_map<std::string, std::vector<std::string>> byLoweredStem;
+    };
+    std::vector<Folder> folders;
+};
 
 // modelFolderOf(modelPath) joined with a result of findTextureNearModel.
 std::string textureLookupPath(const std::string& modelPath, const std::string& relative);

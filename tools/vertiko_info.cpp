@@ -155,9 +155,9 @@ void jsonObjects(FILE* out, const ModelData& model, bool full) {
 }
 
 // The file a material's texture stands for, relative to the model's folder, or null.
-std::string jsonTexturePath(const char* modelPath, const MaterialInfo& m) {
+std::string jsonTexturePath(const TextureFolders& folders, const MaterialInfo& m) {
     std::string stored(m.textureFile, strnlen(m.textureFile, sizeof m.textureFile));
-    std::string found = stored.empty() ? std::string() : findTextureNearModel(modelPath, stored);
+    std::string found = stored.empty() ? std::string() : folders.find(stored);
     return found.empty() ? "null" : quoted(found, true);
 }
 
@@ -181,13 +181,14 @@ void jsonMaterialProperties(FILE* out, const MaterialInfo& m) {
 
 void jsonMaterials(FILE* out, const char* modelPath, const ModelData& model) {
     std::fputs("\"materials\": [", out);
+    const TextureFolders folders(modelPath);
     for (size_t i = 0; i < model.materials.size(); ++i) {
         const MaterialInfo& m = model.materials[i];
         std::fprintf(out, "%s{\"name\": %s, \"textureFile\": %s, \"color\": [%d, %d, %d], "
                      "\"texturePath\": %s",
                      i ? ", " : "", quoted(m.name, sizeof m.name, true).c_str(),
                      quoted(m.textureFile, sizeof m.textureFile, true).c_str(), m.color[0],
-                     m.color[1], m.color[2], jsonTexturePath(modelPath, m).c_str());
+                     m.color[1], m.color[2], jsonTexturePath(folders, m).c_str());
         jsonMaterialProperties(out, m);
         std::fputc('}', out);
     }

@@ -181,6 +181,29 @@ TEST_F(FileDrawing, MissingOrBrokenTextureLeavesTheColourAndOneLinePerName) {
     EXPECT_EQ(frame.rgbAt(face1X, face1Y), 0x0000FFu);
 }
 
+TEST_F(FileDrawing, PicturesPastTheModelsBudgetAreLeftOutWithTheirLine) {
+    auto white = picturefile::makeImage(2, 2, [](int, int) { return picturefile::Rgba{255, 255, 255, 255}; });
+    for (const char* name : {"models/a.png", "models/b.png", "models/c.png"})
+        folder.write(name, picturefile::png(white, 2, 8));  // 2 x 2 RGB: 12 bytes each
+    writeModel(folder,
+               {material("a", 0xFF0000, "a.png"), material("b", 0x00FF00, "b.png"),
+                material("again", 0x00FF00, "a.png"), material("c", 0x0000FF, "c.png")},
+               {square({{"a", {0}}, {"c", {1}}})});
+    ModelImporter importer;
+    ModelData data;
+    importer.import(data, modelPath);
+    ::testing::internal::CaptureStderr();
+    std::vector<MaterialTexture> textures = loadNearModelTextures(modelPath, data, 30);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(textures.size(), 4u);
+    EXPECT_NE(textures[0].name, 0u);
+    EXPECT_NE(textures[1].name, 0u);
+    EXPECT_EQ(textures[2].name, textures[0].name) << "the same picture is shared, not counted again";
+    EXPECT_EQ(textures[3].name, 0u) << "the third picture passes the 30 bytes";
+    EXPECT_NE(err.find("\"c.png\" (c.png) is left out"), std::string::npos) << err;
+    releaseModelData(data);
+}
+
 TEST_F(FileDrawing, TransparentMaterialBlendsOverWhatIsBehindWhateverTheFileOrder) {
     // The glass object comes first in the file and lies in front of the wall.
     writeModel(folder,
