@@ -18,6 +18,28 @@ bool startsWith(const uint8_t* data, size_t size, const char* signature, size_t 
     return size >= length && std::memcmp(data, signature, length) == 0;
 }
 
+uint32_t le16(const uint8_t* at) { return uint32_t(at[0]) | uint32_t(at[1]) << 8; }
+uint32_t le32(const uint8_t* at) { return le16(at) | le16(at + 2) << 16; }
+
+// The size a BMP's header claims (a bare DIB has no file header), to be judged before the
+// reader allocates its rows: a 1-bit BMP of 50 MB holds 20000 x 20000 pixels, 1.2 GB decoded.
+// False when the header gives no size to judge; the reader then refuses the file itself.
+bool bmpClaimedSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height) {
+    const size_t headerAt = startsWith(data, size, "BM", 2) ? 14 : 0, coreHeaderSize = 12;
+    if (size < headerAt + 12) return false;
+    if (le32(data + headerAt) == coreHeaderSize) {
+        width = le16(data + headerAt + 4);
+        height = le16(data + headerAt + 6);
+        return true;
+    }
+    int32_t claimedWidth = int32_t(le32(data + headerAt + 4));
+    int32_t claimedHeight = int32_t(le32(data + headerAt + 8));
+    if (claimedWidth <= 0 || claimedHeight == 0 || claimedHeight == INT32_MIN) return false;
+    width = uint32_t(claimedWidth);
+    height = uint32_t(claimedHeight < 0 ? -claimedHeight : claimedHeight);
+    return true;
+}
+
 bool endsWithTga(const std::string& name) {
     if (name.size() < 4) return false;
     std::string end = name.substr(name.size() - 4);
@@ -74,24 +96,23 @@ bool pictureSizeAllowed(uint32_t width, uint32_t height, size_t inputBytes, uint
 }
 
 bool decodeBmpBytes(const uint8_t* data, size_t size, Picture& picture, std::string& problem) {
+    // A BMP's rows lie inside its file: at most eight pixels a byte, at one bit a pixel.
+    uint32_t width = 0, height = 0;
+    if (bmpClaimedSize(data, size, width, height) && !pictureSizeAllowed(width, height, size, 8, problem))
+        return false;
     const char* failure = nullptr;
     RgbImage* image = decodeBmp(data, size, &failure);
     if (!image) {
         problem = failure ? failure : "cannot be read as a BMP";
         return false;
     }
-    // A BMP's rows lie inside its file: at most eight pixels a byte, at one bit a pixel.
-    bool allowed = pictureSizeAllowed(uint32_t(image->width), uint32_t(image->height), size, 8,
-                                      problem);
-    if (allowed) {
-        picture.width = image->width;
-        picture.height = image->height;
-        picture.channels = 3;
-        picture.pixels.assign(image->pixels, image->pixels + size_t(image->width) * image->height * 3);
-    }
+    picture.width = image->width;
+    picture.height = image->height;
+    picture.channels = 3;
+    picture.pixels.assign(image->pixels, image->pixels + size_t(image->width) * image->height * 3);
     free(image->pixels);
     free(image);
-    return allowed;
+    return true;
 }
 
 bool decodePicture(const uint8_t* data, size_t size, const std::string& name, Picture& picture,

@@ -199,6 +199,32 @@ Bytes sgiClaiming(uint16_t width, uint16_t height, bool rle) {
     return sgi;
 }
 
+// A 3 x 2 BMP whose 40-byte header claims width x height (negative: top row first).
+Bytes bmpClaiming(int32_t width, int32_t height) {
+    imagefile::Picture small{3, 2, std::vector<uint8_t>(3 * 2 * 3, 90)};
+    Bytes bmp = imagefile::bmp24(small);
+    for (int i = 0; i < 4; ++i) {
+        bmp[18 + size_t(i)] = uint8_t(uint32_t(width) >> (8 * i));
+        bmp[22 + size_t(i)] = uint8_t(uint32_t(height) >> (8 * i));
+    }
+    return bmp;
+}
+
+// A BMP with the 12-byte core header claiming width x height at one bit a pixel, and no rows.
+Bytes bmpCoreHeaderClaiming(uint16_t width, uint16_t height) {
+    Bytes bmp = {'B', 'M'};
+    imagefile::put32(bmp, 14 + 12 + 6);
+    imagefile::put32(bmp, 0);
+    imagefile::put32(bmp, 14 + 12 + 6);
+    imagefile::put32(bmp, 12);
+    imagefile::put16(bmp, width);
+    imagefile::put16(bmp, height);
+    imagefile::put16(bmp, 1);
+    imagefile::put16(bmp, 1);
+    bmp.insert(bmp.end(), {0, 0, 0, 255, 255, 255});
+    return bmp;
+}
+
 Bytes cut(Bytes bytes, size_t keep) {
     bytes.resize(keep);
     return bytes;
@@ -256,6 +282,10 @@ const RefusalCase refusalCases[] = {
     {"sgi run past its row", "a.rgb", sgiRunPastItsRow, "past its row"},
     {"sgi row outside the file", "a.rgb", sgiRowOutsideTheFile, "outside the file"},
     {"sgi of two bytes a channel", "a.rgb", sgiOfTwoBytesAChannel, "2 bytes a channel"},
+    // The BMP's claimed size is judged from its header, before any row is read.
+    {"bmp of 20000 x 20000 top row first", "a.bmp", [] { return bmpClaiming(20000, -20000); }, "more than 8192"},
+    {"bmp of 8000 x 8000 in a few bytes", "a.bmp", [] { return bmpClaiming(8000, 8000); }, "more than its"},
+    {"bmp core header of 20000 x 20000", "a.bmp", [] { return bmpCoreHeaderClaiming(20000, 20000); }, "more than 8192"},
     {"png cut short", "a.png", [] { return cut(picturefile::png(testImage(), 6, 8), 60); }, "PNG"},
     {"png of 65535 x 65535", "a.png", [] { return pngClaiming(65535, 65535); }, "more than 8192"},
     {"png of 8000 x 8000 in a few bytes", "a.png", [] { return pngClaiming(8000, 8000); }, "more than its"},
