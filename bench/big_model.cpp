@@ -4,13 +4,13 @@
 
 namespace bench {
 
-tds::Mesh gridMesh(const std::string& name, int columns, int rows, int faceCount) {
+tds::Mesh gridMesh(const std::string& name, int columns, int rows, int faceCount, float xOffset) {
     tds::Mesh mesh;
     mesh.name = name;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             float x = float(c), y = float(r);
-            mesh.points.push_back({x, y, 0.3f * float((c * 7 + r * 3) % 11)});
+            mesh.points.push_back({x + xOffset, y, 0.3f * float((c * 7 + r * 3) % 11)});
             mesh.uvs.push_back({x / float(columns), y / float(rows)});
         }
     for (int r = 0; r + 1 < rows && int(mesh.faces.size()) < faceCount; ++r)

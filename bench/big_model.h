@@ -11,8 +11,9 @@ const int bigModelObjects = 16;
 const int bigModelFacesPerObject = 65535;
 
 // A wavy grid of columns x rows vertices with texture coordinates, its first faceCount
-// triangles.
-tds::Mesh gridMesh(const std::string& name, int columns, int rows, int faceCount);
+// triangles, moved by xOffset along x.
+tds::Mesh gridMesh(const std::string& name, int columns, int rows, int faceCount,
+                   float xOffset = 0);
 
 // The whole .3ds file: one material "Stone" (grey, texture STONE.JPG) and the 16 grids.
 tds::Bytes bigModelFile();

@@ -19,6 +19,7 @@
 #include "app/globals.h"
 #include "app/options.h"
 #include "app/shell.h"
+#include "bench/big_model.h"
 #include "platform/scripted/scripted.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/tds_writer.h"
@@ -30,32 +31,12 @@ using Clock = std::chrono::steady_clock;
 std::string folder;  // the benchmark's own, removed at the end
 std::string millionPath, hundredThousandPath, smallPath, thousandFolder;
 
-// A wavy grid of columns x rows vertices with texture coordinates, its first faceCount
-// triangles.
-tds::Mesh grid(const std::string& name, int columns, int rows, int faceCount, float offset) {
-    tds::Mesh mesh;
-    mesh.name = name;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            float height = 0.3f * float((c * 7 + r * 3) % 11);
-            mesh.points.push_back({float(c) + offset, float(r), height});
-            mesh.uvs.push_back({float(c) / float(columns), float(r) / float(rows)});
-        }
-    for (int r = 0; r + 1 < rows && int(mesh.faces.size()) < faceCount; ++r)
-        for (int c = 0; c + 1 < columns && int(mesh.faces.size()) < faceCount; ++c) {
-            uint16_t a = uint16_t(r * columns + c), b = uint16_t(a + 1);
-            uint16_t d = uint16_t(a + columns), e = uint16_t(d + 1);
-            mesh.faces.push_back({a, b, e});
-            if (int(mesh.faces.size()) < faceCount) mesh.faces.push_back({a, e, d});
-        }
-    return mesh;
-}
-
 bool writeGridModel(const std::string& path, int objects, int facesEach) {
     std::vector<tds::Mesh> meshes;
     int columns = 256, rows = facesEach / (2 * 255) + 2;
     for (int i = 0; i < objects; ++i)
-        meshes.push_back(grid("Part" + std::to_string(i), columns, rows, facesEach, 260.0f * i));
+        meshes.push_back(
+            bench::gridMesh("Part" + std::to_string(i), columns, rows, facesEach, 260.0f * i));
     return tds::writeFile(path, tds::modelFile({tds::Material{"Clay", 190, 120, 90, ""}}, meshes));
 }
 
