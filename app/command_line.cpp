@@ -12,40 +12,87 @@
 namespace {
 
 const char* const usageText =
-    "Usage: vertiko [--help] [--version] [PATH...]\n"
+    "Usage: vertiko [--help] [--version] [--up y|z] [PATH...]\n"
+    "       vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] FILE\n"
     "Shows .3ds models. A PATH is a .3ds file or a folder (its .3ds files, in name order).\n"
     "Without a PATH the demo in data/ starts.\n"
     "\n"
-    "  --help     print this text and exit\n"
-    "  --version  print the version and exit\n"
-    "  --         every argument after it is a PATH\n"
+    "  --help          print this text and exit\n"
+    "  --version       print the version and exit\n"
+    "  --up y|z        the files' Y or Z axis up at first (default z)\n"
+    "  --output FILE   write FILE's picture as a PNG, without any window, and exit\n"
+    "  --size WxH, N   the picture's size in pixels (default 800x600; N means NxN)\n"
+    "  --              every argument after it is a PATH\n"
     "\n"
     "Keys: 1 to 9 and 0 show files 1 to 10, Space the next file, Backspace the one before,\n"
-    "U switches the shown model between Z up and Y up; H (held) shows every key.\n"
+    "U switches the shown model between Z up and Y up; F12 saves the picture on the screen;\n"
+    "H (held) shows every key.\n"
     "Settings: $XDG_CONFIG_HOME/vertiko/init.txt (default ~/.config/vertiko/init.txt).\n";
 
 // What one option does to the command line being read. An option that takes a value gets it
-// from "--name=value" or from the next argument.
+// from "--name=value" or from the next argument; apply is false for a malformed value.
 struct OptionRule {
     const char* name;
     bool takesValue;
     bool endsProgram;  // the program exits after it, with the exit code it set
-    void (*apply)(CommandLine& line, const char* value, FILE* out);
+    bool (*apply)(CommandLine& line, const char* value, FILE* out);
 };
 
-void showHelp(CommandLine& line, const char*, FILE* out) {
+bool showHelp(CommandLine& line, const char*, FILE* out) {
     std::fputs(usageText, out);
     line.exitCode = 0;
+    return true;
 }
 
-void showVersion(CommandLine& line, const char*, FILE* out) {
+bool showVersion(CommandLine& line, const char*, FILE* out) {
     std::fprintf(out, "vertiko %s\n", vertikoVersion());
     line.exitCode = 0;
+    return true;
+}
+
+bool setUpAxis(CommandLine& line, const char* value, FILE*) {
+    std::string axis = value;
+    if (axis != "y" && axis != "z") return false;
+    line.options.startYUp = axis == "y";
+    return true;
+}
+
+bool setPicturePath(CommandLine& line, const char* value, FILE*) {
+    if (!*value) return false;
+    line.options.picturePath = value;
+    return true;
+}
+
+// Reads the digits at text into number; false when there are none. Numbers past any side a
+// picture may have are kept as largestPictureSide + 1, so that they never overflow.
+bool readSide(const char*& text, int& number) {
+    if (*text < '0' || *text > '9') return false;
+    long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = std::min(value * 10 + (*text - '0'), long(largestPictureSide) + 1);
+    number = int(value);
+    return true;
+}
+
+// "WxH" or "N" (N x N); sides out of range are read here and refused later.
+bool setPictureSize(CommandLine& line, const char* value, FILE*) {
+    int width = 0, height = 0;
+    if (!readSide(value, width)) return false;
+    height = width;
+    if (*value == 'x' && !readSide(++value, height)) return false;
+    if (*value) return false;
+    line.options.pictureWidth = width;
+    line.options.pictureHeight = height;
+    line.sizeGiven = true;
+    return true;
 }
 
 const OptionRule optionRules[] = {
     {"--help", false, true, showHelp},
     {"--version", false, true, showVersion},
+    {"--up", true, false, setUpAxis},
+    {"--output", true, false, setPicturePath},
+    {"--size", true, false, setPictureSize},
 };
 
 const OptionRule* findRule(const std::string& name) {
@@ -94,7 +141,17 @@ std::vector<std::string> modelFilesInFolder(const std::string& folder, FILE* err
     return files;
 }
 
-// Applies one option argument; null for an unknown option or a missing value.
+// The option at argv[i] as given, with the value after it when it takes one from there.
+std::string optionText(int i, int argc, char** argv) {
+    std::string argument = argv[i];
+    size_t equals = argument.find('=');
+    const OptionRule* rule = findRule(argument.substr(0, equals));
+    if (rule && rule->takesValue && equals == std::string::npos && i + 1 < argc)
+        argument += std::string(" ") + argv[i + 1];
+    return argument;
+}
+
+// Applies one option argument; null for an unknown option, a missing or a malformed value.
 const OptionRule* readOption(CommandLine& line, int& i, int argc, char** argv, FILE* out) {
     std::string argument = argv[i];
     size_t equals = argument.find('=');
@@ -108,8 +165,7 @@ const OptionRule* readOption(CommandLine& line, int& i, int argc, char** argv, F
     } else if (equals != std::string::npos) {
         return nullptr;
     }
-    rule->apply(line, value, out);
-    return rule;
+    return rule->apply(line, value, out) ? rule : nullptr;
 }
 
 }  // namespace
@@ -141,6 +197,42 @@ std::vector<std::string> modelFilesOf(const std::vector<std::string>& paths, FIL
     return files;
 }
 
+namespace {
+
+CommandLine usageError(FILE* err, const char* problem, const std::string& argument) {
+    CommandLine line;
+    std::fprintf(err, "vertiko: %s%s\n", problem, argument.c_str());
+    std::fputs(usageText, err);
+    line.exitCode = 2;
+    return line;
+}
+
+bool sideInRange(int side) { return side >= 1 && side <= largestPictureSide; }
+
+// With --output: exactly one FILE, taken as it is (a folder is not expanded), and a size the
+// picture can have.
+CommandLine pictureCommand(CommandLine line, const std::vector<std::string>& paths, FILE* err) {
+    if (paths.size() != 1)
+        return usageError(err, "--output needs exactly one FILE", "");
+    const ViewerOptions& options = line.options;
+    if (!sideInRange(options.pictureWidth) || !sideInRange(options.pictureHeight)) {
+        std::fprintf(err, "vertiko: the picture's size must be 1 to %d pixels on each side\n",
+                     largestPictureSide);
+        line.exitCode = 1;
+        return line;
+    }
+    ViewerOptions picture = fileOptions(paths);
+    picture.startYUp = options.startYUp;
+    picture.picturePath = options.picturePath;
+    picture.pictureWidth = options.pictureWidth;
+    picture.pictureHeight = options.pictureHeight;
+    line.options = picture;
+    line.run = true;
+    return line;
+}
+
+}  // namespace
+
 CommandLine readCommandLine(int argc, char** argv, FILE* out, FILE* err) {
     CommandLine line;
     std::vector<std::string> paths;
@@ -150,25 +242,27 @@ CommandLine readCommandLine(int argc, char** argv, FILE* out, FILE* err) {
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            int first = i;
             const OptionRule* rule = readOption(line, i, argc, argv, out);
-            if (!rule) {
-                std::fprintf(err, "vertiko: unknown option: %s\n", argv[i]);
-                std::fputs(usageText, err);
-                line.exitCode = 2;
-                return line;
-            }
+            if (!rule)
+                return usageError(err, "unknown option or bad value: ",
+                                  optionText(first, argc, argv));
             if (rule->endsProgram) return line;
         } else {
             paths.push_back(argument);
         }
     }
+    if (!line.options.picturePath.empty()) return pictureCommand(line, paths, err);
+    if (line.sizeGiven) return usageError(err, "--size needs --output", "");
     std::vector<std::string> files = modelFilesOf(paths, err);
     if (files.empty()) {
         std::fputs("vertiko: nothing to open\n", err);
         line.exitCode = 1;
         return line;
     }
+    bool startYUp = line.options.startYUp;
     line.options = fileOptions(files);
+    line.options.startYUp = startYUp;
     line.run = true;
     return line;
 }

@@ -1,4 +1,5 @@
-// The command line: vertiko [--help] [--version] [PATH...].
+// The command line: vertiko [--help] [--version] [--up y|z] [PATH...], or
+// vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] FILE.
 #pragma once
 
 #include <cstdio>
@@ -13,10 +14,13 @@ struct CommandLine {
     bool run = false;
     int exitCode = 0;
     ViewerOptions options;
+    // --size was given (it means nothing without --output).
+    bool sizeGiven = false;
 };
 
 // Reads the arguments (argv[0] is the program). Help and version go to out; usage errors and
-// every path that yields no file go to err, one line each.
+// every path that yields no file go to err, one line each. With --output the options name the
+// picture and its one file; a picture size out of range ends the program with status 1.
 CommandLine readCommandLine(int argc, char** argv, FILE* out, FILE* err);
 
 // The .3ds files a path stands for: the file itself when it is a regular file, a folder's

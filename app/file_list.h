@@ -11,7 +11,7 @@ struct FileList {
     std::vector<bool> yUp;
     size_t shown = 0;
 
-    explicit FileList(const std::vector<std::string>& files = {})
-        : paths(files), yUp(files.size(), false) {}
+    explicit FileList(const std::vector<std::string>& files = {}, bool startYUp = false)
+        : paths(files), yUp(files.size(), startYUp) {}
     bool empty() const { return paths.empty(); }
 };

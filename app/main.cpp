@@ -1,9 +1,11 @@
 // The runtime start-up. Without arguments the demo starts at WinMain; with arguments they are
-// read as the command line, and the files they name are shown.
+// read as the command line, and the files they name are shown, or with --output one file's
+// picture is written without any window.
 #include <cstdio>
 
 #include "app/command_line.h"
 #include "app/shell.h"
+#include "scene/model_picture.h"
 
 int main(int argc, char** argv) {
     if (argc <= 1) {
@@ -12,5 +14,6 @@ int main(int argc, char** argv) {
     }
     CommandLine line = readCommandLine(argc, argv, stdout, stderr);
     if (!line.run) return line.exitCode;
+    if (!line.options.picturePath.empty()) return writeModelPicture(line.options, stderr);
     return runViewer(GetModuleHandleA(nullptr), line.options);
 }

@@ -42,7 +42,7 @@ bool openDroppedPaths(Viewing& viewing) {
     if (found.empty()) return true;
     if (viewing.options.modelPaths.empty()) viewing.options = fileOptions(found);
     viewing.options.modelPaths = found;
-    viewing.files = FileList(found);
+    viewing.files = FileList(found, viewing.options.startYUp);
     return replaceScene(viewing.options, viewing.fileList());
 }
 
@@ -76,7 +76,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 }
 
 int runViewer(HINSTANCE instance, const ViewerOptions& options) {
-    Viewing viewing{options, FileList(options.modelPaths)};
+    Viewing viewing{options, FileList(options.modelPaths, options.startYUp)};
     hInstance = instance;
     if (readSettingsFrom(options.settingsPath, options.askWhenNoSettings)) askFullscreen();
     if (!createWindowFromSettings(viewing)) return 0;

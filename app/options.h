@@ -20,7 +20,17 @@ struct ViewerOptions {
     ModelOptions model;
     // Each model centred on its bounding box and scaled to fill the view.
     bool fitToView = false;
+    // Every file shown with its Y axis up at first (false: Z up).
+    bool startYUp = false;
+    // Where the picture of the one file goes instead of opening a window (empty: the viewer
+    // runs), and its size in pixels.
+    std::string picturePath;
+    int pictureWidth = 800;
+    int pictureHeight = 600;
 };
+
+// The largest side of a picture written without a window, in pixels.
+const int largestPictureSide = 16384;
 
 inline ViewerOptions demoOptions() { return ViewerOptions(); }
 

@@ -47,6 +47,8 @@ Camera::Camera() {
     SetCursorPos(Settings.width / 2, Settings.height / 2);
 }
 
+Camera::Camera(AwayFromCursor) { reset(); }
+
 void Camera::reset() {
     position = vec3(0, 0, 5);
     view = vec3(0, 0, -1);
@@ -130,5 +132,10 @@ void Camera::update(float fps) {
         dx -= turn;
 
     rotate(dx, -dy);
+    look();
+}
+
+void Camera::updateWithoutInput() {
+    rotate(0, 0);
     look();
 }

@@ -8,6 +8,9 @@ class Camera {
 public:
     // Starts at the reset values and puts the cursor at the centre of the configured screen.
     Camera();
+    // Starts at the reset values and leaves the cursor alone (for pictures without a window).
+    struct AwayFromCursor {};
+    explicit Camera(AwayFromCursor);
 
     // Back to the start: at (0, 0, 5), looking along -Z with +Y up.
     void reset();
@@ -21,6 +24,9 @@ public:
     void rotate(float yaw, float pitch);
     // One frame of input at the given frame rate of the previous frame; ends with look().
     void update(float fps);
+    // The frame without any input: what update gives with no key held and the cursor at the
+    // centre.
+    void updateWithoutInput();
 
     Vec3 position;
     Vec3 view;

@@ -126,10 +126,13 @@ Model* ModelShelf::shownModel() {
     return entry->model;
 }
 
-void ModelShelf::applyFit() {
+const ModelFit* ModelShelf::shownFit() {
     const Loaded* entry = find(files.shown);
-    if (!entry || !fitToView) return;
-    const ModelFit& fit = entry->fit;
+    if (!entry || !fitToView) return nullptr;
+    return &entry->fit;
+}
+
+void applyFit(const ModelFit& fit) {
     glScaled(fit.scale, fit.scale, fit.scale);
     glTranslated(-fit.centre[0], -fit.centre[1], -fit.centre[2]);
     glEnable(GL_NORMALIZE);

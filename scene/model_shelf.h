@@ -19,6 +19,8 @@ struct ModelFit {
 };
 // The fit of every finite vertex of every object; no change for a model without one.
 ModelFit fitOf(const ModelData& data);
+// The fit as a modelview transform, with normals renormalised.
+void applyFit(const ModelFit& fit);
 
 // "Vertiko - NAME", NAME the file's name without its folders, with the problem, if any.
 std::string fileTitle(const std::string& path, ModelLoadProblem problem);
@@ -40,8 +42,8 @@ public:
     // be read. Gives the window the shown file's title.
     Model* shownModel();
     bool shownYUp() const { return files.yUp[files.shown]; }
-    // The shown model's fit as a modelview transform, with normals renormalised.
-    void applyFit();
+    // The shown model's fit; null when models are not fitted or the shown file is not loaded.
+    const ModelFit* shownFit();
     int loadedCount() const { return int(loaded.size()); }
 
 private:

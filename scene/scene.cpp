@@ -145,16 +145,18 @@ void setFixedGlState() {
     glColor3f(1, 1, 1);
 }
 
-void Scene::setPerspective() {
+void loadPerspective(int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // A collapsed client area (height 0) is taken as one pixel high, as the viewport takes it.
-    int height = viewHeight == 0 ? 1 : viewHeight;
-    gluPerspective(fieldOfView, double(viewWidth) / double(height), nearPlane, farPlane);
+    if (height == 0) height = 1;
+    gluPerspective(fieldOfView, double(width) / double(height), nearPlane, farPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
+
+void Scene::setPerspective() { loadPerspective(viewWidth, viewHeight); }
 
 void Scene::drawCursorCross() {
     glBegin(GL_LINES);
@@ -207,10 +209,8 @@ void Scene::handleSwitchKeys() {
     }
 }
 
-// The headlight at the eye, then the model transform: T drops the turn that brings the
-// file's Z axis up, S shrinks the model.
-void Scene::placeModel(bool turnZUp) {
-    const GLfloat light[] = {camera->position.x, camera->position.y, camera->position.z, 1.0f};
+void placeModel(const Camera& camera, bool turnZUp) {
+    const GLfloat light[] = {camera.position.x, camera.position.y, camera.position.z, 1.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, light);
     if (!keys['T'] && turnZUp) glRotatef(-90, 1, 0, 0);
     if (keys['S']) {
@@ -219,6 +219,19 @@ void Scene::placeModel(bool turnZUp) {
     } else {
         glDisable(GL_NORMALIZE);
     }
+}
+
+void Scene::placeModel(bool turnZUp) { ::placeModel(*camera, turnZUp); }
+
+void drawFileModel(Model* model, const Camera& camera, bool yUp, const ModelFit* fit,
+                   bool wireframe) {
+    placeModel(camera, !yUp);
+    if (fit) applyFit(*fit);
+    if (!model) return;
+    if (wireframe)
+        model->drawWireframe();
+    else
+        model->drawSolid();
 }
 
 void Scene::selectModel() {
@@ -238,9 +251,7 @@ void Scene::drawShownFile() {
     shelf->handleKeys();
     Model* model = shelf->shownModel();
     if (!lighting) glDisable(GL_LIGHTING);
-    placeModel(!shelf->shownYUp());
-    shelf->applyFit();
-    draw(model);
+    drawFileModel(model, *camera, shelf->shownYUp(), shelf->shownFit(), wireframe);
 }
 
 void Scene::draw(Model* model) {

@@ -10,6 +10,7 @@ class Camera;
 class Model;
 class ModelShelf;
 struct FileList;
+struct ModelFit;
 
 // Viewport over the whole client area (a height of 0 counts as 1) and an orthographic
 // projection of the configured screen size, whatever the client size.
@@ -17,6 +18,16 @@ void setupOrthoViewport(int width, int height);
 // The fixed state the scene sets once it is built: texturing, smooth shading, black clear
 // colour, depth test, the ambient light and the light's colour.
 void setFixedGlState();
+// The perspective projection of a width x height view (a height of 0 counts as 1), depth test
+// on, the modelview matrix reset.
+void loadPerspective(int width, int height);
+// The headlight at the camera's eye, then the model transform: T (held) drops the turn that
+// brings the file's Z axis up (as turnZUp false does), S (held) shrinks the model.
+void placeModel(const Camera& camera, bool turnZUp);
+// A file's model as a frame shows it once the camera is loaded: placed, fitted (fit null: not
+// fitted), then drawn solid or as wire frame. Nothing is drawn for a null model.
+void drawFileModel(Model* model, const Camera& camera, bool yUp, const ModelFit* fit,
+                   bool wireframe);
 
 class Scene {
 public:

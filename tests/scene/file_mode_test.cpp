@@ -345,6 +345,28 @@ TEST_F(FileModeTest, UTurnsTheShownFileToYUpAndEachFileKeepsItsAxis) {
     EXPECT_TRUE(near(back.rgbAt(probeX, probeY), lit(orange, 1.3f), 4)) << "a kept Y up";
 }
 
+// --up y: every file starts with Y up, and U still turns the shown one back to Z up.
+TEST_F(FileModeTest, StartingWithYUpShowsEveryFileWithYUpUntilUTurnsIt) {
+    std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesYUp, orange));
+    std::string b = model("b.3ds", squareModel(0, 0, 0, 1, Plane::FacesYUp, teal));
+    scripted::Frame first, second, turned;
+    lookAfter(0, first);
+    scripted::atIdle(1, {keyDown(VK_SPACE)});
+    lookAfter(1, second);
+    scripted::atIdle(2, {keyUp(VK_SPACE), keyDown('U')});
+    lookAfter(2, turned);
+    quitAt(3);
+    ViewerOptions options = fileOptions({a, b});
+    options.fontSheet = "data/font.bmp";
+    options.startYUp = true;
+    EXPECT_EQ(0, runViewer(GetModuleHandleA(nullptr), options));
+    EXPECT_TRUE(near(first.rgbAt(probeX, probeY), lit(orange, 1.3f), 4))
+        << hex(first.rgbAt(probeX, probeY));
+    EXPECT_TRUE(near(second.rgbAt(probeX, probeY), lit(teal, 1.3f), 4))
+        << hex(second.rgbAt(probeX, probeY));
+    EXPECT_EQ(0u, turned.rgbAt(probeX, probeY) & 0xFFFFFF) << "U turns it to Z up: edge-on";
+}
+
 TEST_F(FileModeTest, F1KeepsTheListTheShownFileAndItsUpAxis) {
     std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, orange));
     std::string b = model("b.3ds", squareModel(0, 0, 0, 1, Plane::FacesYUp, teal));

@@ -173,3 +173,93 @@ TEST(CommandLineOptions, UserSettingsFollowXdgConfigHomeThenHome) {
     unsetenv("HOME");
     EXPECT_EQ("", userSettingsPath());
 }
+
+namespace {
+
+// The picture options: what each command line asks for, or how it ends (status 1 for a size out
+// of range, 2 with the usage for a malformed option).
+struct PictureCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;  // -1: it runs
+    int width, height;
+    bool yUp;
+    const char* errorText;
+};
+
+const PictureCase pictureCases[] = {
+    {"DefaultSize", {"--output", "p.png", "one.3ds"}, -1, 800, 600, false, ""},
+    {"Thumbnailer", {"--output", "p.png", "--size", "128", "one.3ds"}, -1, 128, 128, false, ""},
+    {"WidthByHeight", {"--size=640x200", "--output=p.png", "one.3ds"}, -1, 640, 200, false, ""},
+    {"YUp", {"--up", "y", "--output", "p.png", "one.3ds"}, -1, 800, 600, true, ""},
+    {"ZUpGivenLastWins", {"--up=y", "--up=z", "--output", "p.png", "one.3ds"}, -1, 800, 600,
+     false, ""},
+    {"LargestSide", {"--output", "p.png", "--size", "16384x1", "one.3ds"}, -1, 16384, 1, false,
+     ""},
+    {"ZeroSize", {"--output", "p.png", "--size", "0", "one.3ds"}, 1, 0, 0, false, "1 to 16384"},
+    {"ZeroHeight", {"--output", "p.png", "--size", "10x0", "one.3ds"}, 1, 0, 0, false,
+     "1 to 16384"},
+    {"TooLarge", {"--output", "p.png", "--size", "16385", "one.3ds"}, 1, 0, 0, false,
+     "1 to 16384"},
+    {"HugeNumber", {"--output", "p.png", "--size", "99999999999999999999x5", "one.3ds"}, 1, 0,
+     0, false, "1 to 16384"},
+    {"SizeEndsInX", {"--output", "p.png", "--size", "12x", "one.3ds"}, 2, 0, 0, false,
+     "--size 12x"},
+    {"SizeNotANumber", {"--output", "p.png", "--size", "abc", "one.3ds"}, 2, 0, 0, false,
+     "--size abc"},
+    {"SizeThreeSides", {"--output", "p.png", "--size", "5x5x5", "one.3ds"}, 2, 0, 0, false,
+     "Usage:"},
+    {"SizeNegative", {"--output", "p.png", "--size=-3", "one.3ds"}, 2, 0, 0, false, "Usage:"},
+    {"SizeSpaces", {"--output", "p.png", "--size", " 64", "one.3ds"}, 2, 0, 0, false, "Usage:"},
+    {"OutputWithoutValue", {"one.3ds", "--output"}, 2, 0, 0, false, "Usage:"},
+    {"OutputEmpty", {"--output=", "one.3ds"}, 2, 0, 0, false, "Usage:"},
+    {"UpNeitherYNorZ", {"--up", "q", "--output", "p.png", "one.3ds"}, 2, 0, 0, false, "--up q"},
+    {"TwoFiles", {"--output", "p.png", "one.3ds", "one.3ds"}, 2, 0, 0, false, "exactly one"},
+    {"NoFile", {"--output", "p.png"}, 2, 0, 0, false, "exactly one"},
+    {"SizeWithoutOutput", {"--size", "64", "one.3ds"}, 2, 0, 0, false, "--size needs --output"},
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureOptions : public ::testing::TestWithParam<PictureCase> {};
+
+}  // namespace
+
+TEST_P(PictureOptions, FillTheOptionsOrEndTheProgram) {
+    TempFolder folder;
+    folder.write("one.3ds", model);
+    const PictureCase& c = GetParam();
+    Outcome outcome = readArguments(c.arguments);
+    const ViewerOptions& options = outcome.line.options;
+    EXPECT_EQ(c.exitCode < 0, outcome.line.run) << outcome.err;
+    EXPECT_NE(std::string::npos, outcome.err.find(c.errorText)) << outcome.err;
+    EXPECT_EQ("", outcome.out);
+    if (c.exitCode >= 0) {
+        EXPECT_EQ(c.exitCode, outcome.line.exitCode);
+        EXPECT_EQ(c.exitCode == 2, outcome.err.find("Usage:") != std::string::npos)
+            << outcome.err;
+        return;
+    }
+    EXPECT_EQ("", outcome.err);
+    EXPECT_EQ("p.png", options.picturePath);
+    EXPECT_EQ(std::vector<std::string>{"one.3ds"}, options.modelPaths);
+    EXPECT_EQ(c.width, options.pictureWidth);
+    EXPECT_EQ(c.height, options.pictureHeight);
+    EXPECT_EQ(c.yUp, options.startYUp);
+    EXPECT_TRUE(options.fitToView) << "a picture shows the file as file mode does";
+    EXPECT_TRUE(options.model.materialGroups);
+    EXPECT_FALSE(options.model.messageBoxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PictureOptions, ::testing::ValuesIn(pictureCases),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(CommandLineOptions, UpAxisAppliesToTheViewerToo) {
+    TempFolder folder;
+    folder.write("one.3ds", model);
+    EXPECT_TRUE(readArguments({"--up", "y", "one.3ds"}).line.options.startYUp);
+    EXPECT_FALSE(readArguments({"one.3ds"}).line.options.startYUp);
+    EXPECT_TRUE(readArguments({"one.3ds"}).line.options.picturePath.empty());
+}

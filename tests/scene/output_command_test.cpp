@@ -1,0 +1,200 @@
+// The real vertiko binary with --output and no display at all (DISPLAY and WAYLAND_DISPLAY
+// unset): its pictures and its exit status for every kind of bad input.
+#include <png.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/tds_writer.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+struct Outcome {
+    bool exited = false;  // false: ended by a signal
+    int status = -1;
+    std::string err;
+};
+
+// Runs the binary in the current folder with the arguments and no display.
+Outcome runVertiko(const std::vector<std::string>& arguments) {
+    std::vector<std::string> all = {VERTIKO_BINARY};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
+    std::FILE* err = std::tmpfile();
+    pid_t child = fork();
+    if (child == 0) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        dup2(fileno(err), 2);
+        std::FILE* nothing = std::fopen("/dev/null", "w");
+        if (nothing) dup2(fileno(nothing), 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Outcome run;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child) {
+        run.exited = WIFEXITED(status);
+        run.status = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    }
+    std::rewind(err);
+    run.err = readAll(err);
+    std::fclose(err);
+    return run;
+}
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;  // top row first
+    unsigned at(int x, int y) const {
+        const unsigned char* p = &rgb[(size_t(y) * width + x) * 3];
+        return unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2];
+    }
+};
+
+Png readPng(const std::string& path) {
+    Png png;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return png;
+    image.format = PNG_FORMAT_RGB;
+    png.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) return Png();
+    png.width = int(image.width);
+    png.height = int(image.height);
+    return png;
+}
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// A square facing the start camera, 4 x 4 cells, orange.
+tds::Bytes squareModel() {
+    tds::Mesh mesh;
+    mesh.name = "square";
+    const int cells = 4, side = cells + 1;
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column)
+            mesh.points.push_back({float(column), 0.0f, float(row)});
+    tds::MaterialGroup group{"paint", {}};
+    for (int row = 0; row < cells; ++row)
+        for (int column = 0; column < cells; ++column) {
+            uint16_t a = uint16_t(row * side + column), b = uint16_t(a + 1);
+            uint16_t c = uint16_t(a + side + 1), d = uint16_t(a + side);
+            group.faces.push_back(uint16_t(mesh.faces.size()));
+            mesh.faces.push_back({a, b, c});
+            group.faces.push_back(uint16_t(mesh.faces.size()));
+            mesh.faces.push_back({a, c, d});
+        }
+    mesh.groups.push_back(group);
+    tds::Material paint;
+    paint.name = "paint";
+    paint.r = 0xB4;
+    paint.g = 0x64;
+    paint.b = 0x14;
+    return tds::modelFile({paint}, {mesh});
+}
+
+class OutputCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tds::Bytes good = squareModel();
+        folder.write("good.3ds", good);
+        // Cut in the middle of its vertex list: what can be read is shown.
+        folder.write("cut.3ds", tds::Bytes(good.begin(), good.begin() + long(good.size() / 2)));
+        // A PRIMARY chunk that claims 4 GB and a mesh whose lists claim more than they hold.
+        folder.write("lying.3ds",
+                     tds::chunkWithLength(tds::PRIMARY, 0xFFFFFFFFu,
+                                          tds::chunkWithLength(tds::EDITOR_DATA, 0x7FFFFFFFu,
+                                                               tds::u16(0xFFFF))));
+        folder.write("text.3ds", std::string("not a model"));
+        folder.makeFolder("folder.3ds");
+        mkfifo((folder.path() + "/pipe.3ds").c_str(), 0600);
+    }
+    TempFolder folder;
+};
+
+TEST_F(OutputCommand, WritesThePictureWithoutAnyDisplay) {
+    Outcome run = runVertiko({"--output", "square.png", "good.3ds"});
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("", run.err);
+    Png png = readPng("square.png");
+    ASSERT_EQ(800, png.width);
+    ASSERT_EQ(600, png.height);
+    unsigned centre = png.at(400, 300);
+    EXPECT_GT(int(centre >> 16), 0x80) << std::hex << centre << ": the lit orange square";
+    EXPECT_GT(int(centre >> 16), int(centre & 0xff) * 3) << std::hex << centre;
+    EXPECT_EQ(0u, png.at(5, 5)) << "no frame-rate text, black background";
+    EXPECT_EQ(0u, png.at(5, 595));
+}
+
+TEST_F(OutputCommand, TheThumbnailerCommandGivesASquarePicture) {
+    // Exec=vertiko --output %o --size %s %i
+    Outcome run = runVertiko({"--output", "thumb.png", "--size", "128", "good.3ds"});
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(0, run.status) << run.err;
+    Png png = readPng("thumb.png");
+    EXPECT_EQ(128, png.width);
+    EXPECT_EQ(128, png.height);
+    EXPECT_NE(0u, png.width ? png.at(64, 64) : 0u);
+}
+
+// Bad input never crashes: status 0 with a picture of what could be read, 1 without a picture
+// for what cannot be read or written, 2 with the usage for a malformed command line.
+struct BadCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    const char* errorText;
+};
+
+class OutputErrors : public OutputCommand, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(OutputErrors, EndWithTheirStatus) {
+    const BadCase& c = GetParam();
+    Outcome run = runVertiko(c.arguments);
+    ASSERT_TRUE(run.exited) << "ended by signal " << run.status;
+    EXPECT_EQ(c.status, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find(c.errorText)) << run.err;
+    if (c.status == 0) {
+        EXPECT_GT(readPng("p.png").width, 0) << "a picture of what could be read";
+    } else {
+        EXPECT_FALSE(exists("p.png")) << "no picture is written";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputErrors,
+    ::testing::Values(
+        BadCase{"MissingModel", {"--output", "p.png", "missing.3ds"}, 1, "missing.3ds"},
+        BadCase{"NotA3ds", {"--output", "p.png", "text.3ds"}, 1, "not a .3ds file"},
+        BadCase{"Folder", {"--output", "p.png", "folder.3ds"}, 1, "not a regular file"},
+        BadCase{"Fifo", {"--output", "p.png", "pipe.3ds"}, 1, "not a regular file"},
+        BadCase{"UnwritablePath", {"--output", "no/folder/p.png", "good.3ds"}, 1, "cannot write"},
+        BadCase{"CutShort", {"--output", "p.png", "cut.3ds"}, 0, ""},
+        BadCase{"LyingLengths", {"--output", "p.png", "lying.3ds"}, 0, ""},
+        BadCase{"SizeZero", {"--output", "p.png", "--size", "0", "good.3ds"}, 1, "1 to 16384"},
+        BadCase{"SizeTooLarge", {"--output", "p.png", "--size", "16385x16385", "good.3ds"}, 1,
+                "1 to 16384"},
+        BadCase{"SizeHuge", {"--output", "p.png", "--size", "4294967297", "good.3ds"}, 1,
+                "1 to 16384"},
+        BadCase{"SizeEndsInX", {"--output", "p.png", "--size", "12x", "good.3ds"}, 2, "Usage:"},
+        BadCase{"SizeNotANumber", {"--output", "p.png", "--size", "abc", "good.3ds"}, 2,
+                "Usage:"},
+        BadCase{"OutputWithoutValue", {"good.3ds", "--output"}, 2, "Usage:"},
+        BadCase{"UpNeitherYNorZ", {"--output", "p.png", "--up", "q", "good.3ds"}, 2, "Usage:"},
+        BadCase{"TwoFiles", {"--output", "p.png", "good.3ds", "good.3ds"}, 2, "Usage:"},
+        BadCase{"NoFile", {"--output", "p.png"}, 2, "Usage:"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+}  // namespace

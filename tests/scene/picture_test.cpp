@@ -1,0 +1,416 @@
+// Pictures without a window (--output): fixture models checked by their pixels, every demo model,
+// the errors, and the picture held against the window's first frame of the same file.
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+#include "app/shell.h"
+#include "platform/scripted/scripted.h"
+#include "scene/model_picture.h"
+#include "tests/support/demo_fixture.h"
+#include "tests/support/image_writer.h"
+#include "tests/support/tds_writer.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+int channel(unsigned rgb, int i) { return int(rgb >> (16 - 8 * i)) & 0xff; }
+
+std::string hex(unsigned rgb) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", rgb);
+    return text;
+}
+
+// A PNG read back as a frame (bottom row first, as the window's frames are); width 0 when the
+// file is no PNG.
+scripted::Frame readPicture(const std::string& path) {
+    scripted::Frame frame;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return frame;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> topFirst(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, topFirst.data(), 0, nullptr)) return frame;
+    frame.width = int(image.width);
+    frame.height = int(image.height);
+    size_t row = size_t(frame.width) * 3;
+    for (int y = frame.height - 1; y >= 0; --y)
+        frame.rgb.insert(frame.rgb.end(), topFirst.begin() + long(y * row),
+                         topFirst.begin() + long((y + 1) * row));
+    return frame;
+}
+
+bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// The plane a square lies in, in the file's coordinates: y = constant faces the start camera
+// with Z up (the default), z = constant with Y up.
+enum class Plane { FacesZUp, FacesYUp };
+
+struct Square {
+    double cx = 0, cy = 0, cz = 0, half = 1;
+    Plane plane = Plane::FacesZUp;
+};
+
+// A square of 8 x 8 cells with texture coordinates from 0 to 1 along file x and the other
+// axis. Faces of columns left of the middle get material `left`, the others `right`.
+tds::Mesh squareMesh(const Square& s, const std::string& left, const std::string& right) {
+    tds::Mesh mesh;
+    mesh.name = "square";
+    const int cells = 8, side = cells + 1;
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column) {
+            double u = -s.half + 2 * s.half * column / cells;
+            double v = -s.half + 2 * s.half * row / cells;
+            if (s.plane == Plane::FacesZUp)
+                mesh.points.push_back({float(s.cx + u), float(s.cy), float(s.cz + v)});
+            else
+                mesh.points.push_back({float(s.cx + u), float(s.cy + v), float(s.cz)});
+            mesh.uvs.push_back({float(column) / cells, float(row) / cells});
+        }
+    tds::MaterialGroup leftGroup{left, {}}, rightGroup{right, {}};
+    for (int row = 0; row < cells; ++row)
+        for (int column = 0; column < cells; ++column) {
+            uint16_t a = uint16_t(row * side + column), b = uint16_t(a + 1);
+            uint16_t c = uint16_t(a + side + 1), d = uint16_t(a + side);
+            tds::MaterialGroup& group = column < cells / 2 ? leftGroup : rightGroup;
+            group.faces.push_back(uint16_t(mesh.faces.size()));
+            mesh.faces.push_back({a, b, c});
+            group.faces.push_back(uint16_t(mesh.faces.size()));
+            mesh.faces.push_back({a, c, d});
+        }
+    mesh.groups.push_back(leftGroup);
+    if (right != left) mesh.groups.push_back(rightGroup);
+    else mesh.groups[0].faces.insert(mesh.groups[0].faces.end(), rightGroup.faces.begin(),
+                                     rightGroup.faces.end());
+    return mesh;
+}
+
+tds::Material colour(const std::string& name, unsigned rgb, const std::string& texture = "") {
+    tds::Material material;
+    material.name = name;
+    material.r = uint8_t(rgb >> 16);
+    material.g = uint8_t(rgb >> 8);
+    material.b = uint8_t(rgb);
+    material.textureFile = texture;
+    return material;
+}
+
+tds::Bytes squareOfOneColour(const Square& square, unsigned rgb) {
+    return tds::modelFile({colour("paint", rgb)}, {squareMesh(square, "paint", "paint")});
+}
+
+// A picture whose left half is red and right half blue.
+std::vector<uint8_t> redBlueTexture() {
+    imagefile::Picture picture;
+    picture.width = 16;
+    picture.height = 16;
+    picture.rgb.resize(16 * 16 * 3);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.set(x, y, x < 8 ? 220 : 0, 0, x < 8 ? 0 : 220);
+    return imagefile::bmp24(picture);
+}
+
+// Rows from the first to the last that is not black along column x.
+struct Extent {
+    int first = -1, last = -1;
+    int length() const { return first < 0 ? 0 : last - first + 1; }
+    double middle() const { return (first + last) / 2.0; }
+};
+
+Extent columnExtent(const scripted::Frame& frame, int x) {
+    Extent e;
+    for (int y = 0; y < frame.height; ++y)
+        if (frame.rgbAt(x, y) != 0) {
+            if (e.first < 0) e.first = y;
+            e.last = y;
+        }
+    return e;
+}
+
+int litPixels(const scripted::Frame& frame) {
+    int count = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (frame.rgbAt(x, y) != 0) ++count;
+    return count;
+}
+
+void saveForViewing(const scripted::Frame& frame, const std::string& what) {
+    const char* folder = std::getenv("VERTIKO_FRAMES_DIR");
+    if (!folder) return;
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test)
+        if (c == '/') c = '-';
+    scripted::saveFrame(frame, std::string(folder) + "/" + test + "-" + what + ".ppm");
+}
+
+class PictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scripted::reset();
+        setenv("XDG_CONFIG_HOME", (folder.path() + "/config").c_str(), 1);
+    }
+
+    // The options --output gives for the file, at the given size.
+    ViewerOptions pictureOf(const std::string& model, int width = 800, int height = 600) {
+        ViewerOptions options = fileOptions({model});
+        options.picturePath = folder.path() + "/picture.png";
+        options.pictureWidth = width;
+        options.pictureHeight = height;
+        return options;
+    }
+
+    // Writes the picture; the frame is empty (and the failure reported) when it was not.
+    scripted::Frame render(const ViewerOptions& options) {
+        std::FILE* err = std::tmpfile();
+        int status = writeModelPicture(options, err);
+        std::rewind(err);
+        std::string messages = readAll(err);
+        std::fclose(err);
+        EXPECT_EQ(0, status) << messages;
+        scripted::Frame frame = readPicture(options.picturePath);
+        saveForViewing(frame, "picture");
+        return frame;
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(PictureTest, ATexturedQuadShowsItsTextureLitByTheHeadlight) {
+    folder.write("maps/redblue.bmp", redBlueTexture());
+    tds::Bytes model = tds::modelFile({colour("tex", 0xC8C8C8, "REDBLUE.BMP")},
+                                      {squareMesh(Square(), "tex", "tex")});
+    folder.write("quad.3ds", model);
+    scripted::Frame frame = render(pictureOf("quad.3ds"));
+    ASSERT_EQ(800, frame.width);
+    ASSERT_EQ(600, frame.height);
+    unsigned left = frame.rgbAt(330, 300), right = frame.rgbAt(470, 300);
+    EXPECT_GT(channel(left, 0), 150) << hex(left);
+    EXPECT_LT(channel(left, 2), 20) << hex(left);
+    EXPECT_GT(channel(right, 2), 150) << hex(right);
+    EXPECT_LT(channel(right, 0), 20) << hex(right);
+    EXPECT_EQ(0u, frame.rgbAt(20, 20)) << "the background is black";
+}
+
+TEST_F(PictureTest, TwoMaterialGroupsEachShowTheirOwnColour) {
+    tds::Bytes model = tds::modelFile({colour("red", 0xC00000), colour("green", 0x00C000)},
+                                      {squareMesh(Square(), "red", "green")});
+    folder.write("groups.3ds", model);
+    scripted::Frame frame = render(pictureOf("groups.3ds"));
+    unsigned left = frame.rgbAt(330, 300), right = frame.rgbAt(470, 300);
+    EXPECT_GT(channel(left, 0), 100) << hex(left);
+    EXPECT_EQ(0, channel(left, 1)) << hex(left);
+    EXPECT_GT(channel(right, 1), 100) << hex(right);
+    EXPECT_EQ(0, channel(right, 0)) << hex(right);
+}
+
+// The fit scales the bounding sphere to 0.9 of the view's half height: a square of half side h
+// has a sphere of radius h * sqrt(2), so its side fills 0.9 * sin(22.5) / tan(22.5) / sqrt(2)
+// of the view's height, about 0.588, whatever its size and place and the picture's size.
+struct FarCase {
+    const char* name;
+    Square square;
+    bool yUp;
+    int width, height;
+};
+
+class FarAwayModel : public PictureTest, public ::testing::WithParamInterface<FarCase> {};
+
+TEST_P(FarAwayModel, IsFittedToTheMiddleOfThePicture) {
+    const FarCase& c = GetParam();
+    folder.write("far.3ds", squareOfOneColour(c.square, 0xB46414));
+    ViewerOptions options = pictureOf("far.3ds", c.width, c.height);
+    options.startYUp = c.yUp;
+    scripted::Frame frame = render(options);
+    ASSERT_EQ(c.width, frame.width);
+    ASSERT_EQ(c.height, frame.height);
+    Extent column = columnExtent(frame, c.width / 2);
+    double expected = 0.588 * c.height;
+    EXPECT_NEAR(expected, column.length(), 0.01 * c.height + 2);
+    EXPECT_NEAR((c.height - 1) / 2.0, column.middle(), 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FarAwayModel,
+    ::testing::Values(FarCase{"FarAndTiny", {1000, 5000, -3000, 0.01, Plane::FacesZUp}, false,
+                              800, 600},
+                      FarCase{"Huge", {-2e5, 3e5, 1e5, 4e4, Plane::FacesZUp}, false, 800, 600},
+                      FarCase{"YUpThumbnail", {50, -70, 900, 3, Plane::FacesYUp}, true, 256,
+                              256},
+                      FarCase{"Wide", {7, 7, 7, 0.5, Plane::FacesZUp}, false, 640, 200}),
+    [](const ::testing::TestParamInfo<FarCase>& info) { return info.param.name; });
+
+TEST_F(PictureTest, TheUpAxisDecidesWhichPlaneFacesTheCamera) {
+    folder.write("flat.3ds", squareOfOneColour({0, 0, 0, 1, Plane::FacesYUp}, 0xB46414));
+    ViewerOptions options = pictureOf("flat.3ds");
+    options.startYUp = true;
+    int facing = litPixels(render(options));
+    options.startYUp = false;
+    int edgeOn = litPixels(render(options));
+    EXPECT_GT(facing, 50000);
+    EXPECT_LT(edgeOn, 2000) << "with Z up the square is seen edge on";
+}
+
+TEST_F(PictureTest, ThePictureTouchesNothingOfTheWindowBackend) {
+    folder.write("a.3ds", squareOfOneColour(Square(), 0xB46414));
+    scripted::Frame frame = render(pictureOf("a.3ds"));
+    EXPECT_GT(litPixels(frame), 50000);
+    EXPECT_TRUE(scripted::calls().empty()) << scripted::calls()[0];
+    EXPECT_TRUE(scripted::boxes().empty());
+    EXPECT_TRUE(scripted::createdWindows().empty());
+    EXPECT_EQ(0, scripted::swapCount());
+}
+
+// Every failure: status 1, a message naming the problem, no picture left behind.
+struct ErrorCase {
+    const char* name;
+    const char* model;  // written by the test as below, or left missing
+    const char* picture;  // relative to the folder
+    int width, height;
+    const char* message;
+};
+
+class PictureErrors : public PictureTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(PictureErrors, EndWithStatus1AndNoPicture) {
+    const ErrorCase& c = GetParam();
+    folder.write("good.3ds", squareOfOneColour(Square(), 0xB46414));
+    folder.write("text.3ds", std::string("plain text, no model"));
+    folder.write("empty.3ds", std::string());
+    folder.makeFolder("folder.3ds");
+    folder.makeFolder("existing");
+    mkfifo((folder.path() + "/pipe.3ds").c_str(), 0600);
+    ViewerOptions options = pictureOf(c.model, c.width, c.height);
+    options.picturePath = folder.path() + "/" + c.picture;
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(1, writeModelPicture(options, err));
+    std::rewind(err);
+    std::string messages = readAll(err);
+    std::fclose(err);
+    EXPECT_NE(std::string::npos, messages.find(c.message)) << messages;
+    struct stat status;
+    bool left = stat(options.picturePath.c_str(), &status) == 0;
+    if (std::string(c.picture) == "existing")
+        EXPECT_TRUE(left && S_ISDIR(status.st_mode)) << "the folder stays as it was";
+    else
+        EXPECT_FALSE(left) << "a picture was left at " << c.picture;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureErrors,
+    ::testing::Values(
+        ErrorCase{"MissingModel", "missing.3ds", "p.png", 800, 600, "No such file"},
+        ErrorCase{"Folder", "folder.3ds", "p.png", 800, 600, "not a regular file"},
+        ErrorCase{"Fifo", "pipe.3ds", "p.png", 800, 600, "not a regular file"},
+        ErrorCase{"NotA3ds", "text.3ds", "p.png", 800, 600, "not a .3ds file"},
+        ErrorCase{"EmptyFile", "empty.3ds", "p.png", 800, 600, "not a .3ds file"},
+        ErrorCase{"NoSuchFolder", "good.3ds", "no/such/p.png", 800, 600, "cannot write"},
+        ErrorCase{"PictureIsAFolder", "good.3ds", "existing", 800, 600, "cannot write"},
+        ErrorCase{"ZeroWidth", "good.3ds", "p.png", 0, 600, "1 to 16384"},
+        ErrorCase{"ZeroHeight", "good.3ds", "p.png", 800, 0, "1 to 16384"},
+        ErrorCase{"TooWide", "good.3ds", "p.png", 16385, 10, "1 to 16384"},
+        ErrorCase{"TooHigh", "good.3ds", "p.png", 10, 1 << 30, "1 to 16384"},
+        ErrorCase{"Negative", "good.3ds", "p.png", -800, 600, "1 to 16384"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+
+// The picture is the window's first frame of the same file, pixel for pixel, but for the
+// overlay: the frame rate in the top rows and the cursor cross at the centre.
+class SameAsTheWindow : public PictureTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    scripted::Frame firstWindowFrame(const std::string& model) {
+        scripted::Frame frame;
+        scripted::atIdle(2, [&frame] { frame = scripted::presentedFrame(); });
+        scripted::atIdle(2, {scripted::keyDown(VK_ESCAPE)});
+        scripted::setIdleLimit(50);
+        ViewerOptions options = fileOptions({model});
+        options.fontSheet.clear();
+        EXPECT_EQ(0, runViewer(GetModuleHandleA(nullptr), options));
+        saveForViewing(frame, "window");
+        return frame;
+    }
+};
+
+bool overlayPixel(int x, int y, int width, int height) {
+    bool frameRate = y >= height - 20;
+    bool cross = std::abs(x - width / 2) <= 8 && std::abs(y - height / 2) <= 8;
+    return frameRate || cross;
+}
+
+TEST_P(SameAsTheWindow, PixelForPixelOutsideTheOverlay) {
+    std::string name = GetParam();
+    std::string model;
+    if (name == "textured") {
+        folder.write("redblue.bmp", redBlueTexture());
+        folder.write("m.3ds", tds::modelFile({colour("tex", 0xC8C8C8, "redblue.bmp")},
+                                             {squareMesh({3, 4, 5, 2, Plane::FacesZUp}, "tex",
+                                                         "tex")}));
+        model = folder.path() + "/m.3ds";
+    } else if (name == "groups") {
+        folder.write("m.3ds", tds::modelFile({colour("red", 0xC00000), colour("green", 0x00C000)},
+                                             {squareMesh(Square(), "red", "green")}));
+        model = folder.path() + "/m.3ds";
+    } else {
+        model = std::string(VERTIKO_DEMO_RUN_DIR "/data/model/") + name;
+    }
+    scripted::Frame window = firstWindowFrame(model);
+    ASSERT_EQ(800, window.width);
+    scripted::reset();
+    scripted::Frame picture = render(pictureOf(model));
+    ASSERT_EQ(800, picture.width);
+    ASSERT_EQ(600, picture.height);
+    int compared = 0, different = 0, shown = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            if (overlayPixel(x, y, 800, 600)) continue;
+            ++compared;
+            if (picture.rgbAt(x, y) != 0) ++shown;
+            if (picture.rgbAt(x, y) != window.rgbAt(x, y)) ++different;
+        }
+    EXPECT_EQ(0, different) << "of " << compared << " pixels";
+    EXPECT_GT(shown, 10000) << "the picture shows the model";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SameAsTheWindow,
+                         ::testing::Values("textured", "groups", "korvane.3ds", "chair.3ds"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
+// Every demo model gives a picture that shows it: lit pixels, more than one colour, and the
+// fitted model around the middle.
+class DemoModelPictures : public PictureTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoModelPictures, ShowTheFittedModel) {
+    std::string model =
+        std::string(VERTIKO_DEMO_RUN_DIR "/data/model/") + demo::modelFiles[GetParam()];
+    ASSERT_TRUE(fileExists(model)) << model << ": no demo data (the demo_data target writes it)";
+    scripted::Frame frame = render(pictureOf(model, 320, 240));
+    ASSERT_EQ(320, frame.width);
+    int lit = litPixels(frame);
+    EXPECT_GT(lit, 320 * 240 / 20) << model;
+    EXPECT_EQ(0u, frame.rgbAt(0, 0)) << "a corner stays background";
+    int centreLit = 0;
+    for (int y = 60; y < 180; ++y)
+        for (int x = 80; x < 240; ++x)
+            if (frame.rgbAt(x, y) != 0) ++centreLit;
+    EXPECT_GT(centreLit, 160 * 120 / 10) << "the model stands in the middle";
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, DemoModelPictures, ::testing::Range(0, demo::modelCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             std::string name = demo::modelFiles[info.param];
+                             return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
