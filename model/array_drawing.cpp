@@ -1,5 +1,11 @@
 #include "model/array_drawing.h"
 
+namespace {
+
+const GLsizei cornersPerPiece = 3 * 32768;
+
+}  // namespace
+
 void drawCornersFromArrays(const MeshObject& object, bool withCoordinates, const GLuint* corners,
                            GLsizei count) {
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -10,7 +16,13 @@ void drawCornersFromArrays(const MeshObject& object, bool withCoordinates, const
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vec2), object.texVerts);
     }
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, corners);
+    // In pieces, each sent on its way: the rasteriser's threads then fill the pixels of one
+    // piece while the next is transformed, and hold the bins of one piece at a time.
+    for (GLsizei at = 0; at < count; at += cornersPerPiece) {
+        GLsizei piece = count - at < cornersPerPiece ? count - at : cornersPerPiece;
+        glDrawElements(GL_TRIANGLES, piece, GL_UNSIGNED_INT, corners + at);
+        glFlush();
+    }
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
