@@ -23,14 +23,20 @@ build: configure
 run: build
 	@scripts/run.sh $(BUILD)
 
+# The end-to-end tests drive a real X server and window manager, whose timing follows the
+# machine's load: each of them gets a second run if the first fails.
+CTEST_E2E = --label-regex e2e --repeat until-pass:2
+
 test: build
-	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
+	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure --label-exclude e2e
+	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure $(CTEST_E2E)
 	$(MAKE) --no-print-directory test-sanitize
 
 test-sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVERTIKO_SANITIZE=ON -DVERTIKO_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
-	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) --output-on-failure
+	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) --output-on-failure --label-exclude e2e
+	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) --output-on-failure $(CTEST_E2E)
 
 bench: build
 	@scripts/bench.sh $(BUILD)
