@@ -175,6 +175,7 @@ void ModelImporter::showBox(const char* format, const char* path, const char* ca
 }
 
 void ModelImporter::report(const char* message, const char* caption) {
+    if (quiet) return;
     if (messageBoxes)
         MessageBoxA(nullptr, message, caption, MB_OK);
     else
@@ -341,6 +342,7 @@ void ModelImporter::readNamedObject(ModelData& model, Chunk& chunk) {
         computeObjectNormals(object, faceSummary);
     else
         computeObjectNormals(object);
+    if (objectRead) objectRead(model, object);
 }
 
 void ModelImporter::readMaterialBlock(ModelData& model, Chunk& chunk) {

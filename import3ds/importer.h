@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -22,6 +23,11 @@ public:
     void import(ModelData& model, const char* path);
 
     bool messageBoxes = true;
+    // Problems go unreported while quiet (a file read again after its problems were shown).
+    bool quiet = false;
+    // Called for each object as soon as it is read, its normals computed: nothing later in the
+    // file changes it, so the callee may use it and release its arrays.
+    std::function<void(ModelData&, MeshObject&)> objectRead;
     // What the last import met: the file could not be opened / does not start with PRIMARY.
     bool fileNotOpened = false;
     bool notA3ds = false;

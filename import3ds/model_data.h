@@ -84,6 +84,8 @@ struct Chunk {
     uint32_t bytesRead = 0;
 };
 
+// Releases the four arrays of the object and leaves them null; its counts stay as they are.
+void releaseObjectArrays(MeshObject& object);
 // Releases the four arrays of every object of the model and leaves them null. The lists and
 // counts stay as they are.
 void releaseModelData(ModelData& model);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "import3ds/importer.h"
+#include "model/material_drawing.h"
 #include "model/model.h"
 #include "platform/headless/headless_gl.h"
 #include "platform/png_file.h"
@@ -31,6 +33,58 @@ const char* problemText(ModelLoadProblem problem) {
     return problem == ModelLoadProblem::NotA3ds ? "not a .3ds file" : "cannot be read";
 }
 
+// The first frame's fixed state, projection and camera, up to where the model is read.
+void beginPicture(int width, int height, Camera& camera) {
+    setupOrthoViewport(width, height);
+    setFixedGlState();
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    loadPerspective(width, height);
+    glLoadIdentity();
+    camera.updateWithoutInput();
+    glEnable(GL_LIGHTING);
+}
+
+bool hasTransparentMaterial(const ModelData& data) {
+    for (const MaterialInfo& material : data.materials)
+        if (material.transparency > 0) return true;
+    return false;
+}
+
+// Reads the file again, drawing each object's batches as soon as the object is read (in file
+// order, as the whole model's opaque batches go) and releasing its arrays at once. The
+// object is drawn from a model of that one object and every material of the file, whose
+// material numbers are those of the file. Returns the problem of this reading.
+ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<MaterialInfo>& materials,
+                                   const std::vector<MaterialTexture>& textures) {
+    ModelData single;
+    single.materials.swap(materials);
+    single.materialCount = int32_t(single.materials.size());
+    single.objectCount = 1;
+    single.objects.resize(1);
+    ModelImporter importer;
+    importer.quiet = true;
+    importer.objectRead = [&](ModelData&, MeshObject& object) {
+        std::swap(single.objects[0], object);
+        drawFaceBatches(single, planFaceBatches(single), textures, false, true);
+        releaseObjectArrays(single.objects[0]);
+        single.objects[0] = MeshObject();
+    };
+    ModelData read;
+    importer.import(read, path.c_str());
+    releaseModelData(read);
+    materials.swap(single.materials);
+    if (importer.fileNotOpened) return ModelLoadProblem::CannotOpen;
+    if (importer.notA3ds) return ModelLoadProblem::NotA3ds;
+    return ModelLoadProblem::None;
+}
+
+bool readBack(std::vector<unsigned char>& rgb, int& width, int& height, std::string& error) {
+    if (headless::readCurrentPixels(width, height, rgb)) return true;
+    error = "the picture cannot be read back";
+    return false;
+}
+
 bool renderInOwnContext(const ViewerOptions& options, ModelLoadProblem& problem,
                         std::vector<unsigned char>& rgb, int& width, int& height,
                         std::string& error) {
@@ -39,29 +93,53 @@ bool renderInOwnContext(const ViewerOptions& options, ModelLoadProblem& problem,
         !context.makeCurrent(error))
         return false;
     drawModelPicture(options, problem);
-    if (problem == ModelLoadProblem::None &&
-        !headless::readCurrentPixels(width, height, rgb)) {
-        error = "the picture cannot be read back";
+    return problem != ModelLoadProblem::None || readBack(rgb, width, height, error);
+}
+
+// The file is surveyed before the context exists, so that its arrays are gone again when the
+// context takes its memory.
+bool renderSurveyed(const ViewerOptions& options, ModelLoadProblem& problem,
+                    std::vector<unsigned char>& rgb, int& width, int& height,
+                    std::string& error) {
+    ModelSurvey survey;
+    surveyModel(options, survey);
+    problem = survey.problem;
+    if (problem != ModelLoadProblem::None) return true;
+    headless::PbufferContext context;
+    if (!context.create(options.pictureWidth, options.pictureHeight, error) ||
+        !context.makeCurrent(error))
         return false;
-    }
-    return true;
+    drawSurveyedPicture(options, survey, problem);
+    return problem != ModelLoadProblem::None || readBack(rgb, width, height, error);
 }
 
 }  // namespace
 
+ModelSurvey::~ModelSurvey() { releaseModelData(data); }
+
+bool surveyDraws(const ModelOptions& options) {
+    return options.materialGroups && options.textures == ModelOptions::Textures::NearModel;
+}
+
+void surveyModel(const ViewerOptions& options, ModelSurvey& survey) {
+    ModelImporter importer;
+    importer.messageBoxes = options.model.messageBoxes;
+    importer.import(survey.data, options.modelPaths.at(0).c_str());
+    if (importer.fileNotOpened) survey.problem = ModelLoadProblem::CannotOpen;
+    if (importer.notA3ds) survey.problem = ModelLoadProblem::NotA3ds;
+    survey.fit = fitOf(survey.data);
+    survey.streamed = !hasTransparentMaterial(survey.data);
+    if (!survey.streamed) return;
+    releaseModelData(survey.data);
+    std::vector<MeshObject>().swap(survey.data.objects);
+    survey.data.objectCount = 0;
+}
+
 // The steps and their order are those of the scene's construction and of its first frame with
 // files opened by name, where the model is imported after the camera's first update.
 void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
-    int width = options.pictureWidth, height = options.pictureHeight;
-    setupOrthoViewport(width, height);
-    setFixedGlState();
-
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    loadPerspective(width, height);
-    glLoadIdentity();
     Camera camera(Camera::AwayFromCursor{});
-    camera.updateWithoutInput();
-    glEnable(GL_LIGHTING);
+    beginPicture(options.pictureWidth, options.pictureHeight, camera);
 
     Model model(options.modelPaths.at(0).c_str(), options.model);
     // One picture draws once: from the model's arrays, no list compiled.
@@ -70,6 +148,29 @@ void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
     if (problem != ModelLoadProblem::None) return;
     ModelFit fit = fitOf(model.modelData);
     drawFileModel(&model, camera, options.startYUp, options.fitToView ? &fit : nullptr, false);
+    glFinish();
+}
+
+// What the model's construction and first solid draw issue, with the survey's materials and
+// either its whole model or the objects as the file is read again.
+void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
+                         ModelLoadProblem& problem) {
+    Camera camera(Camera::AwayFromCursor{});
+    beginPicture(options.pictureWidth, options.pictureHeight, camera);
+
+    const std::string& path = options.modelPaths.at(0);
+    std::vector<MaterialTexture> textures = loadNearModelTextures(path, survey.data);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    problem = survey.problem;
+    if (problem != ModelLoadProblem::None) return;
+    drawFileModel(nullptr, camera, options.startYUp, options.fitToView ? &survey.fit : nullptr,
+                  false);
+    if (survey.streamed)
+        problem = drawObjectsAsRead(path, survey.data.materials, textures);
+    else
+        drawFaceBatches(survey.data, planFaceBatches(survey.data), textures, false, true);
     glFinish();
 }
 
@@ -93,7 +194,10 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
     std::vector<unsigned char> rgb;
     int width = 0, height = 0;
     std::string error;
-    if (!renderInOwnContext(options, problem, rgb, width, height, error)) {
+    bool rendered = surveyDraws(options.model)
+                        ? renderSurveyed(options, problem, rgb, width, height, error)
+                        : renderInOwnContext(options, problem, rgb, width, height, error);
+    if (!rendered) {
         std::fprintf(err, "vertiko: no picture of %s: %s\n", path.c_str(), error.c_str());
         return 1;
     }

@@ -7,12 +7,41 @@
 #include <vector>
 
 #include "app/options.h"
+#include "import3ds/model_data.h"
+#include "scene/model_shelf.h"
 
 // The first frame of options' first file at options.pictureWidth x pictureHeight, in the
 // current context: the scene's fixed state and view, the camera at its start, the model read
 // with options.model, fitted when options.fitToView and turned to options.startYUp. Nothing is
 // drawn over it. problem says what became of the import (None: the picture shows the model).
 void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem);
+
+// What the picture of a file opened by name needs of the whole file, read before its context
+// exists: the import's problem, the fit and the materials. When streamed, the objects' arrays
+// are released again and the file is read a second time in the context, each object drawn as
+// soon as it is read and released at once, so that one object's arrays live beside the
+// context. A file with a transparent material is not streamed (its transparent faces are drawn
+// after every opaque one): data keeps its objects.
+struct ModelSurvey {
+    ModelLoadProblem problem = ModelLoadProblem::None;
+    ModelFit fit;
+    ModelData data;
+    bool streamed = false;
+    ModelSurvey() = default;
+    ~ModelSurvey();
+    ModelSurvey(const ModelSurvey&) = delete;
+    ModelSurvey& operator=(const ModelSurvey&) = delete;
+};
+
+// Whether the model options draw by material groups with the textures near the model, the
+// drawing a survey reproduces.
+bool surveyDraws(const ModelOptions& options);
+// Reads options' first file, which must be a regular file, with options.model (surveyDraws),
+// reporting its problems as a Model would; needs no context.
+void surveyModel(const ViewerOptions& options, ModelSurvey& survey);
+// drawModelPicture's picture from a survey without a problem, in the current context.
+void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
+                         ModelLoadProblem& problem);
 
 // Renders that picture in a context of its own and writes it to options.picturePath. The
 // exit status: 0 when the picture was written; 1, with a message on err and no picture, when
