@@ -578,4 +578,89 @@ TEST(Importer, ArraysStopBeforeTheirLimit) {
     for (const MeshObject& o : r.model.objects) EXPECT_NE(o.normals, nullptr);
 }
 
+// ---- Objects handed over as they are read ----
+
+struct HandedOver {
+    std::string name;
+    int32_t objectsSoFar;
+    int32_t materialsSoFar;
+    int32_t faces;
+    float firstNormalZ;  // NaN: no normals
+};
+
+// Imports the file quietly, releasing each object's arrays as soon as it is handed over.
+std::vector<HandedOver> handOverAndRelease(const Bytes& bytes, ModelData& model,
+                                           std::vector<scripted::Box>& boxes) {
+    std::string path = tempPath("handed.3ds");
+    EXPECT_TRUE(writeFile(path, bytes));
+    std::vector<HandedOver> seen;
+    scripted::reset();
+    ModelImporter importer;
+    importer.quiet = true;
+    importer.objectRead = [&seen](ModelData& whole, MeshObject& object) {
+        EXPECT_EQ(&object, &whole.objects.back());
+        seen.push_back({object.name, whole.objectCount, whole.materialCount, object.numFaces,
+                        object.normals ? object.normals[0].z : NAN});
+        releaseObjectArrays(object);
+    };
+    importer.import(model, path.c_str());
+    boxes = scripted::boxes();
+    std::remove(path.c_str());
+    return seen;
+}
+
+TEST(Importer, HandsOverEachObjectWhenReadWithItsNormals) {
+    Bytes second = triangleObject("Second", {faceMaterial("late", {0})});
+    Bytes file = chunk(PRIMARY, {chunk(FILE_VERSION, u32(4)),
+                                 editorChunk({materialChunk("early"), triangleObject("First"),
+                                              materialChunk("late"), second,
+                                              objectChunk("Lamp", {})})});
+    Imported whole(file);
+    ASSERT_EQ(whole.boxes.size(), 1u) << "the version warning, when not quiet";
+    ModelData model;
+    std::vector<scripted::Box> boxes;
+    std::vector<HandedOver> seen = handOverAndRelease(file, model, boxes);
+    EXPECT_TRUE(boxes.empty()) << boxTexts(boxes);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].name, "First");
+    EXPECT_EQ(seen[0].objectsSoFar, 1);
+    EXPECT_EQ(seen[0].materialsSoFar, 1);
+    EXPECT_EQ(seen[0].firstNormalZ, 1.0f);
+    EXPECT_EQ(seen[1].name, "Second");
+    EXPECT_EQ(seen[1].materialsSoFar, 2);
+    EXPECT_EQ(seen[1].faces, 1);
+    EXPECT_EQ(seen[1].firstNormalZ, 1.0f);
+    EXPECT_EQ(seen[2].name, "Lamp");
+    EXPECT_EQ(seen[2].faces, 0);
+    // Besides the released arrays, the import is the same.
+    ASSERT_EQ(model.objectCount, whole.model.objectCount);
+    EXPECT_EQ(model.materialCount, whole.model.materialCount);
+    for (int32_t i = 0; i < model.objectCount; ++i) {
+        const MeshObject &released = model.objects[i], &kept = whole.model.objects[i];
+        EXPECT_STREQ(released.name, kept.name);
+        EXPECT_EQ(released.numVerts, kept.numVerts);
+        EXPECT_EQ(released.numFaces, kept.numFaces);
+        EXPECT_EQ(released.materialId, kept.materialId);
+        EXPECT_EQ(released.materialGroups.size(), kept.materialGroups.size());
+        EXPECT_EQ(released.verts, nullptr);
+    }
+}
+
+// Arrays released as their objects are handed over still count against the limit: the
+// import stops where it stops when they are kept, and the object it stops in is handed over.
+TEST(Importer, ReleasedArraysStillCountAgainstTheLimit) {
+    Bytes hungry = objectChunk("Hungry", {chunkWithLength(VERTEX_LIST, 8, u16(65535)),
+                                          chunkWithLength(TEXCOORD_LIST, 8, u16(65535))});
+    Bytes editor = chunk(MESH_VERSION, u32(3));
+    for (int i = 0; i < 200; ++i) append(editor, hungry);
+    Bytes file = chunk(PRIMARY, {chunk(EDITOR_DATA, editor)});
+    Imported whole(file);
+    ModelData model;
+    std::vector<scripted::Box> boxes;
+    std::vector<HandedOver> seen = handOverAndRelease(file, model, boxes);
+    EXPECT_LT(whole.model.objectCount, 200);
+    EXPECT_EQ(model.objectCount, whole.model.objectCount);
+    EXPECT_EQ(int32_t(seen.size()), whole.model.objectCount);
+}
+
 }  // namespace

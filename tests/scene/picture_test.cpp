@@ -13,6 +13,7 @@
 
 #include "app/options.h"
 #include "app/shell.h"
+#include "platform/headless/headless_gl.h"
 #include "platform/scripted/scripted.h"
 #include "scene/model_picture.h"
 #include "tests/support/demo_fixture.h"
@@ -411,6 +412,100 @@ INSTANTIATE_TEST_SUITE_P(Every, DemoModelPictures, ::testing::Range(0, demo::mod
                          [](const ::testing::TestParamInfo<int>& info) {
                              std::string name = demo::modelFiles[info.param];
                              return name.substr(0, name.find('.'));
+                         });
+
+// ---- The file read twice: surveyed, then drawn object by object as it is read ----
+
+// Three squares of several materials (two halves of colour, a texture, and faces whose
+// material the file lacks), the grey one behind the other two; with glass, a fourth square of
+// a half transparent material in front of them all.
+tds::Bytes squaresOfSeveralMaterials(bool glass) {
+    tds::Mesh halves = squareMesh({-1.2, 0, 0, 1, Plane::FacesZUp}, "red", "green");
+    tds::Mesh textured = squareMesh({1.2, 0, 0.3, 1, Plane::FacesZUp}, "tex", "tex");
+    tds::Mesh behind = squareMesh({0, 1, 0.5, 2, Plane::FacesZUp}, "nowhere", "nowhere");
+    std::vector<tds::Bytes> blocks = {tds::materialBlock(colour("red", 0xC00000)),
+                                      tds::materialBlock(colour("green", 0x00C000)),
+                                      tds::materialBlock(colour("tex", 0xC8C8C8, "redblue.bmp"))};
+    std::vector<tds::Mesh> meshes = {halves, textured, behind};
+    if (glass) {
+        blocks.push_back(tds::materialBlock(colour("glass", 0x4040F0),
+                                            tds::intPercentChunk(tds::TRANSPARENCY, 50), {}));
+        meshes.push_back(squareMesh({0, -1, 0, 1.5, Plane::FacesZUp}, "glass", "glass"));
+    }
+    return tds::modelFileOfBlocks(blocks, meshes);
+}
+
+class SurveyedPicture : public PictureTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // The picture in a context of its own: the whole model's (drawModelPicture) or the
+    // surveyed one's. streamed says whether the survey drew object by object.
+    scripted::Frame draw(const ViewerOptions& options, bool surveyed, bool& streamed) {
+        scripted::Frame frame;
+        headless::PbufferContext context;
+        std::string error;
+        if (!context.create(options.pictureWidth, options.pictureHeight, error) ||
+            !context.makeCurrent(error)) {
+            ADD_FAILURE() << error;
+            return frame;
+        }
+        ModelLoadProblem problem = ModelLoadProblem::CannotOpen;
+        if (surveyed) {
+            ModelSurvey survey;
+            surveyModel(options, survey);
+            streamed = survey.streamed;
+            drawSurveyedPicture(options, survey, problem);
+        } else {
+            drawModelPicture(options, problem);
+        }
+        EXPECT_EQ(ModelLoadProblem::None, problem);
+        EXPECT_TRUE(headless::readCurrentPixels(frame.width, frame.height, frame.rgb));
+        saveForViewing(frame, surveyed ? "surveyed" : "whole");
+        return frame;
+    }
+};
+
+bool mostlyChannel(unsigned rgb, int wanted) {
+    for (int i = 0; i < 3; ++i)
+        if (i != wanted && channel(rgb, i) * 2 + 40 > channel(rgb, wanted)) return false;
+    return true;
+}
+
+TEST_P(SurveyedPicture, IsTheWholeModelsPicturePixelForPixel) {
+    bool glass = GetParam();
+    folder.write("redblue.bmp", redBlueTexture());
+    folder.write("m.3ds", squaresOfSeveralMaterials(glass));
+    ViewerOptions options = pictureOf(folder.path() + "/m.3ds", 400, 300);
+    ASSERT_TRUE(surveyDraws(options.model));
+    bool streamed = !glass;
+    scripted::Frame whole = draw(options, false, streamed);
+    scripted::Frame surveyed = draw(options, true, streamed);
+    EXPECT_EQ(!glass, streamed) << "only a file without transparent materials is streamed";
+    ASSERT_EQ(400, surveyed.width);
+    ASSERT_EQ(whole.rgb.size(), surveyed.rgb.size());
+    int different = 0, red = 0, green = 0, blue = 0, grey = 0;
+    for (int y = 0; y < surveyed.height; ++y)
+        for (int x = 0; x < surveyed.width; ++x) {
+            unsigned rgb = surveyed.rgbAt(x, y);
+            if (rgb != whole.rgbAt(x, y)) ++different;
+            red += mostlyChannel(rgb, 0);
+            green += mostlyChannel(rgb, 1);
+            blue += mostlyChannel(rgb, 2);
+            grey += rgb != 0 && channel(rgb, 0) == channel(rgb, 1) && channel(rgb, 1) == channel(rgb, 2);
+        }
+    EXPECT_EQ(0, different) << "of " << surveyed.width * surveyed.height << " pixels";
+    // Every object shows: the colour halves (the glass tints the green one), the texture's red
+    // and blue, the grey behind.
+    EXPECT_GT(red, 1000);
+    if (!glass) {
+        EXPECT_GT(green, 1000);
+    }
+    EXPECT_GT(blue, 1000);
+    EXPECT_GT(grey, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SurveyedPicture, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithGlass" : "Opaque");
                          });
 
 }  // namespace
