@@ -585,7 +585,7 @@ struct HandedOver {
     int32_t objectsSoFar;
     int32_t materialsSoFar;
     int32_t faces;
-    float firstNormalZ;  // NaN: no normals
+    float firstNormalZ;  // NaN: no vertices
 };
 
 // Imports the file quietly, releasing each object's arrays as soon as it is handed over.
@@ -600,7 +600,7 @@ std::vector<HandedOver> handOverAndRelease(const Bytes& bytes, ModelData& model,
     importer.objectRead = [&seen](ModelData& whole, MeshObject& object) {
         EXPECT_EQ(&object, &whole.objects.back());
         seen.push_back({object.name, whole.objectCount, whole.materialCount, object.numFaces,
-                        object.normals ? object.normals[0].z : NAN});
+                        object.normals && object.numVerts > 0 ? object.normals[0].z : NAN});
         releaseObjectArrays(object);
     };
     importer.import(model, path.c_str());
