@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "import3ds/importer.h"
 #include "model/material_drawing.h"
@@ -96,19 +97,27 @@ bool renderInOwnContext(const ViewerOptions& options, ModelLoadProblem& problem,
     return problem != ModelLoadProblem::None || readBack(rgb, width, height, error);
 }
 
-// The file is surveyed before the context exists, so that its arrays are gone again when the
-// context takes its memory.
+// The file is surveyed while the context is being created on a thread of its own (neither
+// needs the other), and its arrays are gone again before the drawing takes its memory.
 bool renderSurveyed(const ViewerOptions& options, ModelLoadProblem& problem,
                     std::vector<unsigned char>& rgb, int& width, int& height,
                     std::string& error) {
+    headless::PbufferContext context;
+    bool created = false;
+    std::string creationError;
+    std::thread creation([&] {
+        created = context.create(options.pictureWidth, options.pictureHeight, creationError);
+    });
     ModelSurvey survey;
     surveyModel(options, survey);
+    creation.join();
     problem = survey.problem;
     if (problem != ModelLoadProblem::None) return true;
-    headless::PbufferContext context;
-    if (!context.create(options.pictureWidth, options.pictureHeight, error) ||
-        !context.makeCurrent(error))
+    if (!created) {
+        error = creationError;
         return false;
+    }
+    if (!context.makeCurrent(error)) return false;
     drawSurveyedPicture(options, survey, problem);
     return problem != ModelLoadProblem::None || readBack(rgb, width, height, error);
 }
