@@ -22,6 +22,7 @@
 #include "scene/scene.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/image_writer.h"
+#include "tests/scene/frames_for_viewing.h"
 #include "tests/support/tds_writer.h"
 
 using scripted::keyDown;
@@ -79,14 +80,8 @@ tds::Bytes squareModel(double cx, double cy, double cz, double half, Plane plane
     tds::MaterialGroup group;
     group.material = "paint";
     for (int row = 0; row < cells; ++row)
-        for (int column = 0; column < cells; ++column) {
-            uint16_t a = uint16_t(row * side + column), b = uint16_t(a + 1);
-            uint16_t c = uint16_t(a + side + 1), d = uint16_t(a + side);
-            group.faces.push_back(uint16_t(mesh.faces.size()));
-            mesh.faces.push_back({a, b, c});
-            group.faces.push_back(uint16_t(mesh.faces.size()));
-            mesh.faces.push_back({a, c, d});
-        }
+        for (int column = 0; column < cells; ++column)
+            tds::addGridCell(mesh, group, row, column, side);
     mesh.groups.push_back(group);
     tds::Material paint;
     paint.name = "paint";
@@ -127,15 +122,6 @@ Extent rowExtent(const scripted::Frame& frame, int y) {
             e.last = x;
         }
     return e;
-}
-
-void saveForViewing(const scripted::Frame& frame, const std::string& what) {
-    const char* folder = std::getenv("VERTIKO_FRAMES_DIR");
-    if (!folder) return;
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : test)
-        if (c == '/') c = '-';
-    scripted::saveFrame(frame, std::string(folder) + "/" + test + "-" + what + ".ppm");
 }
 
 // Every title the window was given, in order.

@@ -87,14 +87,8 @@ tds::Bytes squareModel() {
             mesh.points.push_back({float(column), 0.0f, float(row)});
     tds::MaterialGroup group{"paint", {}};
     for (int row = 0; row < cells; ++row)
-        for (int column = 0; column < cells; ++column) {
-            uint16_t a = uint16_t(row * side + column), b = uint16_t(a + 1);
-            uint16_t c = uint16_t(a + side + 1), d = uint16_t(a + side);
-            group.faces.push_back(uint16_t(mesh.faces.size()));
-            mesh.faces.push_back({a, b, c});
-            group.faces.push_back(uint16_t(mesh.faces.size()));
-            mesh.faces.push_back({a, c, d});
-        }
+        for (int column = 0; column < cells; ++column)
+            tds::addGridCell(mesh, group, row, column, side);
     mesh.groups.push_back(group);
     tds::Material paint;
     paint.name = "paint";

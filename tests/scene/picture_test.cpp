@@ -18,6 +18,7 @@
 #include "scene/model_picture.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/image_writer.h"
+#include "tests/scene/frames_for_viewing.h"
 #include "tests/support/tds_writer.h"
 #include "tests/support/temp_folder.h"
 
@@ -79,15 +80,8 @@ tds::Mesh squareMesh(const Square& s, const std::string& left, const std::string
         }
     tds::MaterialGroup leftGroup{left, {}}, rightGroup{right, {}};
     for (int row = 0; row < cells; ++row)
-        for (int column = 0; column < cells; ++column) {
-            uint16_t a = uint16_t(row * side + column), b = uint16_t(a + 1);
-            uint16_t c = uint16_t(a + side + 1), d = uint16_t(a + side);
-            tds::MaterialGroup& group = column < cells / 2 ? leftGroup : rightGroup;
-            group.faces.push_back(uint16_t(mesh.faces.size()));
-            mesh.faces.push_back({a, b, c});
-            group.faces.push_back(uint16_t(mesh.faces.size()));
-            mesh.faces.push_back({a, c, d});
-        }
+        for (int column = 0; column < cells; ++column)
+            tds::addGridCell(mesh, column < cells / 2 ? leftGroup : rightGroup, row, column, side);
     mesh.groups.push_back(leftGroup);
     if (right != left) mesh.groups.push_back(rightGroup);
     else mesh.groups[0].faces.insert(mesh.groups[0].faces.end(), rightGroup.faces.begin(),
@@ -144,15 +138,6 @@ int litPixels(const scripted::Frame& frame) {
         for (int x = 0; x < frame.width; ++x)
             if (frame.rgbAt(x, y) != 0) ++count;
     return count;
-}
-
-void saveForViewing(const scripted::Frame& frame, const std::string& what) {
-    const char* folder = std::getenv("VERTIKO_FRAMES_DIR");
-    if (!folder) return;
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : test)
-        if (c == '/') c = '-';
-    scripted::saveFrame(frame, std::string(folder) + "/" + test + "-" + what + ".ppm");
 }
 
 class PictureTest : public ::testing::Test {

@@ -119,6 +119,15 @@ Bytes color24Chunk(uint16_t id, uint8_t r, uint8_t g, uint8_t b) {
     return chunk(id, {chunk(COLOR_24, {u8(r), u8(g), u8(b)})});
 }
 
+void addGridCell(Mesh& mesh, MaterialGroup& group, int row, int column, int side) {
+    uint16_t a = uint16_t(row * side + column), b = uint16_t(a + 1);
+    uint16_t c = uint16_t(a + side + 1), d = uint16_t(a + side);
+    group.faces.push_back(uint16_t(mesh.faces.size()));
+    mesh.faces.push_back({a, b, c});
+    group.faces.push_back(uint16_t(mesh.faces.size()));
+    mesh.faces.push_back({a, c, d});
+}
+
 Bytes namedObject(const Mesh& mesh) {
     std::vector<Bytes> groups;
     for (const MaterialGroup& g : mesh.groups) groups.push_back(faceMaterial(g.material, g.faces));

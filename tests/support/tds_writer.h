@@ -110,6 +110,10 @@ struct Mesh {
     std::vector<MaterialGroup> groups;
 };
 
+// The two triangles of one cell of a grid of points laid out row by row, `side` points a row:
+// the cell's lower left corner is point (row, column). Both faces join the group.
+void addGridCell(Mesh& mesh, MaterialGroup& group, int row, int column, int side);
+
 Bytes materialBlock(const Material& material);
 // The same block with further chunks: properties in the block, mapProperties in its texture
 // map after the file name.
