@@ -97,33 +97,6 @@ tds::Bytes squareModel(double cx, double cy, double cz, double half, Plane plane
 
 const unsigned orange = 0xB46414, teal = 0x1478A0, plum = 0x8C3C8C;
 
-// Rows (or columns) from the first to the last one that is not black, along a line.
-struct Extent {
-    int first = -1, last = -1;
-    int length() const { return first < 0 ? 0 : last - first + 1; }
-    double middle() const { return (first + last) / 2.0; }
-};
-
-Extent columnExtent(const scripted::Frame& frame, int x) {
-    Extent e;
-    for (int y = 0; y < frame.height - 20; ++y)  // the frame rate stands in the top rows
-        if (frame.rgbAt(x, y) != 0) {
-            if (e.first < 0) e.first = y;
-            e.last = y;
-        }
-    return e;
-}
-
-Extent rowExtent(const scripted::Frame& frame, int y) {
-    Extent e;
-    for (int x = 0; x < frame.width; ++x)
-        if (frame.rgbAt(x, y) != 0) {
-            if (e.first < 0) e.first = x;
-            e.last = x;
-        }
-    return e;
-}
-
 // Every title the window was given, in order.
 std::vector<std::string> titles() {
     std::vector<std::string> all;
@@ -269,7 +242,7 @@ TEST_P(FileModeFit, TheModelIsCentredAndFillsMostOfTheHeightLitAsAnyOther) {
     ASSERT_EQ(viewWidth, picture.width);
     const double expectedSide =
         0.9 * std::sin(M_PI / 8) * std::sqrt(2.0) / (2 * std::tan(M_PI / 8)) * viewHeight;
-    Extent vertical = columnExtent(picture, probeX);
+    Extent vertical = columnExtent(picture, probeX, 20);
     EXPECT_NEAR(expectedSide, vertical.length(), 3);
     EXPECT_NEAR(viewHeight / 2.0, vertical.middle(), 1.5);
     Extent horizontal = rowExtent(picture, probeY);

@@ -1,5 +1,5 @@
-// Frames of the whole-viewer tests saved for a person to look at, when VERTIKO_FRAMES_DIR
-// names a folder.
+// Looking at the frames of the whole-viewer tests: how far the picture reaches along a line,
+// and saving frames for a person to look at when VERTIKO_FRAMES_DIR names a folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,4 +17,32 @@ inline void saveForViewing(const scripted::Frame& frame, const std::string& what
     for (char& c : test)
         if (c == '/') c = '-';
     scripted::saveFrame(frame, std::string(folder) + "/" + test + "-" + what + ".ppm");
+}
+
+// Rows (or columns) from the first to the last one that is not black, along a line.
+struct Extent {
+    int first = -1, last = -1;
+    int length() const { return first < 0 ? 0 : last - first + 1; }
+    double middle() const { return (first + last) / 2.0; }
+};
+
+// Along column x, leaving out the top rowsLeftOut rows (where the frame rate stands).
+inline Extent columnExtent(const scripted::Frame& frame, int x, int rowsLeftOut = 0) {
+    Extent e;
+    for (int y = 0; y < frame.height - rowsLeftOut; ++y)
+        if (frame.rgbAt(x, y) != 0) {
+            if (e.first < 0) e.first = y;
+            e.last = y;
+        }
+    return e;
+}
+
+inline Extent rowExtent(const scripted::Frame& frame, int y) {
+    Extent e;
+    for (int x = 0; x < frame.width; ++x)
+        if (frame.rgbAt(x, y) != 0) {
+            if (e.first < 0) e.first = x;
+            e.last = x;
+        }
+    return e;
 }

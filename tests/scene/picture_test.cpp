@@ -115,23 +115,6 @@ std::vector<uint8_t> redBlueTexture() {
     return imagefile::bmp24(picture);
 }
 
-// Rows from the first to the last that is not black along column x.
-struct Extent {
-    int first = -1, last = -1;
-    int length() const { return first < 0 ? 0 : last - first + 1; }
-    double middle() const { return (first + last) / 2.0; }
-};
-
-Extent columnExtent(const scripted::Frame& frame, int x) {
-    Extent e;
-    for (int y = 0; y < frame.height; ++y)
-        if (frame.rgbAt(x, y) != 0) {
-            if (e.first < 0) e.first = y;
-            e.last = y;
-        }
-    return e;
-}
-
 int litPixels(const scripted::Frame& frame) {
     int count = 0;
     for (int y = 0; y < frame.height; ++y)

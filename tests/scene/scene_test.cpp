@@ -553,20 +553,6 @@ TEST_F(ViewerTest, ACollapsedClientAreaKeepsHeightZeroAndProjectsAsIfOnePixelHig
 
 namespace {
 
-// Model 2 (dog) as one square whose material names the texture file.
-bool writeDogNaming(const std::string& folder, const std::string& textureFile) {
-    tds::Material skin;
-    skin.name = "skin";
-    skin.textureFile = textureFile;
-    tds::Mesh mesh;
-    mesh.name = "square";
-    mesh.points = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
-    mesh.uvs = {{0, 0}, {1, 0}, {0, 1}};
-    mesh.faces = {{0, 1, 2}};
-    mesh.groups = {{"skin", {0}}};
-    return tds::writeFile(folder + "/data/model/dog.3ds", tds::modelFile({skin}, {mesh}));
-}
-
 void reportBoxCount() {
     std::fprintf(stderr, "boxes shown: %zu\n", scripted::boxes().size());
 }
@@ -615,7 +601,7 @@ TEST_F(ViewerTest, AFailedSceneNeverSetsItsFixedGlStateOrProjection) {
 
 TEST_F(ViewerTest, AnEmptyJpegTextureEndsTheProgramWithStatusOneAndNoBox) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ASSERT_TRUE(writeDogNaming(folder.path(), "empty.jpg"));
+    ASSERT_TRUE(demo::writeModelNamingTexture(folder.path(), 2, "empty.jpg"));
     ASSERT_TRUE(folder.write("data/empty.jpg", ""));
     EXPECT_EXIT(
         {
@@ -631,7 +617,7 @@ TEST_F(ViewerTest, ATextureNamedInAnotherCaseThanOnDiskIsLoaded) {
     sky.height = 8;
     sky.rgb.assign(8 * 8 * 3, 200);
     ASSERT_TRUE(imagefile::writeJpeg(folder.path() + "/data/sKY.jpg", sky, 90));
-    ASSERT_TRUE(writeDogNaming(folder.path(), "Sky.JPG"));
+    ASSERT_TRUE(demo::writeModelNamingTexture(folder.path(), 2, "Sky.JPG"));
     GLuint slot = 0;
     scripted::atIdle(0, [&slot] { slot = scene->models[2]->textureIds[0]; });
     quitAt(1);

@@ -46,19 +46,6 @@ bool makeSpecial(Kind kind, const std::string& path) {
     return kind == Kind::Folder ? mkdir(path.c_str(), 0700) == 0 : mkfifo(path.c_str(), 0600) == 0;
 }
 
-bool writeTexturedDog(const std::string& folder, const std::string& textureFile) {
-    tds::Material material;
-    material.name = "skin";
-    material.textureFile = textureFile;
-    tds::Mesh mesh;
-    mesh.name = "square";
-    mesh.points = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
-    mesh.uvs = {{0, 0}, {1, 0}, {0, 1}};
-    mesh.faces = {{0, 1, 2}};
-    mesh.groups = {{"skin", {0}}};
-    return tds::writeFile(folder + "/data/model/dog.3ds", tds::modelFile({material}, {mesh}));
-}
-
 // Writes the boxes shown so far to standard error as the process ends, for a death test.
 void printBoxes() {
     for (const scripted::Box& box : scripted::boxes())
@@ -83,7 +70,7 @@ protected:
         ASSERT_TRUE(folder.write("data/init.txt", "fullscreen = no\n"));
         const Place& c = std::get<0>(GetParam());
         if (!c.textureFile.empty()) {
-            ASSERT_TRUE(writeTexturedDog(folder.path(), c.textureFile));
+            ASSERT_TRUE(demo::writeModelNamingTexture(folder.path(), 2, c.textureFile));
         }
         std::string path = folder.path() + "/" + c.path;
         ASSERT_TRUE(makeSpecial(std::get<1>(GetParam()), path)) << c.path;

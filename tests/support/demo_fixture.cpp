@@ -112,6 +112,20 @@ bool writeDataFolder(const std::string& folder) {
     return true;
 }
 
+bool writeModelNamingTexture(const std::string& folder, int index, const std::string& textureFile) {
+    tds::Material material;
+    material.name = "skin";
+    material.textureFile = textureFile;
+    tds::Mesh mesh;
+    mesh.name = "square";
+    mesh.points = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    mesh.uvs = {{0, 0}, {1, 0}, {0, 1}};
+    mesh.faces = {{0, 1, 2}};
+    mesh.groups = {{"skin", {0}}};
+    return tds::writeFile(folder + "/data/model/" + modelFiles[index],
+                          tds::modelFile({material}, {mesh}));
+}
+
 std::string makeTemporaryFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vertiko-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());

@@ -27,6 +27,10 @@ unsigned modelColour(int index);  // 0xRRGGBB
 // folder/data/model/. False when a file cannot be written.
 bool writeDataFolder(const std::string& folder);
 
+// Replaces model `index` under folder/data/model/ by one triangle whose material names
+// textureFile. False when the file cannot be written.
+bool writeModelNamingTexture(const std::string& folder, int index, const std::string& textureFile);
+
 // A new empty folder under the system's temporary folder; empty when none could be made.
 std::string makeTemporaryFolder();
 
