@@ -34,8 +34,6 @@ const int viewWidth = 800, viewHeight = 600;
 // Off the cursor cross, which stands at the centre.
 const int probeX = 380, probeY = 320;
 
-int channel(unsigned rgb, int i) { return int(rgb >> (16 - 8 * i)) & 0xff; }
-
 unsigned lit(unsigned rgb, float factor) {
     unsigned out = 0;
     for (int i = 0; i < 3; ++i) {
@@ -43,18 +41,6 @@ unsigned lit(unsigned rgb, float factor) {
         out = out << 8 | unsigned(v > 255 ? 255 : v);
     }
     return out;
-}
-
-bool near(unsigned actual, unsigned expected, int tolerance) {
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(channel(actual, i) - channel(expected, i)) > tolerance) return false;
-    return true;
-}
-
-std::string hex(unsigned rgb) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%06X", rgb);
-    return text;
 }
 
 // The plane a fixture square lies in, in the file's coordinates: y = constant faces the start

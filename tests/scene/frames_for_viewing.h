@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -45,4 +46,20 @@ inline Extent rowExtent(const scripted::Frame& frame, int y) {
             e.last = x;
         }
     return e;
+}
+
+// Channel i (0 red, 1 green, 2 blue) of a 0xRRGGBB colour.
+inline int channel(unsigned rgb, int i) { return int(rgb >> (16 - 8 * i)) & 0xff; }
+
+// Every channel within tolerance of the expected one.
+inline bool near(unsigned actual, unsigned expected, int tolerance) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(channel(actual, i) - channel(expected, i)) > tolerance) return false;
+    return true;
+}
+
+inline std::string hex(unsigned rgb) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", rgb);
+    return text;
 }

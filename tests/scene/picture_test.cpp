@@ -24,14 +24,6 @@
 
 namespace {
 
-int channel(unsigned rgb, int i) { return int(rgb >> (16 - 8 * i)) & 0xff; }
-
-std::string hex(unsigned rgb) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%06X", rgb);
-    return text;
-}
-
 // A PNG read back as a frame (bottom row first, as the window's frames are); width 0 when the
 // file is no PNG.
 scripted::Frame readPicture(const std::string& path) {

@@ -17,6 +17,7 @@
 #include "scene/camera.h"
 #include "model/model.h"
 #include "scene/scene.h"
+#include "tests/scene/frames_for_viewing.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/image_writer.h"
 #include "tests/support/tds_writer.h"
@@ -37,8 +38,6 @@ int runViewer() {
     return WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOW);
 }
 
-int channel(unsigned rgb, int i) { return int(rgb >> (16 - 8 * i)) & 0xff; }
-
 unsigned scaled(unsigned rgb, float factor) {
     unsigned out = 0;
     for (int i = 0; i < 3; ++i) {
@@ -57,18 +56,6 @@ unsigned glyphOver(int glyph, unsigned dst, const float colour[3]) {
         out = out << 8 | unsigned(std::lround((src + d * (1 - src)) * 255));
     }
     return out;
-}
-
-bool near(unsigned actual, unsigned expected, int tolerance) {
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(channel(actual, i) - channel(expected, i)) > tolerance) return false;
-    return true;
-}
-
-std::string hex(unsigned rgb) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%06X", rgb);
-    return text;
 }
 
 // Some pixel of row y from x0 to x1 is not black.
