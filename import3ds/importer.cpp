@@ -38,9 +38,6 @@ const uint32_t nameAreaSize = 255;
 const uint64_t minArrayLimit = 64ull << 20;
 const uint64_t arrayLimitPerFileByte = 64;
 
-// Every body, or rest of a body, that is skipped lands here. One thread reads at a time.
-unsigned char scratch[scratchSize];
-
 uint16_t u16At(const unsigned char* bytes) { return uint16_t(bytes[0] | (bytes[1] << 8)); }
 
 uint32_t u32At(const unsigned char* bytes) {
@@ -141,6 +138,7 @@ ModelImporter::~ModelImporter() {
 void ModelImporter::import(ModelData& model, const char* path) {
     fileNotOpened = false;
     notA3ds = false;
+    arraysTooLarge = false;
     file = platform::openFile(path, "rb");
     if (!file) {
         fileNotOpened = true;
@@ -199,6 +197,7 @@ bool ModelImporter::reserveArrays(uint64_t bytes, uint64_t releasedBytes) {
     uint64_t total = arrayBytes - releasedBytes + bytes;
     if (total > arrayLimit) {
         ended = true;
+        arraysTooLarge = true;
         return false;
     }
     arrayBytes = total;
@@ -261,8 +260,9 @@ void ModelImporter::readListInto(void* area, uint32_t areaSize, Chunk& chunk) {
 
 void ModelImporter::skipRest(Chunk& chunk) {
     for (uint32_t rest = restOf(chunk); rest > 0; rest = restOf(chunk)) {
+        if (scratch.empty()) scratch.resize(scratchSize);
         uint32_t piece = rest < scratchSize ? rest : scratchSize;
-        if (readBody(scratch, piece, chunk) < piece) return;
+        if (readBody(scratch.data(), piece, chunk) < piece) return;
     }
 }
 
@@ -334,6 +334,10 @@ void ModelImporter::readNamedObject(ModelData& model, Chunk& chunk) {
     model.objects.push_back(MeshObject());
     MeshObject& object = model.objects.back();
     chunk.bytesRead += readString(object.name);
+    if (objectWanted && !objectWanted(model.objectCount - 1)) {
+        skipRest(chunk);
+        return;
+    }
     summarisedFaces = nullptr;
     readObjectChunks(model, object, chunk);
     // Nothing later in the file changes the object's arrays: its normals are computed now,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "import3ds/model_data.h"
 #include "import3ds/normals.h"
@@ -28,15 +29,22 @@ public:
     // Called for each object as soon as it is read, its normals computed: nothing later in the
     // file changes it, so the callee may use it and release its arrays.
     std::function<void(ModelData&, MeshObject&)> objectRead;
-    // What the last import met: the file could not be opened / does not start with PRIMARY.
+    // Asked for each object, by its index in the file, once its name is read: an object not
+    // wanted keeps its name and nothing else, and the reader skips the rest of it.
+    std::function<bool(int32_t index)> objectWanted;
+    // What the last import met: the file could not be opened / does not start with PRIMARY;
+    // the arrays would have grown past their limit, so the model ends where they would.
     bool fileNotOpened = false;
     bool notA3ds = false;
+    bool arraysTooLarge = false;
 
     // Deepest nesting of chunk levels the reader descends into; deeper chunks are skipped.
     static const int maxLevels = 32;
 
 private:
     FILE* file = nullptr;
+    // Every body, or rest of a body, that is skipped lands here.
+    std::vector<unsigned char> scratch;
     Chunk* currentChunk = nullptr;
     Chunk* nestedChunk = nullptr;
 

@@ -154,12 +154,14 @@ std::vector<GLuint> cornerIndices(const MeshObject& object, const FaceBatch& bat
 // corner. Only where that gives the same picture: a textured object needs a coordinate for
 // every vertex. The last corner's normal and coordinate are sent again afterwards, since the
 // arrays leave the current ones undefined.
-bool drawBatchFromArrays(const MeshObject& object, const FaceBatch& batch, bool textured) {
+bool drawBatchFromArrays(const MeshObject& object, const FaceBatch& batch, bool textured,
+                         CornerPieces pieces) {
     bool withCoordinates = textured && object.texVerts;
     if (withCoordinates && object.numTexVerts < object.numVerts) return false;
     std::vector<GLuint> corners = cornerIndices(object, batch);
     if (corners.empty()) return true;
-    drawCornersFromArrays(object, withCoordinates, corners.data(), GLsizei(corners.size()));
+    drawCornersFromArrays(object, withCoordinates, corners.data(), GLsizei(corners.size()),
+                          pieces);
     const GLuint last = corners.back();
     glNormal3f(object.normals[last].x, object.normals[last].y, object.normals[last].z);
     if (withCoordinates) glTexCoord2f(object.texVerts[last].u, object.texVerts[last].v);
@@ -204,14 +206,15 @@ std::vector<FaceBatch> planFaceBatches(const ModelData& modelData) {
 
 void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,
                      const std::vector<MaterialTexture>& textures, bool wireframe,
-                     bool fromArrays) {
+                     bool fromArrays, CornerPieces pieces) {
     if (batches.empty()) return;  // nothing to draw, and no state to change
     glDisable(GL_COLOR_MATERIAL);
     for (const FaceBatch& batch : batches) {
         const MeshObject& object = modelData.objects[size_t(batch.object)];
         setBatchState(modelData, batch, textures);
         bool textured = textureOf(textures, batch.material).name != 0;
-        if (fromArrays && !wireframe && drawBatchFromArrays(object, batch, textured)) continue;
+        if (fromArrays && !wireframe && drawBatchFromArrays(object, batch, textured, pieces))
+            continue;
         drawBatchFaces(object, batch, textured, wireframe);
     }
     restoreFrameState();

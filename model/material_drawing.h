@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "import3ds/model_data.h"
+#include "model/array_drawing.h"
 
 // The texture a material draws with: 0 for none; alpha when its picture has an alpha channel.
 struct MaterialTexture {
@@ -36,10 +37,11 @@ std::vector<FaceBatch> planFaceBatches(const ModelData& modelData);
 // rest of the frame expects (colour material on, no blending, depth writes, no alpha test,
 // one-sided lighting, an identity texture matrix, no specular reflection). Without batches it
 // makes no GL call. fromArrays: filled faces go from the objects' arrays where that gives the
-// same picture (faster for one picture; a display list is quicker compiled call by call).
+// same picture (faster for one picture; a display list is quicker compiled call by call),
+// sent in the given pieces.
 void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,
                      const std::vector<MaterialTexture>& textures, bool wireframe,
-                     bool fromArrays = false);
+                     bool fromArrays = false, CornerPieces pieces = CornerPieces());
 
 // For files opened by name: each material's texture found near the model file and told by
 // its content. A texture that is missing or cannot be read leaves the material untextured and

@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -14,6 +16,7 @@
 #include "platform/headless/headless_gl.h"
 #include "platform/png_file.h"
 #include "scene/camera.h"
+#include "scene/picture_layers.h"
 #include "scene/model_shelf.h"
 #include "scene/scene.h"
 
@@ -23,10 +26,11 @@ bool sideInRange(int side) { return side >= 1 && side <= largestPictureSide; }
 
 // Why a path is no file to read, or empty when it is a regular file. A FIFO would block and a
 // device would be read without end, so only regular files are opened.
-std::string notAFile(const std::string& path) {
+std::string notAFile(const std::string& path, long long& bytes) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
     if (!S_ISREG(status.st_mode)) return "not a regular file";
+    bytes = status.st_size;
     return "";
 }
 
@@ -52,12 +56,20 @@ bool hasTransparentMaterial(const ModelData& data) {
     return false;
 }
 
-// Reads the file again, drawing each object's batches as soon as the object is read (in file
-// order, as the whole model's opaque batches go) and releasing its arrays at once. The
-// object is drawn from a model of that one object and every material of the file, whose
-// material numbers are those of the file. Returns the problem of this reading.
+// Objects [first, end) of the file, by their index in it.
+struct ObjectRun {
+    int32_t first = 0;
+    int32_t end = INT32_MAX;
+};
+
+// Reads the file again, drawing each object of the run as soon as it is read (in file order,
+// as the whole model's opaque batches go) and releasing its arrays at once; the objects outside
+// the run are skipped unread. The object is drawn from a model of that one object and every
+// material of the file, whose material numbers are those of the file. Returns the problem of
+// this reading.
 ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<MaterialInfo>& materials,
-                                   const std::vector<MaterialTexture>& textures) {
+                                   const std::vector<MaterialTexture>& textures, ObjectRun run,
+                                   CornerPieces pieces) {
     ModelData single;
     single.materials.swap(materials);
     single.materialCount = int32_t(single.materials.size());
@@ -65,9 +77,10 @@ ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<Material
     single.objects.resize(1);
     ModelImporter importer;
     importer.quiet = true;
+    importer.objectWanted = [run](int32_t index) { return index >= run.first && index < run.end; };
     importer.objectRead = [&](ModelData&, MeshObject& object) {
         std::swap(single.objects[0], object);
-        drawFaceBatches(single, planFaceBatches(single), textures, false, true);
+        drawFaceBatches(single, planFaceBatches(single), textures, false, true, pieces);
         releaseObjectArrays(single.objects[0]);
         single.objects[0] = MeshObject();
     };
@@ -78,6 +91,18 @@ ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<Material
     if (importer.fileNotOpened) return ModelLoadProblem::CannotOpen;
     if (importer.notA3ds) return ModelLoadProblem::NotA3ds;
     return ModelLoadProblem::None;
+}
+
+// The GL state the survey's picture starts from, in the current context: the first frame's up
+// to the model, the model placed and fitted.
+void beginSurveyedPicture(const ViewerOptions& options, const ModelSurvey& survey) {
+    Camera camera(Camera::AwayFromCursor{});
+    beginPicture(options.pictureWidth, options.pictureHeight, camera);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    drawFileModel(nullptr, camera, options.startYUp, options.fitToView ? &survey.fit : nullptr,
+                  false);
 }
 
 bool readBack(std::vector<unsigned char>& rgb, int& width, int& height, std::string& error) {
@@ -97,16 +122,32 @@ bool renderInOwnContext(const ViewerOptions& options, ModelLoadProblem& problem,
     return problem != ModelLoadProblem::None || readBack(rgb, width, height, error);
 }
 
-// The file is surveyed while the context is being created on a thread of its own (neither
+// Contexts beside the picture's own that draw parts of a file of fileBytes: a large file's
+// objects are spread over several, each transforming its own on a thread of its own. Only for
+// pictures small enough that each part's buffers are cheap.
+int helperContextsFor(long long fileBytes, int width, int height) {
+    if (fileBytes < smallestFileInParts) return 0;
+    if (uint64_t(width) * uint64_t(height) > largestPictureInParts) return 0;
+    return contextsInParts - 1;
+}
+
+// The file is surveyed while the contexts are being created on a thread of their own (neither
 // needs the other), and its arrays are gone again before the drawing takes its memory.
-bool renderSurveyed(const ViewerOptions& options, ModelLoadProblem& problem,
+bool renderSurveyed(const ViewerOptions& options, long long fileBytes, ModelLoadProblem& problem,
                     std::vector<unsigned char>& rgb, int& width, int& height,
                     std::string& error) {
     headless::PbufferContext context;
+    std::vector<headless::PbufferContext> helpers(size_t(
+        helperContextsFor(fileBytes, options.pictureWidth, options.pictureHeight)));
     bool created = false;
     std::string creationError;
     std::thread creation([&] {
         created = context.create(options.pictureWidth, options.pictureHeight, creationError);
+        std::string helperError;
+        for (size_t i = 0; created && i < helpers.size(); ++i)
+            if (!helpers[i].create(options.pictureWidth, options.pictureHeight, helperError,
+                                   &context))
+                break;
     });
     ModelSurvey survey;
     surveyModel(options, survey);
@@ -118,6 +159,12 @@ bool renderSurveyed(const ViewerOptions& options, ModelLoadProblem& problem,
         return false;
     }
     if (!context.makeCurrent(error)) return false;
+    std::vector<headless::PbufferContext*> ready;
+    for (headless::PbufferContext& helper : helpers)
+        if (helper.ok()) ready.push_back(&helper);
+    if (!ready.empty() && drawsInParts(survey))
+        return drawPictureInParts(options, survey, context, ready, rgb, width, height, problem,
+                                  error);
     drawSurveyedPicture(options, survey, problem);
     return problem != ModelLoadProblem::None || readBack(rgb, width, height, error);
 }
@@ -136,8 +183,11 @@ void surveyModel(const ViewerOptions& options, ModelSurvey& survey) {
     importer.import(survey.data, options.modelPaths.at(0).c_str());
     if (importer.fileNotOpened) survey.problem = ModelLoadProblem::CannotOpen;
     if (importer.notA3ds) survey.problem = ModelLoadProblem::NotA3ds;
+    survey.arraysTooLarge = importer.arraysTooLarge;
     survey.fit = fitOf(survey.data);
     survey.streamed = !hasTransparentMaterial(survey.data);
+    for (const MeshObject& object : survey.data.objects)
+        survey.objectFaces.push_back(object.faces ? object.numFaces : 0);
     if (!survey.streamed) return;
     releaseModelData(survey.data);
     std::vector<MeshObject>().swap(survey.data.objects);
@@ -164,23 +214,101 @@ void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
 // either its whole model or the objects as the file is read again.
 void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
                          ModelLoadProblem& problem) {
-    Camera camera(Camera::AwayFromCursor{});
-    beginPicture(options.pictureWidth, options.pictureHeight, camera);
-
     const std::string& path = options.modelPaths.at(0);
-    std::vector<MaterialTexture> textures = loadNearModelTextures(path, survey.data);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_COLOR_MATERIAL);
+    std::vector<MaterialTexture> textures;
     problem = survey.problem;
+    if (problem == ModelLoadProblem::None) textures = loadNearModelTextures(path, survey.data);
+    beginSurveyedPicture(options, survey);
     if (problem != ModelLoadProblem::None) return;
-    drawFileModel(nullptr, camera, options.startYUp, options.fitToView ? &survey.fit : nullptr,
-                  false);
     if (survey.streamed)
-        problem = drawObjectsAsRead(path, survey.data.materials, textures);
+        problem = drawObjectsAsRead(path, survey.data.materials, textures, ObjectRun(),
+                                    CornerPieces());
     else
         drawFaceBatches(survey.data, planFaceBatches(survey.data), textures, false, true);
     glFinish();
+}
+
+bool drawsInParts(const ModelSurvey& survey) {
+    return survey.problem == ModelLoadProblem::None && survey.streamed &&
+           !survey.arraysTooLarge && survey.objectFaces.size() > 1 &&
+           survey.data.materials.size() <= mostMaterialsInParts && headless::alphaBits() > 0;
+}
+
+namespace {
+
+// One run of objects drawn in a context of its own, on a thread of its own.
+struct PartDrawing {
+    ObjectRun run;
+    std::vector<MaterialInfo> materials;
+    headless::PbufferContext* context = nullptr;
+    ModelLoadProblem problem = ModelLoadProblem::None;
+    std::string error;
+};
+
+// Small pieces, few of them waiting: each context's driver holds little of what it has sent.
+CornerPieces piecesOfParts() {
+    CornerPieces pieces;
+    pieces.triangles = partPieceTriangles;
+    if (canWaitForPieces()) pieces.inFlight = partPiecesInFlight;
+    return pieces;
+}
+
+// Draws the part and leaves its context current nowhere, everything drawn.
+void drawPart(const ViewerOptions& options, const ModelSurvey& survey,
+              const std::vector<MaterialTexture>& textures, PartDrawing& part) {
+    if (!part.context->makeCurrent(part.error)) return;
+    beginSurveyedPicture(options, survey);
+    part.problem = drawObjectsAsRead(options.modelPaths.at(0), part.materials, textures,
+                                     part.run, piecesOfParts());
+    glFinish();
+    headless::releaseCurrent();
+}
+
+std::vector<PartDrawing> partsOf(const ModelSurvey& survey,
+                                 const std::vector<headless::PbufferContext*>& helpers) {
+    std::vector<int32_t> starts = splitObjects(survey.objectFaces, int(helpers.size()) + 1);
+    std::vector<PartDrawing> parts(starts.size() - 1);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        // The last run takes whatever the file holds past the objects surveyed.
+        parts[i].run = ObjectRun{starts[i], i + 1 < parts.size() ? starts[i + 1] : INT32_MAX};
+        if (i == 0) continue;
+        parts[i].context = helpers[i - 1];
+        parts[i].materials = survey.data.materials;
+    }
+    return parts;
+}
+
+}  // namespace
+
+bool drawPictureInParts(const ViewerOptions& options, ModelSurvey& survey,
+                        headless::PbufferContext& context,
+                        const std::vector<headless::PbufferContext*>& helpers,
+                        std::vector<unsigned char>& rgb, int& width, int& height,
+                        ModelLoadProblem& problem, std::string& error) {
+    problem = survey.problem;
+    std::vector<MaterialTexture> textures =
+        loadNearModelTextures(options.modelPaths.at(0), survey.data);
+    // The other contexts draw with these textures: they are complete before any of them draws.
+    glFinish();
+    std::vector<PartDrawing> parts = partsOf(survey, helpers);
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < parts.size(); ++i)
+        threads.emplace_back([&, i] { drawPart(options, survey, textures, parts[i]); });
+    beginSurveyedPicture(options, survey);
+    parts[0].problem = drawObjectsAsRead(options.modelPaths[0], survey.data.materials, textures,
+                                         parts[0].run, piecesOfParts());
+    for (std::thread& thread : threads) thread.join();
+    std::vector<headless::PbufferContext*> later;
+    for (PartDrawing& part : parts) {
+        if (problem == ModelLoadProblem::None) problem = part.problem;
+        if (error.empty()) error = part.error;
+        if (part.context) later.push_back(part.context);
+    }
+    if (!error.empty()) return false;
+    if (problem != ModelLoadProblem::None) return true;
+    if (composeParts(context, later, rgb, width, height)) return true;
+    error = "the picture cannot be read back";
+    return false;
 }
 
 int writeModelPicture(const ViewerOptions& options, FILE* err) {
@@ -194,7 +322,8 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
         return 1;
     }
     const std::string& path = options.modelPaths[0];
-    std::string why = notAFile(path);
+    long long fileBytes = 0;
+    std::string why = notAFile(path, fileBytes);
     if (!why.empty()) {
         std::fprintf(err, "vertiko: %s: %s; no picture written\n", path.c_str(), why.c_str());
         return 1;
@@ -204,7 +333,7 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
     int width = 0, height = 0;
     std::string error;
     bool rendered = surveyDraws(options.model)
-                        ? renderSurveyed(options, problem, rgb, width, height, error)
+                        ? renderSurveyed(options, fileBytes, problem, rgb, width, height, error)
                         : renderInOwnContext(options, problem, rgb, width, height, error);
     if (!rendered) {
         std::fprintf(err, "vertiko: no picture of %s: %s\n", path.c_str(), error.c_str());

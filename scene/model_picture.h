@@ -2,12 +2,16 @@
 // shows it at start, without the overlay, rendered into a headless context and written as PNG.
 #pragma once
 
+#include <GL/gl.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "import3ds/model_data.h"
+#include "platform/headless/headless_gl.h"
 #include "scene/model_shelf.h"
 
 // The first frame of options' first file at options.pictureWidth x pictureHeight, in the
@@ -27,6 +31,10 @@ struct ModelSurvey {
     ModelFit fit;
     ModelData data;
     bool streamed = false;
+    // The faces of each object, in file order; whether the model ends where its arrays grew
+    // too large (a reading that skips objects would go on past that point).
+    std::vector<int32_t> objectFaces;
+    bool arraysTooLarge = false;
     ModelSurvey() = default;
     ~ModelSurvey();
     ModelSurvey(const ModelSurvey&) = delete;
@@ -42,6 +50,33 @@ void surveyModel(const ViewerOptions& options, ModelSurvey& survey);
 // drawModelPicture's picture from a survey without a problem, in the current context.
 void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
                          ModelLoadProblem& problem);
+
+// A streamed survey's picture may also be drawn in parts, each run of objects in a context of
+// its own: files of at least smallestFileInParts bytes, pictures of at most
+// largestPictureInParts pixels, in contextsInParts contexts. The parts send their triangles in
+// pieces of partPieceTriangles, with at most partPiecesInFlight of them waiting to be drawn.
+const long long smallestFileInParts = 4 << 20;
+const uint64_t largestPictureInParts = 1u << 21;
+const int contextsInParts = 2;
+const GLsizei partPieceTriangles = 4096;
+const int partPiecesInFlight = 1;
+// Each part copies the materials; a file with more draws in one context.
+const size_t mostMaterialsInParts = 4096;
+
+// Whether the survey's picture can be drawn in parts: streamed, of at least two objects, its
+// arrays within their limit, with contexts whose colour buffers hold alpha (which tells the
+// pixels a part has drawn).
+bool drawsInParts(const ModelSurvey& survey);
+// The survey's picture with its objects split into runs: the first drawn in `context`, which
+// is current, each other one in one of the helpers (contexts of its size sharing its objects,
+// current nowhere) on a thread of its own; the parts laid over each other into rgb (bottom row
+// first) with the picture's size. False, saying why in error, when a part cannot be drawn or
+// read back.
+bool drawPictureInParts(const ViewerOptions& options, ModelSurvey& survey,
+                        headless::PbufferContext& context,
+                        const std::vector<headless::PbufferContext*>& helpers,
+                        std::vector<unsigned char>& rgb, int& width, int& height,
+                        ModelLoadProblem& problem, std::string& error);
 
 // Renders that picture in a context of its own and writes it to options.picturePath. The
 // exit status: 0 when the picture was written; 1, with a message on err and no picture, when

@@ -133,7 +133,8 @@ EGLSurface createPbuffer(int width, int height, std::string& error) {
 
 PbufferContext::~PbufferContext() { destroy(); }
 
-bool PbufferContext::create(int width, int height, std::string& error) {
+bool PbufferContext::create(int width, int height, std::string& error,
+                            const PbufferContext* sharingObjectsOf) {
     destroy();
     if (!positiveSize(width, height, error) || !openDisplay(error)) return false;
     EGLDisplay display = shared().display;
@@ -141,7 +142,9 @@ bool PbufferContext::create(int width, int height, std::string& error) {
         error = eglFailure("EGL cannot bind the desktop OpenGL API");
         return false;
     }
-    EGLContext newContext = eglCreateContext(display, shared().config, EGL_NO_CONTEXT, nullptr);
+    EGLContext sharing = sharingObjectsOf ? static_cast<EGLContext>(sharingObjectsOf->context)
+                                          : EGL_NO_CONTEXT;
+    EGLContext newContext = eglCreateContext(display, shared().config, sharing, nullptr);
     if (newContext == EGL_NO_CONTEXT) {
         error = eglFailure("cannot create a desktop OpenGL context");
         return false;
@@ -209,7 +212,7 @@ void releaseCurrent() {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
-bool readCurrentPixels(int& width, int& height, std::vector<unsigned char>& rgb) {
+bool currentSurfaceSize(int& width, int& height) {
     EGLDisplay display = eglGetCurrentDisplay();
     EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
     EGLint w = 0, h = 0;
@@ -219,14 +222,43 @@ bool readCurrentPixels(int& width, int& height, std::vector<unsigned char>& rgb)
         return false;
     width = w;
     height = h;
-    rgb.assign(size_t(w) * size_t(h) * 3, 0);
+    return true;
+}
+
+namespace {
+
+// Reads rows of the surface packed tightly, after everything drawn is done.
+void readRows(int firstRow, int width, int rows, GLenum format, GLenum type, void* pixels) {
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glFinish();
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, firstRow, width, rows, format, type, pixels);
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+}
+
+}  // namespace
+
+bool readCurrentPixels(int& width, int& height, std::vector<unsigned char>& rgb) {
+    if (!currentSurfaceSize(width, height)) return false;
+    rgb.assign(size_t(width) * size_t(height) * 3, 0);
+    readRows(0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     return true;
+}
+
+bool readCurrentRows(int firstRow, int rows, int channels, unsigned char* colours,
+                     uint16_t* depths) {
+    int width = 0, height = 0;
+    if (!currentSurfaceSize(width, height) || (channels != 3 && channels != 4)) return false;
+    if (firstRow < 0 || rows < 0 || rows > height - firstRow) return false;
+    readRows(firstRow, width, rows, channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, colours);
+    readRows(firstRow, width, rows, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, depths);
+    return true;
+}
+
+int alphaBits() {
+    const SharedDisplay& s = shared();
+    return s.display == EGL_NO_DISPLAY ? 0 : attribute(s.display, s.config, EGL_ALPHA_SIZE);
 }
 
 }  // namespace headless

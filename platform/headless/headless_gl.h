@@ -3,6 +3,7 @@
 // and by pictures rendered without a window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@ public:
     PbufferContext(const PbufferContext&) = delete;
     PbufferContext& operator=(const PbufferContext&) = delete;
 
-    // Creates the context and a width x height pbuffer; does not make it current.
-    bool create(int width, int height, std::string& error);
+    // Creates the context and a width x height pbuffer; does not make it current. A context
+    // created sharing another one's objects (its textures) uses them as its own.
+    bool create(int width, int height, std::string& error,
+                const PbufferContext* sharingObjectsOf = nullptr);
     bool makeCurrent(std::string& error);
     // Replaces the pbuffer by one of the new size (its pixels are undefined); the context and
     // its objects stay, and it stays current if it was.
@@ -46,5 +49,18 @@ void releaseCurrent();
 // row first (as glReadPixels delivers them). False, with nothing read, when no context of this
 // module is current.
 bool readCurrentPixels(int& width, int& height, std::vector<unsigned char>& rgb);
+
+// Rows [firstRow, firstRow + rows) of the current context's surface, bottom row first and
+// packed tightly: the colours as `channels` bytes a pixel (3: RGB, 4: RGBA) and the depths as
+// 16-bit values. False, with nothing read, when no context of this module is current, the rows
+// are not all on its surface or channels is neither 3 nor 4.
+bool readCurrentRows(int firstRow, int rows, int channels, unsigned char* colours,
+                     uint16_t* depths);
+// The size of the current context's surface; false when no context of this module is current.
+bool currentSurfaceSize(int& width, int& height);
+
+// The alpha bits of the colour buffers of this module's contexts; 0 before the first context
+// has been created.
+int alphaBits();
 
 }  // namespace headless

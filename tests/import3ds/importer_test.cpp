@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -661,6 +663,77 @@ TEST(Importer, ReleasedArraysStillCountAgainstTheLimit) {
     EXPECT_LT(whole.model.objectCount, 200);
     EXPECT_EQ(model.objectCount, whole.model.objectCount);
     EXPECT_EQ(int32_t(seen.size()), whole.model.objectCount);
+}
+
+// ---- Objects skipped by their index ----
+
+// Imports the file quietly, reading only the objects wanted; the indices of those handed over.
+std::vector<int32_t> importWanted(const Bytes& bytes, ModelData& model, ModelImporter& importer,
+                                  std::function<bool(int32_t)> wanted) {
+    std::string path = tempPath("wanted.3ds");
+    EXPECT_TRUE(writeFile(path, bytes));
+    std::vector<int32_t> handedOver;
+    importer.quiet = true;
+    importer.objectWanted = std::move(wanted);
+    importer.objectRead = [&handedOver](ModelData& whole, MeshObject&) {
+        handedOver.push_back(whole.objectCount - 1);
+    };
+    importer.import(model, path.c_str());
+    std::remove(path.c_str());
+    return handedOver;
+}
+
+// An object not wanted keeps its name and place and nothing else; the objects and materials
+// after it are read as they are when every object is read.
+TEST(Importer, ObjectsNotWantedAreSkippedAndTheRestReadAsAlways) {
+    Bytes middle = objectChunk("Middle", {vertexList({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 1}}),
+                                          faceList({{0, 1, 2}, {1, 3, 2}}, {faceMaterial("late", {1})})});
+    Bytes file = fileOf({materialChunk("early"), triangleObject("First", {faceMaterial("early", {0})}),
+                         materialChunk("late"), middle, triangleObject("Last")});
+    Imported whole(file);
+    ModelData model;
+    ModelImporter importer;
+    std::vector<int32_t> handedOver =
+        importWanted(file, model, importer, [](int32_t index) { return index == 1; });
+    EXPECT_EQ(handedOver, std::vector<int32_t>{1});
+    ASSERT_EQ(model.objectCount, 3);
+    ASSERT_EQ(model.materialCount, whole.model.materialCount);
+    for (int32_t i : {0, 2}) {
+        const MeshObject& skipped = model.objects[size_t(i)];
+        EXPECT_STREQ(skipped.name, whole.model.objects[size_t(i)].name);
+        EXPECT_EQ(skipped.verts, nullptr);
+        EXPECT_EQ(skipped.faces, nullptr);
+        EXPECT_EQ(skipped.normals, nullptr);
+        EXPECT_TRUE(skipped.materialGroups.empty());
+    }
+    const MeshObject &read = model.objects[1], &kept = whole.model.objects[1];
+    ASSERT_EQ(read.numVerts, kept.numVerts);
+    ASSERT_EQ(read.numFaces, kept.numFaces);
+    ASSERT_NE(read.normals, nullptr);
+    for (int32_t v = 0; v < read.numVerts; ++v) {
+        EXPECT_EQ(read.verts[v].z, kept.verts[v].z);
+        EXPECT_EQ(read.normals[v].x, kept.normals[v].x);
+        EXPECT_EQ(read.normals[v].z, kept.normals[v].z);
+    }
+    ASSERT_EQ(read.materialGroups.size(), 1u);
+    EXPECT_EQ(read.materialGroups[0].materialId, kept.materialGroups[0].materialId);
+    EXPECT_EQ(read.materialGroups[0].faces, kept.materialGroups[0].faces);
+    EXPECT_FALSE(importer.arraysTooLarge);
+    releaseModelData(model);
+}
+
+// The flag says whether the model ends where its arrays would have passed their limit.
+TEST(Importer, TellsWhenTheArraysReachedTheirLimit) {
+    Bytes hungry = objectChunk("Hungry", {chunkWithLength(VERTEX_LIST, 8, u16(65535))});
+    for (bool tooLarge : {false, true}) {
+        Bytes editor = chunk(MESH_VERSION, u32(3));
+        for (int i = 0; i < (tooLarge ? 200 : 2); ++i) append(editor, hungry);
+        ModelData model;
+        ModelImporter importer;
+        importWanted(chunk(PRIMARY, {chunk(EDITOR_DATA, editor)}), model, importer, nullptr);
+        EXPECT_EQ(importer.arraysTooLarge, tooLarge);
+        releaseModelData(model);
+    }
 }
 
 }  // namespace

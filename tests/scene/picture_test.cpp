@@ -469,3 +469,108 @@ INSTANTIATE_TEST_SUITE_P(Files, SurveyedPicture, ::testing::Bool(),
                          });
 
 }  // namespace
+
+// ---- The picture drawn in parts, each run of objects in a context of its own ----
+
+// A 16 x 16 TGA with 8-bit alpha: red where x < 8, and see-through in its right half.
+std::vector<uint8_t> redWithAHoleTga() {
+    std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 32, 8};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            bool opaque = x < 8;
+            tga.insert(tga.end(), {0, 0, uint8_t(opaque ? 220 : 0), uint8_t(opaque ? 255 : 0)});
+        }
+    return tga;
+}
+
+// Five squares of one material each: red and, coplanar with it and overlapping it, green
+// (the later one of two equal depths shows); a grey one behind; a half see-through texture in
+// front of the red and green; a blue one nearest. In file order red, grey, see-through, green,
+// blue, so that runs of two and three parts part coplanar and overlapping squares.
+tds::Bytes squaresAcrossParts() {
+    std::vector<tds::Bytes> blocks = {tds::materialBlock(colour("red", 0xC00000)),
+                                      tds::materialBlock(colour("grey", 0x808080)),
+                                      tds::materialBlock(colour("holes", 0xFFFFFF, "holes.tga")),
+                                      tds::materialBlock(colour("green", 0x00C000)),
+                                      tds::materialBlock(colour("blue", 0x0000C0))};
+    std::vector<tds::Mesh> meshes = {squareMesh({-0.5, 0, 0, 1, Plane::FacesZUp}, "red", "red"),
+                                     squareMesh({0, 1, 0, 2.5, Plane::FacesZUp}, "grey", "grey"),
+                                     squareMesh({0, -0.3, 0.4, 0.6, Plane::FacesZUp}, "holes", "holes"),
+                                     squareMesh({0.5, 0, 0, 1, Plane::FacesZUp}, "green", "green"),
+                                     squareMesh({1.2, -0.6, -0.6, 0.4, Plane::FacesZUp}, "blue", "blue")};
+    return tds::modelFileOfBlocks(blocks, meshes);
+}
+
+class PictureInParts : public PictureTest, public ::testing::WithParamInterface<int> {
+protected:
+    // The surveyed picture drawn in the current context and `helpers` more.
+    scripted::Frame drawInParts(const ViewerOptions& options, int helpers) {
+        scripted::Frame frame;
+        std::string error;
+        headless::PbufferContext context;
+        std::vector<headless::PbufferContext> others(static_cast<size_t>(helpers));
+        std::vector<headless::PbufferContext*> pointers;
+        if (!context.create(options.pictureWidth, options.pictureHeight, error)) {
+            ADD_FAILURE() << error;
+            return frame;
+        }
+        for (headless::PbufferContext& other : others) {
+            EXPECT_TRUE(other.create(options.pictureWidth, options.pictureHeight, error, &context))
+                << error;
+            pointers.push_back(&other);
+        }
+        EXPECT_TRUE(context.makeCurrent(error)) << error;
+        ModelSurvey survey;
+        surveyModel(options, survey);
+        EXPECT_TRUE(drawsInParts(survey));
+        ModelLoadProblem problem = ModelLoadProblem::CannotOpen;
+        EXPECT_TRUE(drawPictureInParts(options, survey, context, pointers, frame.rgb, frame.width,
+                                       frame.height, problem, error))
+            << error;
+        EXPECT_EQ(ModelLoadProblem::None, problem);
+        saveForViewing(frame, "parts");
+        return frame;
+    }
+
+    scripted::Frame drawWhole(const ViewerOptions& options) {
+        scripted::Frame frame;
+        std::string error;
+        headless::PbufferContext context;
+        EXPECT_TRUE(context.create(options.pictureWidth, options.pictureHeight, error) &&
+                    context.makeCurrent(error))
+            << error;
+        ModelLoadProblem problem = ModelLoadProblem::CannotOpen;
+        drawModelPicture(options, problem);
+        EXPECT_EQ(ModelLoadProblem::None, problem);
+        EXPECT_TRUE(headless::readCurrentPixels(frame.width, frame.height, frame.rgb));
+        return frame;
+    }
+};
+
+TEST_P(PictureInParts, IsTheWholeModelsPicturePixelForPixel) {
+    folder.write("holes.tga", redWithAHoleTga());
+    folder.write("m.3ds", squaresAcrossParts());
+    ViewerOptions options = pictureOf(folder.path() + "/m.3ds", 320, 240);
+    scripted::Frame whole = drawWhole(options);
+    scripted::Frame parts = drawInParts(options, GetParam());
+    ASSERT_EQ(320, parts.width);
+    ASSERT_EQ(240, parts.height);
+    ASSERT_EQ(whole.rgb.size(), parts.rgb.size());
+    int different = 0, red = 0, green = 0, blue = 0, grey = 0;
+    for (int y = 0; y < parts.height; ++y)
+        for (int x = 0; x < parts.width; ++x) {
+            unsigned rgb = parts.rgbAt(x, y);
+            if (rgb != whole.rgbAt(x, y)) ++different;
+            red += mostlyChannel(rgb, 0);
+            green += mostlyChannel(rgb, 1);
+            blue += mostlyChannel(rgb, 2);
+            grey += rgb != 0 && channel(rgb, 0) == channel(rgb, 1) && channel(rgb, 1) == channel(rgb, 2);
+        }
+    EXPECT_EQ(0, different) << "of " << parts.width * parts.height << " pixels";
+    for (int count : {red, green, blue, grey}) EXPECT_GT(count, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Helpers, PictureInParts, ::testing::Values(1, 2, 4),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param + 1) + "Parts";
+                         });
