@@ -54,12 +54,13 @@ struct Square {
     Plane plane = Plane::FacesZUp;
 };
 
-// A square of 8 x 8 cells with texture coordinates from 0 to 1 along file x and the other
+// A square of cells x cells cells with texture coordinates from 0 to 1 along file x and the other
 // axis. Faces of columns left of the middle get material `left`, the others `right`.
-tds::Mesh squareMesh(const Square& s, const std::string& left, const std::string& right) {
+tds::Mesh squareMesh(const Square& s, const std::string& left, const std::string& right,
+                     int cells = 8) {
     tds::Mesh mesh;
     mesh.name = "square";
-    const int cells = 8, side = cells + 1;
+    const int side = cells + 1;
     for (int row = 0; row < side; ++row)
         for (int column = 0; column < side; ++column) {
             double u = -s.half + 2 * s.half * column / cells;
@@ -141,6 +142,21 @@ protected:
         EXPECT_EQ(0, status) << messages;
         scripted::Frame frame = readPicture(options.picturePath);
         saveForViewing(frame, "picture");
+        return frame;
+    }
+
+    // The whole model's picture (read once, drawn in one context), in a context of its own.
+    scripted::Frame drawWhole(const ViewerOptions& options) {
+        scripted::Frame frame;
+        std::string error;
+        headless::PbufferContext context;
+        EXPECT_TRUE(context.create(options.pictureWidth, options.pictureHeight, error) &&
+                    context.makeCurrent(error))
+            << error;
+        ModelLoadProblem problem = ModelLoadProblem::CannotOpen;
+        drawModelPicture(options, problem);
+        EXPECT_EQ(ModelLoadProblem::None, problem);
+        EXPECT_TRUE(headless::readCurrentPixels(frame.width, frame.height, frame.rgb));
         return frame;
     }
 
@@ -532,19 +548,6 @@ protected:
         return frame;
     }
 
-    scripted::Frame drawWhole(const ViewerOptions& options) {
-        scripted::Frame frame;
-        std::string error;
-        headless::PbufferContext context;
-        EXPECT_TRUE(context.create(options.pictureWidth, options.pictureHeight, error) &&
-                    context.makeCurrent(error))
-            << error;
-        ModelLoadProblem problem = ModelLoadProblem::CannotOpen;
-        drawModelPicture(options, problem);
-        EXPECT_EQ(ModelLoadProblem::None, problem);
-        EXPECT_TRUE(headless::readCurrentPixels(frame.width, frame.height, frame.rgb));
-        return frame;
-    }
 };
 
 TEST_P(PictureInParts, IsTheWholeModelsPicturePixelForPixel) {
@@ -574,3 +577,44 @@ INSTANTIATE_TEST_SUITE_P(Helpers, PictureInParts, ::testing::Values(1, 2, 4),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param + 1) + "Parts";
                          });
+
+// Four squares of 64,800 faces each, more than 4 MB in all: red, grey behind it, green coplanar
+// with the red and overlapping it, blue nearest. Two parts take two squares each.
+tds::Bytes largeSquares() {
+    const int cells = 180;
+    std::vector<tds::Bytes> blocks = {tds::materialBlock(colour("red", 0xC00000)),
+                                      tds::materialBlock(colour("grey", 0x808080)),
+                                      tds::materialBlock(colour("green", 0x00C000)),
+                                      tds::materialBlock(colour("blue", 0x0000C0))};
+    std::vector<tds::Mesh> meshes = {
+        squareMesh({-0.5, 0, 0, 1, Plane::FacesZUp}, "red", "red", cells),
+        squareMesh({0, 1, 0, 2.5, Plane::FacesZUp}, "grey", "grey", cells),
+        squareMesh({0.5, 0, 0, 1, Plane::FacesZUp}, "green", "green", cells),
+        squareMesh({1.2, -0.6, -0.6, 0.4, Plane::FacesZUp}, "blue", "blue", cells)};
+    return tds::modelFileOfBlocks(blocks, meshes);
+}
+
+// writeModelPicture draws a file this large in parts, in contexts it makes for them.
+TEST_F(PictureTest, ALargeFileDrawnInPartsGivesTheWholeModelsPicture) {
+    folder.write("large.3ds", largeSquares());
+    const std::string path = folder.path() + "/large.3ds";
+    struct stat status;
+    ASSERT_EQ(0, stat(path.c_str(), &status));
+    ASSERT_GE(status.st_size, smallestFileInParts);
+    ViewerOptions options = pictureOf(path, 400, 300);
+    scripted::Frame picture = render(options);
+    scripted::Frame whole = drawWhole(options);
+    ASSERT_EQ(400, picture.width);
+    ASSERT_EQ(whole.rgb.size(), picture.rgb.size());
+    int different = 0, red = 0, green = 0, blue = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            unsigned rgb = picture.rgbAt(x, y);
+            if (rgb != whole.rgbAt(x, y)) ++different;
+            red += mostlyChannel(rgb, 0);
+            green += mostlyChannel(rgb, 1);
+            blue += mostlyChannel(rgb, 2);
+        }
+    EXPECT_EQ(0, different) << "of " << picture.width * picture.height << " pixels";
+    for (int count : {red, green, blue}) EXPECT_GT(count, 500);
+}
