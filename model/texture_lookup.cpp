@@ -77,11 +77,25 @@ bool isFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The entries of each folder listed so far, by the folder's path: a folder is listed once
+// however many names are looked for in it.
+class Listings {
+public:
+    const std::vector<std::string>& of(const std::string& folder) {
+        auto found = entries.find(folder);
+        if (found == entries.end()) found = entries.emplace(folder, entriesOf(folder)).first;
+        return found->second;
+    }
+
+private:
+    std::unordered_map<std::string, std::vector<std::string>> entries;
+};
+
 // The folder of base called name: the exact spelling first, else the first entry by name that
 // matches ignoring case; empty when none is a folder.
-std::string folderNamed(const std::string& base, const std::string& name) {
+std::string folderNamed(const std::string& base, const std::string& name, Listings& listings) {
     if (isFolder(joined(base, name))) return name;
-    for (const std::string& entry : entriesOf(base))
+    for (const std::string& entry : listings.of(base))
         if (equalIgnoringCase(entry, name) && isFolder(joined(base, entry))) return entry;
     return std::string();
 }
@@ -102,7 +116,8 @@ const std::vector<std::string>* listed(const Map& map, const std::string& key) {
 
 // The search folders as they exist on disk, each relative to the model's folder ("" for the
 // folder itself), their names matched ignoring case.
-std::vector<std::string> existingSearchFolders(const std::string& modelFolder) {
+std::vector<std::string> existingSearchFolders(const std::string& modelFolder,
+                                               Listings& listings) {
     std::vector<std::string> found;
     for (const char* wanted : searchFolders) {
         std::string relative = wanted;
@@ -114,7 +129,7 @@ std::vector<std::string> existingSearchFolders(const std::string& modelFolder) {
         std::string base = beside ? "../" : "";
         std::string name = beside ? relative.substr(3) : relative;
         std::string baseFolder = beside ? joined(modelFolder, "..") : modelFolder;
-        std::string entry = folderNamed(baseFolder, name);
+        std::string entry = folderNamed(baseFolder, name, listings);
         if (!entry.empty()) found.push_back(base + entry);
     }
     return found;
@@ -139,11 +154,12 @@ std::string findTextureNearModel(const std::string& modelPath, const std::string
 
 TextureFolders::TextureFolders(const std::string& modelPath) {
     const std::string modelFolder = modelFolderOf(modelPath);
-    for (const std::string& relative : existingSearchFolders(modelFolder)) {
+    Listings listings;
+    for (const std::string& relative : existingSearchFolders(modelFolder, listings)) {
         Folder folder;
         folder.relative = relative;
         folder.path = joined(modelFolder, relative);
-        for (const std::string& entry : entriesOf(folder.path)) {
+        for (const std::string& entry : listings.of(folder.path)) {
             folder.names.insert(entry);
             folder.byLoweredName[lowered(entry)].push_back(entry);
             if (hasPictureExtension(entry)) folder.byLoweredStem[lowered(stemOf(entry))].push_back(entry);
