@@ -166,7 +166,9 @@ bool PbufferContext::makeCurrent(std::string& error) {
         error = "no headless context to make current";
         return false;
     }
-    if (!eglMakeCurrent(shared().display, surface, surface, context)) {
+    // The rendering API is a thread's own: a context created on another thread needs it here.
+    if (!eglBindAPI(EGL_OPENGL_API) ||
+        !eglMakeCurrent(shared().display, surface, surface, context)) {
         error = eglFailure("cannot make the headless context current");
         return false;
     }
