@@ -231,6 +231,7 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
 bool drawsInParts(const ModelSurvey& survey) {
     return survey.problem == ModelLoadProblem::None && survey.streamed &&
            !survey.arraysTooLarge && survey.objectFaces.size() > 1 &&
+           survey.objectFaces.size() <= mostObjectsInParts &&
            survey.data.materials.size() <= mostMaterialsInParts && headless::alphaBits() > 0;
 }
 

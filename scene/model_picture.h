@@ -60,8 +60,10 @@ const uint64_t largestPictureInParts = 1u << 21;
 const int contextsInParts = 2;
 const GLsizei partPieceTriangles = 4096;
 const int partPiecesInFlight = 1;
-// Each part copies the materials; a file with more draws in one context.
+// Each part copies the materials, and each reading keeps a record of every object: a file with
+// more of either draws in one context.
 const size_t mostMaterialsInParts = 4096;
+const size_t mostObjectsInParts = 65536;
 
 // Whether the survey's picture can be drawn in parts: streamed, of at least two objects, its
 // arrays within their limit, with contexts whose colour buffers hold alpha (which tells the
