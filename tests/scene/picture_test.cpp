@@ -618,3 +618,34 @@ TEST_F(PictureTest, ALargeFileDrawnInPartsGivesTheWholeModelsPicture) {
     EXPECT_EQ(0, different) << "of " << picture.width * picture.height << " pixels";
     for (int count : {red, green, blue}) EXPECT_GT(count, 500);
 }
+
+// What keeps a survey's picture in one context.
+TEST(DrawsInParts, OnlyStreamedFilesOfSeveralObjectsWithinTheLimits) {
+    headless::PbufferContext context;
+    std::string error;
+    ASSERT_TRUE(context.create(8, 8, error)) << error;
+    ASSERT_GT(headless::alphaBits(), 0);
+    struct Case {
+        const char* name;
+        void (*change)(ModelSurvey&);
+        bool inParts;
+    };
+    const Case cases[] = {
+        {"a streamed file of two objects", [](ModelSurvey&) {}, true},
+        {"a transparent material", [](ModelSurvey& s) { s.streamed = false; }, false},
+        {"a load problem", [](ModelSurvey& s) { s.problem = ModelLoadProblem::NotA3ds; }, false},
+        {"arrays past their limit", [](ModelSurvey& s) { s.arraysTooLarge = true; }, false},
+        {"one object", [](ModelSurvey& s) { s.objectFaces.resize(1); }, false},
+        {"the most objects", [](ModelSurvey& s) { s.objectFaces.resize(mostObjectsInParts, 1); }, true},
+        {"more objects", [](ModelSurvey& s) { s.objectFaces.resize(mostObjectsInParts + 1, 1); }, false},
+        {"the most materials", [](ModelSurvey& s) { s.data.materials.resize(mostMaterialsInParts); }, true},
+        {"more materials", [](ModelSurvey& s) { s.data.materials.resize(mostMaterialsInParts + 1); }, false},
+    };
+    for (const Case& c : cases) {
+        ModelSurvey survey;
+        survey.streamed = true;
+        survey.objectFaces = {100, 100};
+        c.change(survey);
+        EXPECT_EQ(c.inParts, drawsInParts(survey)) << c.name;
+    }
+}
