@@ -2,8 +2,6 @@
 // shows it at start, without the overlay, rendered into a headless context and written as PNG.
 #pragma once
 
-#include <GL/gl.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -58,7 +56,7 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
 const long long smallestFileInParts = 4 << 20;
 const uint64_t largestPictureInParts = 1u << 21;
 const int contextsInParts = 2;
-const GLsizei partPieceTriangles = 4096;
+const int partPieceTriangles = 4096;
 const int partPiecesInFlight = 1;
 // Each part copies the materials, and each reading keeps a record of every object: a file with
 // more of either draws in one context.

@@ -157,6 +157,7 @@ protected:
         drawModelPicture(options, problem);
         EXPECT_EQ(ModelLoadProblem::None, problem);
         EXPECT_TRUE(headless::readCurrentPixels(frame.width, frame.height, frame.rgb));
+        saveForViewing(frame, "whole");
         return frame;
     }
 
@@ -413,9 +414,9 @@ tds::Bytes squaresOfSeveralMaterials(bool glass) {
 
 class SurveyedPicture : public PictureTest, public ::testing::WithParamInterface<bool> {
 protected:
-    // The picture in a context of its own: the whole model's (drawModelPicture) or the
-    // surveyed one's. streamed says whether the survey drew object by object.
-    scripted::Frame draw(const ViewerOptions& options, bool surveyed, bool& streamed) {
+    // The surveyed picture in a context of its own. streamed says whether the survey drew
+    // object by object.
+    scripted::Frame drawSurveyed(const ViewerOptions& options, bool& streamed) {
         scripted::Frame frame;
         headless::PbufferContext context;
         std::string error;
@@ -425,17 +426,13 @@ protected:
             return frame;
         }
         ModelLoadProblem problem = ModelLoadProblem::CannotOpen;
-        if (surveyed) {
-            ModelSurvey survey;
-            surveyModel(options, survey);
-            streamed = survey.streamed;
-            drawSurveyedPicture(options, survey, problem);
-        } else {
-            drawModelPicture(options, problem);
-        }
+        ModelSurvey survey;
+        surveyModel(options, survey);
+        streamed = survey.streamed;
+        drawSurveyedPicture(options, survey, problem);
         EXPECT_EQ(ModelLoadProblem::None, problem);
         EXPECT_TRUE(headless::readCurrentPixels(frame.width, frame.height, frame.rgb));
-        saveForViewing(frame, surveyed ? "surveyed" : "whole");
+        saveForViewing(frame, "surveyed");
         return frame;
     }
 };
@@ -446,37 +443,48 @@ bool mostlyChannel(unsigned rgb, int wanted) {
     return true;
 }
 
+// A picture held against the one it must equal: the pixels that differ, and the pixels that
+// are mostly red, green or blue, or grey.
+struct Comparison {
+    int different = 0, red = 0, green = 0, blue = 0, grey = 0;
+};
+
+Comparison compare(const scripted::Frame& picture, const scripted::Frame& reference) {
+    Comparison c;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            unsigned rgb = picture.rgbAt(x, y);
+            if (rgb != reference.rgbAt(x, y)) ++c.different;
+            c.red += mostlyChannel(rgb, 0);
+            c.green += mostlyChannel(rgb, 1);
+            c.blue += mostlyChannel(rgb, 2);
+            c.grey += rgb != 0 && channel(rgb, 0) == channel(rgb, 1) && channel(rgb, 1) == channel(rgb, 2);
+        }
+    return c;
+}
+
 TEST_P(SurveyedPicture, IsTheWholeModelsPicturePixelForPixel) {
     bool glass = GetParam();
     folder.write("redblue.bmp", redBlueTexture());
     folder.write("m.3ds", squaresOfSeveralMaterials(glass));
     ViewerOptions options = pictureOf(folder.path() + "/m.3ds", 400, 300);
     ASSERT_TRUE(surveyDraws(options.model));
-    bool streamed = !glass;
-    scripted::Frame whole = draw(options, false, streamed);
-    scripted::Frame surveyed = draw(options, true, streamed);
+    bool streamed = glass;
+    scripted::Frame whole = drawWhole(options);
+    scripted::Frame surveyed = drawSurveyed(options, streamed);
     EXPECT_EQ(!glass, streamed) << "only a file without transparent materials is streamed";
     ASSERT_EQ(400, surveyed.width);
     ASSERT_EQ(whole.rgb.size(), surveyed.rgb.size());
-    int different = 0, red = 0, green = 0, blue = 0, grey = 0;
-    for (int y = 0; y < surveyed.height; ++y)
-        for (int x = 0; x < surveyed.width; ++x) {
-            unsigned rgb = surveyed.rgbAt(x, y);
-            if (rgb != whole.rgbAt(x, y)) ++different;
-            red += mostlyChannel(rgb, 0);
-            green += mostlyChannel(rgb, 1);
-            blue += mostlyChannel(rgb, 2);
-            grey += rgb != 0 && channel(rgb, 0) == channel(rgb, 1) && channel(rgb, 1) == channel(rgb, 2);
-        }
-    EXPECT_EQ(0, different) << "of " << surveyed.width * surveyed.height << " pixels";
+    Comparison c = compare(surveyed, whole);
+    EXPECT_EQ(0, c.different) << "of " << surveyed.width * surveyed.height << " pixels";
     // Every object shows: the colour halves (the glass tints the green one), the texture's red
     // and blue, the grey behind.
-    EXPECT_GT(red, 1000);
+    EXPECT_GT(c.red, 1000);
     if (!glass) {
-        EXPECT_GT(green, 1000);
+        EXPECT_GT(c.green, 1000);
     }
-    EXPECT_GT(blue, 1000);
-    EXPECT_GT(grey, 1000);
+    EXPECT_GT(c.blue, 1000);
+    EXPECT_GT(c.grey, 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SurveyedPicture, ::testing::Bool(),
@@ -547,7 +555,6 @@ protected:
         saveForViewing(frame, "parts");
         return frame;
     }
-
 };
 
 TEST_P(PictureInParts, IsTheWholeModelsPicturePixelForPixel) {
@@ -559,18 +566,9 @@ TEST_P(PictureInParts, IsTheWholeModelsPicturePixelForPixel) {
     ASSERT_EQ(320, parts.width);
     ASSERT_EQ(240, parts.height);
     ASSERT_EQ(whole.rgb.size(), parts.rgb.size());
-    int different = 0, red = 0, green = 0, blue = 0, grey = 0;
-    for (int y = 0; y < parts.height; ++y)
-        for (int x = 0; x < parts.width; ++x) {
-            unsigned rgb = parts.rgbAt(x, y);
-            if (rgb != whole.rgbAt(x, y)) ++different;
-            red += mostlyChannel(rgb, 0);
-            green += mostlyChannel(rgb, 1);
-            blue += mostlyChannel(rgb, 2);
-            grey += rgb != 0 && channel(rgb, 0) == channel(rgb, 1) && channel(rgb, 1) == channel(rgb, 2);
-        }
-    EXPECT_EQ(0, different) << "of " << parts.width * parts.height << " pixels";
-    for (int count : {red, green, blue, grey}) EXPECT_GT(count, 200);
+    Comparison c = compare(parts, whole);
+    EXPECT_EQ(0, c.different) << "of " << parts.width * parts.height << " pixels";
+    for (int count : {c.red, c.green, c.blue, c.grey}) EXPECT_GT(count, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Helpers, PictureInParts, ::testing::Values(1, 2, 4),
@@ -606,17 +604,9 @@ TEST_F(PictureTest, ALargeFileDrawnInPartsGivesTheWholeModelsPicture) {
     scripted::Frame whole = drawWhole(options);
     ASSERT_EQ(400, picture.width);
     ASSERT_EQ(whole.rgb.size(), picture.rgb.size());
-    int different = 0, red = 0, green = 0, blue = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            unsigned rgb = picture.rgbAt(x, y);
-            if (rgb != whole.rgbAt(x, y)) ++different;
-            red += mostlyChannel(rgb, 0);
-            green += mostlyChannel(rgb, 1);
-            blue += mostlyChannel(rgb, 2);
-        }
-    EXPECT_EQ(0, different) << "of " << picture.width * picture.height << " pixels";
-    for (int count : {red, green, blue}) EXPECT_GT(count, 500);
+    Comparison c = compare(picture, whole);
+    EXPECT_EQ(0, c.different) << "of " << picture.width * picture.height << " pixels";
+    for (int count : {c.red, c.green, c.blue}) EXPECT_GT(count, 500);
 }
 
 // What keeps a survey's picture in one context.
