@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace {
 
 const char* const usageText =
@@ -106,11 +108,6 @@ bool endsWith3ds(const char* name) {
     return length > 4 && strcasecmp(name + length - 4, ".3ds") == 0;
 }
 
-bool isRegularFile(const std::string& path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 bool byNameIgnoringCase(const std::string& a, const std::string& b) {
     int order = strcasecmp(a.c_str(), b.c_str());
     return order != 0 ? order < 0 : a < b;
@@ -129,7 +126,7 @@ std::vector<std::string> modelFilesInFolder(const std::string& folder, FILE* err
         return names;
     }
     while (dirent* entry = readdir(directory)) {
-        if (endsWith3ds(entry->d_name) && isRegularFile(joinPath(folder, entry->d_name)))
+        if (endsWith3ds(entry->d_name) && platform::isRegularFile(joinPath(folder, entry->d_name)))
             names.push_back(entry->d_name);
     }
     closedir(directory);

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace {
 
 // The folders searched, relative to the model's folder, in order ("" is the folder itself).
@@ -67,16 +69,6 @@ std::vector<std::string> entriesOf(const std::string& folder) {
     return names;
 }
 
-bool isRegularFile(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool isFolder(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // The entries of each folder listed so far, by the folder's path: a folder is listed once
 // however many names are looked for in it.
 class Listings {
@@ -94,9 +86,9 @@ private:
 // The folder of base called name: the exact spelling first, else the first entry by name that
 // matches ignoring case; empty when none is a folder.
 std::string folderNamed(const std::string& base, const std::string& name, Listings& listings) {
-    if (isFolder(joined(base, name))) return name;
+    if (platform::isFolder(joined(base, name))) return name;
     for (const std::string& entry : listings.of(base))
-        if (equalIgnoringCase(entry, name) && isFolder(joined(base, entry))) return entry;
+        if (equalIgnoringCase(entry, name) && platform::isFolder(joined(base, entry))) return entry;
     return std::string();
 }
 
@@ -104,7 +96,7 @@ std::string folderNamed(const std::string& base, const std::string& name, Listin
 std::string firstRegularFile(const std::string& folder, const std::vector<std::string>* candidates) {
     if (!candidates) return std::string();
     for (const std::string& entry : *candidates)
-        if (isRegularFile(joined(folder, entry))) return entry;
+        if (platform::isRegularFile(joined(folder, entry))) return entry;
     return std::string();
 }
 
@@ -173,7 +165,7 @@ std::string TextureFolders::find(const std::string& storedName) const {
     if (name.empty()) return std::string();
     const std::string loweredName = lowered(name);
     for (const Folder& folder : folders) {
-        if (folder.names.count(name) && isRegularFile(joined(folder.path, name)))
+        if (folder.names.count(name) && platform::isRegularFile(joined(folder.path, name)))
             return joined(folder.relative, name);
         std::string found = firstRegularFile(folder.path, listed(folder.byLoweredName, loweredName));
         if (!found.empty()) return joined(folder.relative, found);

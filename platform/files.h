@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 namespace platform {
 
@@ -14,5 +15,11 @@ FILE* openFile(const char* path, const char* mode);
 // True when one component of path (slash or backslash separated) is "..". The image readers
 // do not open such names: texture names come from model files and stay under data/.
 bool hasParentComponent(const char* path);
+
+// True when path names a regular file (following links), false for anything else or nothing.
+bool isRegularFile(const std::string& path);
+
+// True when path names a folder (following links).
+bool isFolder(const std::string& path);
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/png_file.h"
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -54,6 +56,43 @@ bool encode(FILE* file, int width, int height, int channels, const unsigned char
     return true;
 }
 
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A new file in the folder of path, to be renamed over path once it is complete, so that a
+// reader of path never sees half a picture. An existing path that is not a regular file (a
+// folder, a FIFO, a device) is refused: writing would block or could not replace it.
+FILE* openBeside(const char* path, std::string& temporary, std::string& error) {
+    struct stat existing;
+    if (lstat(path, &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        error = "not a regular file";
+        return nullptr;
+    }
+    std::string name = path;
+    size_t slash = name.rfind('/');
+    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    temporary = folderOf(name) + "/." + base + ".XXXXXX";
+    int fd = mkstemp(&temporary[0]);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    // mkstemp makes the file private; a picture gets the mode a new file would get.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        error = std::strerror(errno);
+        close(fd);
+        std::remove(temporary.c_str());
+    }
+    return file;
+}
+
 }  // namespace
 
 bool writePngFile(const char* path, int width, int height, int channels,
@@ -68,19 +107,25 @@ bool writePngFile(const char* path, int width, int height, int channels,
         size_t source = bottomRowFirst ? rows.size() - 1 - y : y;
         rows[y] = pixels + source * rowBytes;
     }
-    FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
+    std::string temporary;
+    FILE* file = openBeside(path, temporary, error);
+    if (!file) return false;
     WriteFailure failure;
     bool written = encode(file, width, height, channels, rows.data(), failure);
+    if (std::fflush(file) != 0 && written) {
+        written = false;
+        failure.message = std::strerror(errno);
+    }
     if (std::fclose(file) != 0 && written) {
         written = false;
         failure.message = std::strerror(errno);
     }
+    if (written && std::rename(temporary.c_str(), path) != 0) {
+        written = false;
+        failure.message = std::strerror(errno);
+    }
     if (!written) {
-        std::remove(path);
+        std::remove(temporary.c_str());
         error = failure.message;
     }
     return written;

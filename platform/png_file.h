@@ -7,8 +7,10 @@ namespace platform {
 
 // Writes width x height pixels of `channels` bytes each (3: RGB, 4: RGBA), rows packed
 // tightly, as an 8-bit PNG at path. Rows are taken bottom row first when bottomRowFirst (as
-// glReadPixels delivers them), top row first otherwise. On failure nothing is left at path, and
-// error says why.
+// glReadPixels delivers them), top row first otherwise. The picture is written beside path and
+// renamed over it when complete, so path holds either its old content or the whole new picture.
+// An existing path that is not a regular file is refused. On failure path is left as it was,
+// and error says why.
 bool writePngFile(const char* path, int width, int height, int channels,
                   const unsigned char* pixels, bool bottomRowFirst, std::string& error);
 

@@ -12,6 +12,7 @@
 
 #include "app/globals.h"
 #include "model/model.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ namespace {
 const double eyeDistance = 5.0;
 const double halfViewAngle = 22.5 * 3.14159265358979323846 / 180.0;
 const double filledShare = 0.9;
-
-bool isRegularFile(const std::string& path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
 
 bool finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -150,7 +146,7 @@ ModelShelf::Loaded& ModelShelf::load(size_t index) {
     if (int(loaded.size()) >= loadedAtMost) unloadLeastRecentlyShown();
     const std::string& path = files.paths[index];
     Loaded entry{index, nullptr, ModelLoadProblem::CannotOpen, ModelFit(), 0};
-    if (isRegularFile(path)) {
+    if (platform::isRegularFile(path)) {
         entry.model = new Model(path.c_str(), modelOptions);
         entry.model->compileAtSecondDraw = true;
         entry.problem = entry.model->loadProblem();

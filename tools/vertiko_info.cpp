@@ -15,6 +15,7 @@
 #include "import3ds/model_data.h"
 #include "model/texture_lookup.h"
 #include "platform/console/console.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -71,27 +72,6 @@ std::string floatText(float value) {
 
 std::string jsonFloat(float value) { return std::isfinite(value) ? floatText(value) : "null"; }
 
-// A string with its bytes kept: quotes and backslashes escaped, bytes outside printable ASCII
-// as \u00XX (JSON) or \xXX (text).
-std::string quoted(const char* s, size_t maxLength, bool json) {
-    std::string out = "\"";
-    for (size_t i = 0; i < maxLength && s[i] != 0; ++i) {
-        unsigned char c = (unsigned char)s[i];
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20 || c > 0x7E) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, json ? "\\u%04x" : "\\x%02x", c);
-            out += escape;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
-
-std::string quoted(const std::string& s, bool json) { return quoted(s.c_str(), s.size(), json); }
 
 // ---- JSON ----
 
@@ -144,7 +124,7 @@ void jsonObjects(FILE* out, const ModelData& model, bool full) {
         std::fprintf(out,
                      "%s{\"name\": %s, \"numVerts\": %d, \"numFaces\": %d, \"numTexVerts\": %d, "
                      "\"materialId\": %d, \"hasTexture\": %s",
-                     i ? ", " : "", quoted(o.name, sizeof o.name, true).c_str(), int(o.numVerts),
+                     i ? ", " : "", platform::quotedText(o.name, sizeof o.name, true).c_str(), int(o.numVerts),
                      int(o.numFaces), int(o.numTexVerts), int(o.materialId),
                      o.hasTexture ? "true" : "false");
         jsonMaterialGroups(out, o);
@@ -158,7 +138,7 @@ void jsonObjects(FILE* out, const ModelData& model, bool full) {
 std::string jsonTexturePath(const TextureFolders& folders, const MaterialInfo& m) {
     std::string stored(m.textureFile, strnlen(m.textureFile, sizeof m.textureFile));
     std::string found = stored.empty() ? std::string() : folders.find(stored);
-    return found.empty() ? "null" : quoted(found, true);
+    return found.empty() ? "null" : platform::quotedText(found, true);
 }
 
 std::string jsonColor(const uint8_t (&c)[3]) {
@@ -186,8 +166,8 @@ void jsonMaterials(FILE* out, const char* modelPath, const ModelData& model) {
         const MaterialInfo& m = model.materials[i];
         std::fprintf(out, "%s{\"name\": %s, \"textureFile\": %s, \"color\": [%d, %d, %d], "
                      "\"texturePath\": %s",
-                     i ? ", " : "", quoted(m.name, sizeof m.name, true).c_str(),
-                     quoted(m.textureFile, sizeof m.textureFile, true).c_str(), m.color[0],
+                     i ? ", " : "", platform::quotedText(m.name, sizeof m.name, true).c_str(),
+                     platform::quotedText(m.textureFile, sizeof m.textureFile, true).c_str(), m.color[0],
                      m.color[1], m.color[2], jsonTexturePath(folders, m).c_str());
         jsonMaterialProperties(out, m);
         std::fputc('}', out);
@@ -197,7 +177,7 @@ void jsonMaterials(FILE* out, const char* modelPath, const ModelData& model) {
 
 void jsonReport(FILE* out, const Report& r, bool full) {
     std::fprintf(out, "{\"file\": %s, \"objectCount\": %d, \"materialCount\": %d, ",
-                 quoted(r.path, std::strlen(r.path), true).c_str(), int(r.model.objectCount),
+                 platform::quotedText(r.path, std::strlen(r.path), true).c_str(), int(r.model.objectCount),
                  int(r.model.materialCount));
     jsonObjects(out, r.model, full);
     std::fputs(", ", out);
@@ -205,8 +185,8 @@ void jsonReport(FILE* out, const Report& r, bool full) {
     std::fputs(", \"messages\": [", out);
     for (size_t i = 0; i < r.messages.size(); ++i)
         std::fprintf(out, "%s{\"caption\": %s, \"text\": %s}", i ? ", " : "",
-                     quoted(r.messages[i].caption, true).c_str(),
-                     quoted(r.messages[i].text, true).c_str());
+                     platform::quotedText(r.messages[i].caption, true).c_str(),
+                     platform::quotedText(r.messages[i].text, true).c_str());
     std::fprintf(out, "], \"importSeconds\": %.9g}", r.importSeconds);
 }
 
@@ -230,14 +210,14 @@ void textFullArrays(FILE* out, const MeshObject& o) {
 
 void textReport(FILE* out, const Report& r, bool full) {
     const ModelData& model = r.model;
-    std::fprintf(out, "%s\n  objects: %d\n", quoted(r.path, std::strlen(r.path), false).c_str(),
+    std::fprintf(out, "%s\n  objects: %d\n", platform::quotedText(r.path, std::strlen(r.path), false).c_str(),
                  int(model.objectCount));
     for (size_t i = 0; i < model.objects.size(); ++i) {
         const MeshObject& o = model.objects[i];
         std::fprintf(out,
                      "    %d %s: numVerts %d, numFaces %d, numTexVerts %d, materialId %d, "
                      "hasTexture %s\n",
-                     int(i), quoted(o.name, sizeof o.name, false).c_str(), int(o.numVerts),
+                     int(i), platform::quotedText(o.name, sizeof o.name, false).c_str(), int(o.numVerts),
                      int(o.numFaces), int(o.numTexVerts), int(o.materialId),
                      o.hasTexture ? "yes" : "no");
         if (full) textFullArrays(out, o);
@@ -246,8 +226,8 @@ void textReport(FILE* out, const Report& r, bool full) {
     for (size_t i = 0; i < model.materials.size(); ++i) {
         const MaterialInfo& m = model.materials[i];
         std::fprintf(out, "    %d %s: textureFile %s, color %d %d %d\n", int(i),
-                     quoted(m.name, sizeof m.name, false).c_str(),
-                     quoted(m.textureFile, sizeof m.textureFile, false).c_str(), m.color[0],
+                     platform::quotedText(m.name, sizeof m.name, false).c_str(),
+                     platform::quotedText(m.textureFile, sizeof m.textureFile, false).c_str(), m.color[0],
                      m.color[1], m.color[2]);
     }
     std::fprintf(out, "  import: %.6f s\n", r.importSeconds);
@@ -255,8 +235,8 @@ void textReport(FILE* out, const Report& r, bool full) {
 
 void textMessages(const Report& r) {
     for (const console::Box& box : r.messages)
-        std::fprintf(stderr, "%s: %s: %s\n", quoted(r.path, std::strlen(r.path), false).c_str(),
-                     quoted(box.caption, false).c_str(), quoted(box.text, false).c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", platform::quotedText(r.path, std::strlen(r.path), false).c_str(),
+                     platform::quotedText(box.caption, false).c_str(), platform::quotedText(box.text, false).c_str());
 }
 
 void importFile(Report& report) {

@@ -1,7 +1,10 @@
 // Writing PNG files: what is written reads back as the same pixels, in the right row order.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <png.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +13,18 @@
 #include "tests/support/temp_folder.h"
 
 namespace {
+
+std::vector<std::string> entriesOf(const char* folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder);
+    while (dirent* entry = dir ? readdir(dir) : nullptr) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    if (dir) closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // The file's pixels as RGBA, top row first, through libpng's own reader.
 std::vector<unsigned char> readRgba(const char* path, int& width, int& height) {
@@ -64,6 +79,32 @@ TEST(PngFile, FailureSaysWhyAndLeavesNothing) {
     EXPECT_FALSE(platform::writePngFile("empty.png", 0, 1, 3, pixel, false, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(std::fopen("empty.png", "rb"), nullptr);
+}
+
+// Only the complete picture ever stands under the name: it is written beside it and renamed,
+// with the mode of a new file, and a destination that is not a regular file is refused at once
+// (a FIFO without a reader would block the writer forever).
+TEST(PngFile, ReplacesAtomicallyAndRefusesWhatIsNoRegularFile) {
+    TempFolder folder;
+    const unsigned char red[3] = {255, 0, 0};
+    const unsigned char blue[3] = {0, 0, 255};
+    std::string error;
+    ASSERT_TRUE(platform::writePngFile("pic.png", 1, 1, 3, red, false, error)) << error;
+    ASSERT_TRUE(platform::writePngFile("pic.png", 1, 1, 3, blue, false, error)) << error;
+    int width = 0, height = 0;
+    EXPECT_EQ(readRgba("pic.png", width, height), std::vector<unsigned char>({0, 0, 255, 255}));
+    EXPECT_EQ(entriesOf("."), std::vector<std::string>({"pic.png"}));
+    struct stat info;
+    ASSERT_EQ(stat("pic.png", &info), 0);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+
+    ASSERT_EQ(mkfifo("pipe.png", 0600), 0);
+    error.clear();
+    EXPECT_FALSE(platform::writePngFile("pipe.png", 1, 1, 3, red, false, error));
+    EXPECT_EQ(error, "not a regular file");
+    EXPECT_EQ(entriesOf("."), std::vector<std::string>({"pic.png", "pipe.png"}));
 }
 
 }  // namespace
