@@ -21,6 +21,7 @@ enum : uint16_t {
     FACE_LIST = 0x4120,
     FACE_MATERIAL = 0x4130,
     TEXCOORD_LIST = 0x4140,
+    SMOOTH_GROUP = 0x4150,
     MATERIAL_BLOCK = 0xAFFF,
     MATERIAL_NAME = 0xA000,
     DIFFUSE_COLOR = 0xA020,
@@ -339,6 +340,7 @@ void ModelImporter::readNamedObject(ModelData& model, Chunk& chunk) {
         return;
     }
     summarisedFaces = nullptr;
+    openFaceList = nullptr;
     readObjectChunks(model, object, chunk);
     // Nothing later in the file changes the object's arrays: its normals are computed now,
     // while they are still in the cache, rather than after the whole file.
@@ -346,6 +348,7 @@ void ModelImporter::readNamedObject(ModelData& model, Chunk& chunk) {
         computeObjectNormals(object, faceSummary);
     else
         computeObjectNormals(object);
+    if (smoothsByGroups) smoothByGroups(object);
     if (objectRead) objectRead(model, object);
 }
 
@@ -379,8 +382,10 @@ void ModelImporter::readObjectChunks(ModelData& model, MeshObject& object, Chunk
         case FACE_LIST: readFaceList(object, record); break;
         case FACE_MATERIAL: readFaceMaterial(model, object, record); break;
         case TEXCOORD_LIST: readTexCoordList(object, record); break;
+        case SMOOTH_GROUP: readSmoothingGroups(object, record); break;
         default: skipRest(record); break;
         }
+        noteFaceListBytes(object, record);
         parent.bytesRead += record.bytesRead;
     }
     currentChunk = outer;
@@ -452,6 +457,9 @@ void ModelImporter::readFaceList(MeshObject& object, Chunk& chunk) {
     std::memset(records + got, 0, wanted - got);
     faceSummary = widenFaceRecords(records, uint32_t(count));
     summarisedFaces = object.faces;
+    object.smoothingGroups.clear();
+    openFaceList = object.faces;
+    faceListRest = restOf(chunk);
 }
 
 void ModelImporter::readTexCoordList(MeshObject& object, Chunk& chunk) {

@@ -26,6 +26,11 @@ public:
     bool messageBoxes = true;
     // Problems go unreported while quiet (a file read again after its problems were shown).
     bool quiet = false;
+    // Files opened by name: each face list's smoothing groups are read into the object
+    // (readsSmoothingGroups), and its normals follow them (smoothsByGroups: see
+    // smoothByGroups in normals.h; implies reading them).
+    bool readsSmoothingGroups = false;
+    bool smoothsByGroups = false;
     // Called for each object as soon as it is read, its normals computed: nothing later in the
     // file changes it, so the callee may use it and release its arrays.
     std::function<void(ModelData&, MeshObject&)> objectRead;
@@ -63,6 +68,9 @@ private:
     // What the reader noted of the current object's face list while widening it.
     FaceSummary faceSummary;
     const Face* summarisedFaces = nullptr;
+    // The face list whose sub-chunks the object level is reading, and the bytes of them left.
+    const Face* openFaceList = nullptr;
+    uint32_t faceListRest = 0;
 
     void readChunkHeader(Chunk& chunk);
     int readString(char* destination);
@@ -78,6 +86,8 @@ private:
     void readDiffuseColor(MaterialInfo& material, Chunk& chunk);
     // Face groups and material properties for files opened by name (importer_properties.cpp).
     void readFaceGroup(MeshObject& object, int32_t materialId, Chunk& chunk);
+    void readSmoothingGroups(MeshObject& object, Chunk& chunk);
+    void noteFaceListBytes(const MeshObject& object, const Chunk& record);
     bool readMaterialProperty(MaterialInfo& material, bool insideTextureMap, Chunk& chunk);
     uint32_t readSmallBody(unsigned char* area, uint32_t areaSize, Chunk& chunk);
     int findMaterial(const ModelData& model, const char* name);

@@ -15,6 +15,8 @@ enum : uint16_t {
     SHININESS_STRENGTH = 0xA041,
     TRANSPARENCY = 0xA050,
     TWO_SIDED = 0xA081,
+    FACE_LIST = 0x4120,
+    TRIANGLE_MESH = 0x4100,
     MAP_U_SCALE = 0xA354,
     MAP_V_SCALE = 0xA356,
     MAP_U_OFFSET = 0xA358,
@@ -184,4 +186,34 @@ void ModelImporter::readFaceGroup(MeshObject& object, int32_t materialId, Chunk&
     group.faces.resize(got);
     for (uint16_t& face : group.faces) face = u16At(reinterpret_cast<unsigned char*>(&face));
     object.materialGroups.push_back(std::move(group));
+}
+
+// The masks belong to the face list they follow: inside its chunk, after its records, one
+// 32-bit mask per face. A chunk anywhere else, of another size, or cut short by the end of the
+// file leaves the object without masks. Consumes what a skip would.
+void ModelImporter::readSmoothingGroups(MeshObject& object, Chunk& chunk) {
+    bool belongs = object.faces && object.faces == openFaceList && chunk.length <= faceListRest;
+    uint64_t bytes = uint64_t(object.numFaces) * 4;
+    object.smoothingGroups.clear();
+    if (!(readsSmoothingGroups || smoothsByGroups) || !belongs || object.numFaces <= 0 ||
+        restOf(chunk) != bytes || arrayBytes + bytes > arrayLimit || !reserveArrays(bytes, 0)) {
+        skipRest(chunk);
+        return;
+    }
+    std::vector<uint32_t> masks(size_t(object.numFaces));
+    if (readBody(masks.data(), uint32_t(bytes), chunk) < bytes) return;
+    for (uint32_t& mask : masks) mask = u32At(reinterpret_cast<unsigned char*>(&mask));
+    object.smoothingGroups.swap(masks);
+}
+
+// Counts the record against the sub-chunks of the open face list; the list's own record
+// opens it, and the end of a mesh chunk closes it.
+void ModelImporter::noteFaceListBytes(const MeshObject& object, const Chunk& record) {
+    if (record.id == FACE_LIST && openFaceList == object.faces) return;
+    if (record.id == TRIANGLE_MESH || record.bytesRead > faceListRest) {
+        openFaceList = nullptr;
+        faceListRest = 0;
+        return;
+    }
+    faceListRest -= record.bytesRead;
 }

@@ -68,6 +68,9 @@ struct MeshObject {
     // Every face-material group in file order; materialId and hasTexture above stay as the
     // demo has them.
     std::vector<FaceGroup> materialGroups;
+    // The face list's smoothing groups, one 32-bit mask per face, when the reader was asked for
+    // them and the file holds a well-formed chunk of them; empty otherwise.
+    std::vector<uint32_t> smoothingGroups;
 };
 
 struct ModelData {

@@ -197,3 +197,167 @@ void computeObjectNormals(MeshObject& object, const FaceSummary& faces) {
 void computeVertexNormals(ModelData& model) {
     for (int32_t i = 0; i < model.objectCount; ++i) computeObjectNormals(model.objects[i]);
 }
+
+namespace {
+
+// The union-find of the 32 smoothing bits met at one vertex.
+struct BitSets {
+    uint8_t parent[32];
+    void reset(uint32_t bits) {
+        for (; bits; bits &= bits - 1) parent[__builtin_ctz(bits)] = uint8_t(__builtin_ctz(bits));
+    }
+    int find(int bit) {
+        while (parent[bit] != bit) bit = parent[bit] = parent[parent[bit]];
+        return bit;
+    }
+    // Joins every bit of the mask (not 0) to its lowest one.
+    void join(uint32_t mask) {
+        int lowest = find(__builtin_ctz(mask));
+        for (uint32_t rest = mask & (mask - 1); rest; rest &= rest - 1) {
+            int other = find(__builtin_ctz(rest));
+            if (other != lowest) parent[other] = uint8_t(lowest);
+        }
+    }
+};
+
+bool cornersInRange(const Face& face, uint32_t count) {
+    for (int32_t index : face.vertexIndex)
+        if (uint32_t(index) >= count) return false;
+    return true;
+}
+
+// The faces around each vertex, each face once per distinct vertex it names, in ascending face
+// order: faces of vertex v are at[start[v]] to at[start[v + 1]].
+struct FacesAround {
+    std::vector<uint32_t> start;
+    std::vector<uint32_t> at;
+};
+
+FacesAround facesAround(const MeshObject& object, uint32_t count) {
+    FacesAround around;
+    around.start.assign(size_t(count) + 1, 0);
+    const Face* faces = object.faces;
+    auto forEachDistinctCorner = [&](auto visit) {
+        for (int32_t f = 0; f < object.numFaces; ++f) {
+            const int32_t* c = faces[f].vertexIndex;
+            if (!cornersInRange(faces[f], count)) continue;
+            visit(f, uint32_t(c[0]));
+            if (c[1] != c[0]) visit(f, uint32_t(c[1]));
+            if (c[2] != c[0] && c[2] != c[1]) visit(f, uint32_t(c[2]));
+        }
+    };
+    forEachDistinctCorner([&](int32_t, uint32_t v) { ++around.start[v + 1]; });
+    for (uint32_t v = 0; v < count; ++v) around.start[v + 1] += around.start[v];
+    around.at.resize(around.start[count]);
+    std::vector<uint32_t> next(around.start.begin(), around.start.end() - 1);
+    forEachDistinctCorner([&](int32_t f, uint32_t v) { around.at[next[v]++] = uint32_t(f); });
+    return around;
+}
+
+// The arrays of the object grown to hold the copies: copy i (from count on) repeats vertex
+// origins[i - count].
+void appendVertexCopies(MeshObject& object, uint32_t count, const std::vector<uint32_t>& origins,
+                        const std::vector<Vec3>& copyNormals) {
+    const size_t total = size_t(count) + origins.size();
+    Vec3* verts = new Vec3[total];
+    Vec3* normals = new Vec3[total];
+    std::memcpy(verts, object.verts, count * sizeof(Vec3));
+    std::memcpy(normals, object.normals, count * sizeof(Vec3));
+    for (size_t i = 0; i < origins.size(); ++i) {
+        verts[count + i] = object.verts[origins[i]];
+        normals[count + i] = copyNormals[i];
+    }
+    if (object.texVerts) {
+        // Coordinates past the vertex list belong to no vertex; a vertex without one gets 0, 0.
+        uint32_t held = std::min(count, uint32_t(std::max(object.numTexVerts, 0)));
+        Vec2* texVerts = new Vec2[total];
+        std::memcpy(texVerts, object.texVerts, held * sizeof(Vec2));
+        for (size_t i = held; i < total; ++i) {
+            uint32_t origin = i < count ? uint32_t(-1) : origins[i - count];
+            texVerts[i] = origin < held ? object.texVerts[origin] : Vec2{0, 0};
+        }
+        delete[] object.texVerts;
+        object.texVerts = texVerts;
+        object.numTexVerts = int32_t(total);
+    }
+    delete[] object.verts;
+    delete[] object.normals;
+    object.verts = verts;
+    object.normals = normals;
+    object.numVerts = int32_t(total);
+}
+
+}  // namespace
+
+void smoothByGroups(MeshObject& object) {
+    const std::vector<uint32_t>& masks = object.smoothingGroups;
+    if (masks.empty() || !object.faces || !object.verts || !object.normals || object.numVerts <= 0 ||
+        masks.size() != size_t(object.numFaces))
+        return;
+    const uint32_t count = uint32_t(object.numVerts);
+    FacesAround around = facesAround(object, count);
+    std::vector<Float4> faceNormals(masks.size());
+    for (int32_t f = 0; f < object.numFaces; ++f) {
+        const int32_t* c = object.faces[f].vertexIndex;
+        if (cornersInRange(object.faces[f], count))
+            faceNormals[size_t(f)] = faceNormal(point(object.verts[c[0]]), point(object.verts[c[1]]),
+                                                point(object.verts[c[2]]));
+    }
+    // The vertex each face's corners take, by face and corner.
+    std::vector<int32_t> cornerVertex(masks.size() * 3);
+    for (size_t i = 0; i < masks.size(); ++i)
+        for (int k = 0; k < 3; ++k) cornerVertex[i * 3 + k] = object.faces[i].vertexIndex[k];
+    std::vector<uint32_t> origins;
+    std::vector<Vec3> copyNormals;
+    BitSets sets;
+    for (uint32_t v = 0; v < count; ++v) {
+        const uint32_t first = around.start[v], end = around.start[v + 1];
+        if (first == end) continue;
+        uint32_t bits = 0;
+        for (uint32_t i = first; i < end; ++i) bits |= masks[around.at[i]];
+        sets.reset(bits);
+        for (uint32_t i = first; i < end; ++i)
+            if (masks[around.at[i]]) sets.join(masks[around.at[i]]);
+        Float4 sums[32];
+        int32_t clusterVertex[32];
+        for (uint32_t rest = bits; rest; rest &= rest - 1) {
+            sums[__builtin_ctz(rest)] = Float4{0, 0, 0, 0};
+            clusterVertex[__builtin_ctz(rest)] = -1;
+        }
+        for (uint32_t i = first; i < end; ++i) {
+            uint32_t mask = masks[around.at[i]];
+            if (mask) sums[sets.find(__builtin_ctz(mask))] += faceNormals[around.at[i]];
+        }
+        bool placeTaken = false;
+        // The vertex for a new normal: the vertex's own place first, then a copy.
+        auto vertexFor = [&](const Float4& sum) {
+            Vec3 normal = finishNormal(sum);
+            if (!placeTaken) {
+                placeTaken = true;
+                object.normals[v] = normal;
+                return int32_t(v);
+            }
+            origins.push_back(v);
+            copyNormals.push_back(normal);
+            return int32_t(count + origins.size() - 1);
+        };
+        for (uint32_t i = first; i < end; ++i) {
+            uint32_t f = around.at[i], mask = masks[f];
+            int32_t vertex;
+            if (mask) {
+                int root = sets.find(__builtin_ctz(mask));
+                if (clusterVertex[root] < 0) clusterVertex[root] = vertexFor(sums[root]);
+                vertex = clusterVertex[root];
+            } else {
+                vertex = vertexFor(faceNormals[f]);
+            }
+            for (int k = 0; k < 3; ++k)
+                if (object.faces[f].vertexIndex[k] == int32_t(v)) cornerVertex[size_t(f) * 3 + k] = vertex;
+        }
+    }
+    if (origins.empty()) return;
+    if (origins.size() > size_t(INT32_MAX) - count) return;
+    appendVertexCopies(object, count, origins, copyNormals);
+    for (size_t i = 0; i < masks.size(); ++i)
+        for (int k = 0; k < 3; ++k) object.faces[i].vertexIndex[k] = cornerVertex[i * 3 + k];
+}

@@ -23,3 +23,15 @@ struct FaceSummary {
 // computeObjectNormals for faces the summary describes. The same normals, sooner when no face
 // repeats a corner and every corner lies below the last vertex.
 void computeObjectNormals(MeshObject& object, const FaceSummary& faces);
+
+// Normals by the object's smoothing groups (one 32-bit mask per face), for files opened by
+// name. At each vertex the faces around it fall into clusters: two faces are in one cluster
+// when their masks share a bit, directly or through other faces of that vertex. A cluster's
+// corners share one normal, made from its faces' normals as computeObjectNormals makes a
+// vertex's from all of them; a face of mask 0 is flat, its corners taking its own normal.
+// Each vertex keeps its place for its first cluster; each further cluster (and each flat face
+// but the first) gets a copy of the vertex (position and texture coordinate) appended to the
+// arrays, and the faces name the copies. Faces with a corner outside the vertex list keep
+// their corners. An object without masks (or with a mask count other than its face count) is
+// left as it is. Linear in the number of faces.
+void smoothByGroups(MeshObject& object);

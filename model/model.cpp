@@ -214,6 +214,7 @@ int32_t drawableObjectCount(const ModelData& modelData) {
 Model::Model(const char* path, const ModelOptions& options)
     : textureIds{}, importer(), modelData(), options(options) {
     importer.messageBoxes = options.messageBoxes;
+    importer.smoothsByGroups = options.smoothingGroups;
     importer.import(modelData, path);
     if (options.textures == ModelOptions::Textures::NearModel)
         useNearModelTextures(path, modelData, textureIds, materialTextures);

@@ -13,6 +13,9 @@ struct ModelOptions {
     Textures textures = Textures::DataFolder;
     // Each face-material group drawn in its own material (false: one material per object).
     bool materialGroups = false;
+    // Normals by the faces' smoothing groups where the file has them (false: every vertex
+    // averages all its faces).
+    bool smoothingGroups = false;
     // The importer's problems shown in message boxes (false: written on standard error).
     bool messageBoxes = true;
 };
@@ -21,6 +24,7 @@ inline ModelOptions fileModelOptions() {
     ModelOptions options;
     options.textures = ModelOptions::Textures::NearModel;
     options.materialGroups = true;
+    options.smoothingGroups = true;
     options.messageBoxes = false;
     return options;
 }

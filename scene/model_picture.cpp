@@ -68,7 +68,7 @@ struct ObjectRun {
 // this reading.
 ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<MaterialInfo>& materials,
                                    const std::vector<MaterialTexture>& textures, ObjectRun run,
-                                   CornerPieces pieces) {
+                                   CornerPieces pieces, bool smoothingGroups) {
     ModelData single;
     single.materials.swap(materials);
     single.materialCount = int32_t(single.materials.size());
@@ -76,6 +76,7 @@ ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<Material
     single.objects.resize(1);
     ModelImporter importer;
     importer.quiet = true;
+    importer.smoothsByGroups = smoothingGroups;
     importer.objectWanted = [run](int32_t index) { return index >= run.first && index < run.end; };
     importer.objectRead = [&](ModelData&, MeshObject& object) {
         std::swap(single.objects[0], object);
@@ -179,6 +180,7 @@ bool surveyDraws(const ModelOptions& options) {
 void surveyModel(const ViewerOptions& options, ModelSurvey& survey) {
     ModelImporter importer;
     importer.messageBoxes = options.model.messageBoxes;
+    importer.readsSmoothingGroups = options.model.smoothingGroups;
     importer.import(survey.data, options.modelPaths.at(0).c_str());
     if (importer.fileNotOpened) survey.problem = ModelLoadProblem::CannotOpen;
     if (importer.notA3ds) survey.problem = ModelLoadProblem::NotA3ds;
@@ -187,7 +189,11 @@ void surveyModel(const ViewerOptions& options, ModelSurvey& survey) {
     survey.streamed = !hasTransparentMaterial(survey.data);
     for (const MeshObject& object : survey.data.objects)
         survey.objectFaces.push_back(object.faces ? object.numFaces : 0);
-    if (!survey.streamed) return;
+    if (!survey.streamed) {
+        // Kept for the drawing: the normals by smoothing groups, as a Model would have them.
+        for (MeshObject& object : survey.data.objects) smoothByGroups(object);
+        return;
+    }
     releaseModelData(survey.data);
     std::vector<MeshObject>().swap(survey.data.objects);
     survey.data.objectCount = 0;
@@ -221,7 +227,7 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
     if (problem != ModelLoadProblem::None) return;
     if (survey.streamed)
         problem = drawObjectsAsRead(path, survey.data.materials, textures, ObjectRun(),
-                                    CornerPieces());
+                                    CornerPieces(), options.model.smoothingGroups);
     else
         drawFaceBatches(survey.data, planFaceBatches(survey.data), textures, false, true);
     glFinish();
@@ -259,7 +265,7 @@ void drawPart(const ViewerOptions& options, const ModelSurvey& survey,
     if (!part.context->makeCurrent(part.error)) return;
     beginSurveyedPicture(options, survey);
     part.problem = drawObjectsAsRead(options.modelPaths.at(0), part.materials, textures,
-                                     part.run, piecesOfParts());
+                                     part.run, piecesOfParts(), options.model.smoothingGroups);
     glFinish();
     headless::releaseCurrent();
 }
@@ -296,7 +302,8 @@ bool drawPictureInParts(const ViewerOptions& options, ModelSurvey& survey,
         threads.emplace_back([&, i] { drawPart(options, survey, textures, parts[i]); });
     beginSurveyedPicture(options, survey);
     parts[0].problem = drawObjectsAsRead(options.modelPaths[0], survey.data.materials, textures,
-                                         parts[0].run, piecesOfParts());
+                                         parts[0].run, piecesOfParts(),
+                                         options.model.smoothingGroups);
     for (std::thread& thread : threads) thread.join();
     std::vector<headless::PbufferContext*> later;
     for (PartDrawing& part : parts) {

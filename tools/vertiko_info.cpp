@@ -4,6 +4,7 @@
 //
 // Exit status 0 when every file was read, 1 when one could not be opened or did not start with
 // a PRIMARY chunk, 2 on a usage error.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -117,6 +118,13 @@ void jsonMaterialGroups(FILE* out, const MeshObject& o) {
     std::fputc(']', out);
 }
 
+// The different mask values of the object's smoothing groups (0, no group, is one of them).
+size_t distinctMasks(const MeshObject& o) {
+    std::vector<uint32_t> masks = o.smoothingGroups;
+    std::sort(masks.begin(), masks.end());
+    return size_t(std::unique(masks.begin(), masks.end()) - masks.begin());
+}
+
 void jsonObjects(FILE* out, const ModelData& model, bool full) {
     std::fputs("\"objects\": [", out);
     for (size_t i = 0; i < model.objects.size(); ++i) {
@@ -128,6 +136,8 @@ void jsonObjects(FILE* out, const ModelData& model, bool full) {
                      int(o.numFaces), int(o.numTexVerts), int(o.materialId),
                      o.hasTexture ? "true" : "false");
         jsonMaterialGroups(out, o);
+        std::fprintf(out, ", \"smoothingGroups\": %s, \"distinctMasks\": %zu",
+                     o.smoothingGroups.empty() ? "false" : "true", distinctMasks(o));
         if (full) jsonFullArrays(out, o);
         std::fputc('}', out);
     }
@@ -241,6 +251,7 @@ void textMessages(const Report& r) {
 
 void importFile(Report& report) {
     ModelImporter importer;
+    importer.readsSmoothingGroups = true;
     auto start = std::chrono::steady_clock::now();
     importer.import(report.model, report.path);
     auto end = std::chrono::steady_clock::now();

@@ -11,17 +11,18 @@ std::string tempPath(const std::string& name) {
            std::to_string(++counter) + "-" + name;
 }
 
-Imported::Imported(const tds::Bytes& bytes) {
+Imported::Imported(const tds::Bytes& bytes, bool byGroups) {
     std::string filePath = tempPath("fixture.3ds");
     EXPECT_TRUE(tds::writeFile(filePath, bytes)) << filePath;
-    importPath(filePath);
+    importPath(filePath, byGroups);
     std::remove(filePath.c_str());
 }
 
-void Imported::importPath(const std::string& filePath) {
+void Imported::importPath(const std::string& filePath, bool byGroups) {
     path = filePath;
     scripted::reset();
     ModelImporter importer;
+    importer.smoothsByGroups = byGroups;
     importer.import(model, path.c_str());
     boxes = scripted::boxes();
 }

@@ -14,13 +14,14 @@ std::string tempPath(const std::string& name);
 
 struct Imported {
     Imported() = default;
-    explicit Imported(const tds::Bytes& bytes);
+    // byGroups: read as for files opened by name, normals by smoothing groups.
+    explicit Imported(const tds::Bytes& bytes, bool byGroups = false);
     ~Imported() { releaseModelData(model); }
     Imported(const Imported&) = delete;
     Imported& operator=(const Imported&) = delete;
 
     // Imports the file at path; boxes are those the import showed.
-    void importPath(const std::string& filePath);
+    void importPath(const std::string& filePath, bool byGroups = false);
 
     std::string path;
     ModelData model;

@@ -86,7 +86,8 @@ TEST(VertikoInfo, JsonListsObjectsMaterialsAndMessages) {
               "{\"file\": \"" + model + "\", \"objectCount\": 1, \"materialCount\": 1, "
               "\"objects\": [{\"name\": \"Q\\\\\\\"\\u00e1\\u0001\", \"numVerts\": 3, "
               "\"numFaces\": 1, \"numTexVerts\": 1, \"materialId\": 0, \"hasTexture\": true, "
-              "\"materialGroups\": [{\"material\": 0, \"faceCount\": 1}]}], "
+              "\"materialGroups\": [{\"material\": 0, \"faceCount\": 1}], "
+              "\"smoothingGroups\": false, \"distinctMasks\": 0}], "
               "\"materials\": [{\"name\": \"M\\\"1\", \"textureFile\": \"T.JPG\", "
               "\"color\": [1, 2, 3], \"texturePath\": null, \"ambient\": null, "
               "\"specular\": [0, 0, 0], \"shininess\": 0, \"shininessStrength\": 0, "
@@ -184,12 +185,14 @@ TEST(VertikoInfo, JsonShowsTexturePathsPropertiesAndGroups) {
                          {cstr("truck"),
                           chunk(TRIANGLE_MESH, {vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
                                                 faceList({{0, 1, 2}, {0, 2, 1}, {1, 2, 0}},
-                                                         {faceMaterial("paint", {0, 2}), faceMaterial("gone", {1})})})});
+                                                         {faceMaterial("paint", {0, 2}), faceMaterial("gone", {1}),
+                                                          chunk(SMOOTH_GROUP, {u32(1), u32(1), u32(4)})})})});
     folder.write("models/truck.3ds", chunk(PRIMARY, {chunk(EDITOR_DATA, {chunk(MESH_VERSION, u32(3)), paint, lost, object})}));
     InfoRun run = runInfo("--json " + shellQuoted(folder.path() + "/models/truck.3ds"));
     EXPECT_EQ(run.status, 0) << run.err;
     const char* const expected[] = {
-        "\"materialGroups\": [{\"material\": 0, \"faceCount\": 2}, {\"material\": -1, \"faceCount\": 1}]",
+        "\"materialGroups\": [{\"material\": 0, \"faceCount\": 2}, {\"material\": -1, \"faceCount\": 1}], "
+        "\"smoothingGroups\": true, \"distinctMasks\": 2",
         "\"texturePath\": \"../textures/camoufl.tga\", \"ambient\": [1, 2, 3], \"specular\": [4, 5, 6], "
         "\"shininess\": 0.5, \"shininessStrength\": 0.25, \"transparency\": 0.100000001, \"twoSided\": true, "
         "\"map\": {\"amount\": 0.800000012, \"uScale\": 2, \"vScale\": 4, \"uOffset\": 0.5, \"vOffset\": -1, "
