@@ -43,6 +43,18 @@ bool faceInRange(const MeshObject& object, const Face& face) {
     return true;
 }
 
+// Whether any two corners of the face name one vertex: filled, it covers no pixel.
+bool repeatsACorner(const Face& face) {
+    const int32_t* c = face.vertexIndex;
+    return c[0] == c[1] || c[1] == c[2] || c[0] == c[2];
+}
+
+// Whether all three corners name one vertex: no pixel filled or outlined.
+bool isPoint(const Face& face) {
+    const int32_t* c = face.vertexIndex;
+    return c[0] == c[1] && c[1] == c[2];
+}
+
 // The material's colours as OpenGL materials, and its diffuse colour as the current colour
 // (what shows with lighting off). A textured material is white, so that the texture's own
 // colours show under the light.
@@ -130,7 +142,7 @@ void drawBatchFaces(const MeshObject& object, const FaceBatch& batch, bool textu
     if (!wireframe) glBegin(GL_TRIANGLES);
     for (int32_t f : batch.faces) {
         const Face& face = object.faces[f];
-        if (!faceInRange(object, face)) continue;
+        if (!faceInRange(object, face) || (!wireframe && repeatsACorner(face))) continue;
         if (wireframe) glBegin(GL_LINE_LOOP);
         for (int32_t index : face.vertexIndex) sendCorner(object, index, textured);
         if (wireframe) glEnd();
@@ -144,7 +156,7 @@ std::vector<GLuint> cornerIndices(const MeshObject& object, const FaceBatch& bat
     corners.reserve(batch.faces.size() * 3);
     for (int32_t f : batch.faces) {
         const Face& face = object.faces[f];
-        if (!faceInRange(object, face)) continue;
+        if (!faceInRange(object, face) || repeatsACorner(face)) continue;
         for (int32_t index : face.vertexIndex) corners.push_back(GLuint(index));
     }
     return corners;
@@ -187,9 +199,11 @@ std::vector<FaceBatch> planFaceBatches(const ModelData& modelData) {
     std::vector<FaceBatch> opaque, transparent;
     size_t objects = std::min(size_t(modelData.objectCount < 0 ? 0 : modelData.objectCount), modelData.objects.size());
     for (size_t i = 0; i < objects; ++i) {
-        std::vector<int32_t> materials = faceMaterials(modelData.objects[i]);
+        const MeshObject& object = modelData.objects[i];
+        std::vector<int32_t> materials = faceMaterials(object);
         std::map<int32_t, FaceBatch> byMaterial;
         for (size_t f = 0; f < materials.size(); ++f) {
+            if (isPoint(object.faces[f])) continue;
             FaceBatch& batch = byMaterial[materials[f]];
             batch.object = int32_t(i);
             batch.material = materials[f];

@@ -30,13 +30,15 @@ const uint8_t noMaterialGrey = 192;
 
 // The batches of every object, those of opaque materials first and those of transparent ones
 // after them, each group in object order. A face named by several groups takes the last;
-// face numbers past the object's face list are ignored.
+// face numbers past the object's face list are ignored. Faces whose three corners name one vertex
+// draw nothing and are left out.
 std::vector<FaceBatch> planFaceBatches(const ModelData& modelData);
 
 // Draws the batches as filled triangles or as face outlines, then puts back the GL state the
 // rest of the frame expects (colour material on, no blending, depth writes, no alpha test,
 // one-sided lighting, an identity texture matrix, no specular reflection). Without batches it
-// makes no GL call. fromArrays: filled faces go from the objects' arrays where that gives the
+// makes no GL call. Filled faces that name a vertex at two corners cover no pixel and are
+// not sent. fromArrays: filled faces go from the objects' arrays where that gives the
 // same picture (faster for one picture; a display list is quicker compiled call by call),
 // sent in the given pieces.
 void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/material_drawing.h"
 #include "model/model.h"
 #include "platform/scripted/scripted.h"
 #include "tests/model/case_names.h"
@@ -318,6 +319,33 @@ TEST_F(FileDrawing, ModelWithoutFacesLeavesTheGlStateAlone) {
     GLfloat color[4];
     glGetFloatv(GL_CURRENT_COLOR, color);
     EXPECT_NEAR(color[0], 10 / 255.0, 1e-3);
+}
+
+// A face list that claims far more faces than the file holds gives faces of vertex 0 at every
+// corner: they draw nothing, so they are not drawn (nor compiled); a face naming a vertex twice
+// still outlines its edge.
+TEST_F(FileDrawing, FacesOfOneVertexAreLeftOutWithTheSamePictures) {
+    tds::Mesh plain = square({}), padded = plain;
+    padded.faces.push_back({1, 1, 3});
+    padded.faces.insert(padded.faces.end(), 5000, {0, 0, 0});
+    scripted::Frame pictures[2][2];
+    for (int i = 0; i < 2; ++i) {
+        writeModel(folder, {}, {i ? padded : plain});
+        Model model(modelPath, fileModelOptions());
+        ASSERT_EQ(model.faceBatches.size(), 1u);
+        EXPECT_EQ(model.faceBatches[0].faces.size(), i ? 3u : 2u) << "only the faces of two vertices or more";
+        pictures[i][0] = draw(model);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        model.drawWireframe();
+        glFinish();
+        pictures[i][1] = scripted::readFrame();
+    }
+    EXPECT_EQ(pictures[0][0].rgb, pictures[1][0].rgb) << "filled";
+    EXPECT_NE(pictures[0][1].rgb, pictures[1][1].rgb) << "the outline of face 2 shows its edge";
+    int differing = 0;
+    for (size_t p = 0; p < pictures[0][1].rgb.size(); p += 3)
+        differing += pictures[0][1].rgb[p] != pictures[1][1].rgb[p];
+    EXPECT_LT(differing, viewSize * 2) << "and nothing more than that edge";
 }
 
 }  // namespace
