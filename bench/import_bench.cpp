@@ -1,13 +1,17 @@
 // The importer on a generated model of 16 objects x 65,535 triangles with texture coordinates,
 // beside one fread of the same file into memory (also turn by turn, as a ratio); and the vertex-normal pass alone, linear
-// against the direct per-vertex scan, on one 65,535-vertex object.
+// against the direct per-vertex scan, on one 65,535-vertex object; and the import with normals
+// by smoothing groups beside the same import without them, on the model with random masks and
+// on one vertex shared by 65,535 faces of different masks.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "bench/big_model.h"
@@ -165,6 +169,112 @@ BENCHMARK(BM_NormalsLinear)->Unit(benchmark::kMillisecond);
 
 void BM_NormalsQuadratic(benchmark::State& state) { normalPass<referenceVertexNormals>(state); }
 BENCHMARK(BM_NormalsQuadratic)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A file written once for the run, removed at its end.
+struct BenchFile {
+    std::string path;
+    explicit BenchFile(const tds::Bytes& bytes, const std::string& name) {
+        const char* folder = std::getenv("TMPDIR");
+        path = std::string(folder && *folder ? folder : P_tmpdir) + "/import_bench-" +
+               std::to_string(getpid()) + "-" + name + ".3ds";
+        if (!tds::writeFile(path, bytes)) path.clear();
+    }
+    ~BenchFile() {
+        if (!path.empty()) std::remove(path.c_str());
+    }
+};
+
+tds::Bytes maskedObject(const tds::Mesh& mesh, const std::vector<uint32_t>& masks) {
+    tds::Bytes maskBody;
+    for (uint32_t mask : masks) tds::append(maskBody, tds::u32(mask));
+    tds::Bytes meshChunks = tds::vertexList(mesh.points);
+    if (!mesh.uvs.empty()) tds::append(meshChunks, tds::texCoordList(mesh.uvs));
+    tds::append(meshChunks, tds::faceList(mesh.faces, {tds::chunk(tds::SMOOTH_GROUP, maskBody)}));
+    return tds::chunk(tds::NAMED_OBJECT, {tds::cstr(mesh.name), tds::chunk(tds::TRIANGLE_MESH, meshChunks)});
+}
+
+tds::Bytes fileOfObjects(const std::vector<tds::Bytes>& objects) {
+    tds::Bytes editor = tds::chunk(tds::MESH_VERSION, tds::u32(3));
+    for (const tds::Bytes& object : objects) tds::append(editor, object);
+    return tds::chunk(tds::PRIMARY, {tds::chunk(tds::EDITOR_DATA, editor)});
+}
+
+// The million-triangle model's grids, every face in a random one or two of the 32 groups, or
+// (one in eight) in none.
+const BenchFile& randomMaskFile() {
+    static BenchFile file = [] {
+        std::mt19937 random(1);
+        std::vector<tds::Bytes> objects;
+        for (int i = 0; i < bench::bigModelObjects; ++i) {
+            tds::Mesh mesh = gridMesh("Part" + std::to_string(i), 256, 130, bench::bigModelFacesPerObject);
+            std::vector<uint32_t> masks;
+            for (size_t f = 0; f < mesh.faces.size(); ++f) {
+                uint32_t r = random();
+                masks.push_back((r & 7) == 0 ? 0 : (1u << ((r >> 3) & 31)) | (1u << ((r >> 8) & 31)));
+            }
+            objects.push_back(maskedObject(mesh, masks));
+        }
+        return BenchFile(fileOfObjects(objects), "random-masks");
+    }();
+    return file;
+}
+
+// Vertex 0 at the centre of a fan of 65,535 faces round a ring of 65,536 vertices, each face's
+// mask different from every other's.
+const BenchFile& sharedVertexFile() {
+    static BenchFile file = [] {
+        tds::Mesh fan;
+        fan.name = "Fan";
+        const int faces = 65535;
+        fan.points.push_back({0, 0, 1});
+        for (int i = 0; i <= faces; ++i) {
+            float a = 6.2831853f * float(i) / float(faces + 1);
+            fan.points.push_back({std::cos(a), std::sin(a), 0});
+        }
+        std::vector<uint32_t> masks;
+        for (int i = 0; i < faces; ++i) {
+            fan.faces.push_back({0, uint16_t(i + 1), uint16_t(i + 2 > faces ? 1 : i + 2)});
+            masks.push_back(uint32_t(i + 1) * 2654435761u | 1u << (i % 32));
+        }
+        return BenchFile(fileOfObjects({maskedObject(fan, masks)}), "shared-vertex");
+    }();
+    return file;
+}
+
+// The import of the file without its groups (argument 0) and with normals by them (1), turn by
+// turn in every iteration; the time shown is the one asked for, byGroupsPerPlain the ratio of the
+// totals, addedCorners the vertices the groups add.
+void importByGroups(benchmark::State& state, const BenchFile& file) {
+    typedef std::chrono::steady_clock Clock;
+    if (file.path.empty()) return state.SkipWithError("cannot write the model file");
+    double seconds[2] = {0, 0};
+    int64_t added = 0;
+    for (auto _ : state) {
+        for (int byGroups = 0; byGroups < 2; ++byGroups) {
+            ModelData model;
+            Clock::time_point start = Clock::now();
+            {
+                ModelImporter importer;
+                importer.smoothsByGroups = byGroups == 1;
+                importer.import(model, file.path.c_str());
+            }
+            double took = std::chrono::duration<double>(Clock::now() - start).count();
+            seconds[byGroups] += took;
+            if (byGroups == state.range(0)) state.SetIterationTime(took);
+            for (const MeshObject& o : model.objects) added += (byGroups ? 1 : -1) * o.numVerts;
+            releaseModelData(model);
+        }
+    }
+    console::takeBoxes();
+    state.counters["byGroupsPerPlain"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0;
+    state.counters["addedCorners"] = double(added) / double(state.iterations());
+}
+
+void BM_ImportRandomMasks(benchmark::State& state) { importByGroups(state, randomMaskFile()); }
+BENCHMARK(BM_ImportRandomMasks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_ImportVertexOf65535Masks(benchmark::State& state) { importByGroups(state, sharedVertexFile()); }
+BENCHMARK(BM_ImportVertexOf65535Masks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <vector>
 #ifdef __SSE__
 #include <xmmintrin.h>
 #endif
@@ -249,8 +251,10 @@ FacesAround facesAround(const MeshObject& object, uint32_t count) {
     forEachDistinctCorner([&](int32_t, uint32_t v) { ++around.start[v + 1]; });
     for (uint32_t v = 0; v < count; ++v) around.start[v + 1] += around.start[v];
     around.at.resize(around.start[count]);
-    std::vector<uint32_t> next(around.start.begin(), around.start.end() - 1);
-    forEachDistinctCorner([&](int32_t f, uint32_t v) { around.at[next[v]++] = uint32_t(f); });
+    // start[v] serves as vertex v's cursor, ending at start[v + 1]; then all move back one.
+    forEachDistinctCorner([&](int32_t f, uint32_t v) { around.at[around.start[v]++] = uint32_t(f); });
+    for (uint32_t v = count; v > 0; --v) around.start[v] = around.start[v - 1];
+    around.start[0] = 0;
     return around;
 }
 
@@ -296,68 +300,70 @@ void smoothByGroups(MeshObject& object) {
         return;
     const uint32_t count = uint32_t(object.numVerts);
     FacesAround around = facesAround(object, count);
-    std::vector<Float4> faceNormals(masks.size());
+    std::unique_ptr<Float4[]> faceNormals(new Float4[masks.size()]);
     for (int32_t f = 0; f < object.numFaces; ++f) {
         const int32_t* c = object.faces[f].vertexIndex;
         if (cornersInRange(object.faces[f], count))
             faceNormals[size_t(f)] = faceNormal(point(object.verts[c[0]]), point(object.verts[c[1]]),
                                                 point(object.verts[c[2]]));
     }
-    // The vertex each face's corners take, by face and corner.
-    std::vector<int32_t> cornerVertex(masks.size() * 3);
-    for (size_t i = 0; i < masks.size(); ++i)
-        for (int k = 0; k < 3; ++k) cornerVertex[i * 3 + k] = object.faces[i].vertexIndex[k];
+    // Faces are given their copies as the vertices are visited: a copy's number lies past every
+    // vertex, so no later vertex takes it for its own.
     std::vector<uint32_t> origins;
     std::vector<Vec3> copyNormals;
     BitSets sets;
     for (uint32_t v = 0; v < count; ++v) {
         const uint32_t first = around.start[v], end = around.start[v + 1];
         if (first == end) continue;
+        // The bits met so far at the vertex, each in the set of the bits joined to it.
         uint32_t bits = 0;
-        for (uint32_t i = first; i < end; ++i) bits |= masks[around.at[i]];
-        sets.reset(bits);
-        for (uint32_t i = first; i < end; ++i)
-            if (masks[around.at[i]]) sets.join(masks[around.at[i]]);
+        for (uint32_t i = first; i < end; ++i) {
+            uint32_t mask = masks[around.at[i]];
+            if (!mask) continue;
+            sets.reset(mask & ~bits);
+            bits |= mask;
+            sets.join(mask);
+        }
         Float4 sums[32];
         int32_t clusterVertex[32];
         for (uint32_t rest = bits; rest; rest &= rest - 1) {
             sums[__builtin_ctz(rest)] = Float4{0, 0, 0, 0};
             clusterVertex[__builtin_ctz(rest)] = -1;
         }
-        for (uint32_t i = first; i < end; ++i) {
-            uint32_t mask = masks[around.at[i]];
-            if (mask) sums[sets.find(__builtin_ctz(mask))] += faceNormals[around.at[i]];
-        }
+        // A new normal's vertex: the vertex's own place first, then a copy.
         bool placeTaken = false;
-        // The vertex for a new normal: the vertex's own place first, then a copy.
-        auto vertexFor = [&](const Float4& sum) {
-            Vec3 normal = finishNormal(sum);
+        auto newVertex = [&]() {
             if (!placeTaken) {
                 placeTaken = true;
-                object.normals[v] = normal;
                 return int32_t(v);
             }
             origins.push_back(v);
-            copyNormals.push_back(normal);
+            copyNormals.push_back(Vec3{});
             return int32_t(count + origins.size() - 1);
+        };
+        auto normalOf = [&](int32_t vertex) -> Vec3& {
+            return vertex == int32_t(v) ? object.normals[v] : copyNormals[size_t(vertex) - count];
         };
         for (uint32_t i = first; i < end; ++i) {
             uint32_t f = around.at[i], mask = masks[f];
             int32_t vertex;
             if (mask) {
                 int root = sets.find(__builtin_ctz(mask));
-                if (clusterVertex[root] < 0) clusterVertex[root] = vertexFor(sums[root]);
+                sums[root] += faceNormals[f];
+                if (clusterVertex[root] < 0) clusterVertex[root] = newVertex();
                 vertex = clusterVertex[root];
             } else {
-                vertex = vertexFor(faceNormals[f]);
+                vertex = newVertex();
+                normalOf(vertex) = finishNormal(faceNormals[f]);
             }
-            for (int k = 0; k < 3; ++k)
-                if (object.faces[f].vertexIndex[k] == int32_t(v)) cornerVertex[size_t(f) * 3 + k] = vertex;
+            if (vertex == int32_t(v)) continue;
+            for (int32_t& corner : object.faces[f].vertexIndex)
+                if (corner == int32_t(v)) corner = vertex;
+        }
+        for (uint32_t rest = bits; rest; rest &= rest - 1) {
+            int bit = __builtin_ctz(rest);
+            if (clusterVertex[bit] >= 0) normalOf(clusterVertex[bit]) = finishNormal(sums[bit]);
         }
     }
-    if (origins.empty()) return;
-    if (origins.size() > size_t(INT32_MAX) - count) return;
-    appendVertexCopies(object, count, origins, copyNormals);
-    for (size_t i = 0; i < masks.size(); ++i)
-        for (int k = 0; k < 3; ++k) object.faces[i].vertexIndex[k] = cornerVertex[i * 3 + k];
+    if (!origins.empty()) appendVertexCopies(object, count, origins, copyNormals);
 }
