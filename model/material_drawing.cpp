@@ -1,6 +1,8 @@
 #include "model/material_drawing.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <map>
 
 #include "model/array_drawing.h"
@@ -218,12 +220,17 @@ std::vector<FaceBatch> planFaceBatches(const ModelData& modelData) {
     return opaque;
 }
 
+bool isTransparentBatch(const ModelData& modelData, const FaceBatch& batch) {
+    return isTransparent(materialOf(modelData, batch.material));
+}
+
 void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,
                      const std::vector<MaterialTexture>& textures, bool wireframe,
-                     bool fromArrays, CornerPieces pieces) {
+                     bool fromArrays, CornerPieces pieces, BatchKinds kinds) {
     if (batches.empty()) return;  // nothing to draw, and no state to change
     glDisable(GL_COLOR_MATERIAL);
     for (const FaceBatch& batch : batches) {
+        if (kinds == BatchKinds::Opaque && isTransparentBatch(modelData, batch)) continue;
         const MeshObject& object = modelData.objects[size_t(batch.object)];
         setBatchState(modelData, batch, textures);
         bool textured = textureOf(textures, batch.material).name != 0;
@@ -232,4 +239,59 @@ void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& b
         drawBatchFaces(object, batch, textured, wireframe);
     }
     restoreFrameState();
+}
+
+void DepthOrder::plan(const ModelData& modelData, const std::vector<FaceBatch>& batches) {
+    planned = true;
+    for (size_t b = 0; b < batches.size(); ++b) {
+        const FaceBatch& batch = batches[b];
+        if (!isTransparentBatch(modelData, batch)) continue;
+        const MeshObject& object = modelData.objects[size_t(batch.object)];
+        for (int32_t f : batch.faces) {
+            const Face& face = object.faces[f];
+            if (!faceInRange(object, face) || repeatsACorner(face)) continue;
+            const Vec3 &a = object.verts[face.vertexIndex[0]], &p = object.verts[face.vertexIndex[1]],
+                       &c = object.verts[face.vertexIndex[2]];
+            entries.push_back(Entry{int32_t(b), f, int32_t(entries.size()), 0});
+            centres.push_back(Vec3{(a.x + p.x + c.x) / 3, (a.y + p.y + c.y) / 3, (a.z + p.z + c.z) / 3});
+        }
+    }
+}
+
+// Far to near: the eye looks down its -z, so the farthest face has the lowest eye z. Faces at
+// one depth keep the order of the plan, so that every sort of one view gives one order.
+void DepthOrder::sort(const GLfloat m[16]) {
+    std::memcpy(sortedFor, m, sizeof sortedFor);
+    ++sorts;
+    for (Entry& entry : entries) {
+        const Vec3& p = centres[size_t(entry.planned)];
+        entry.depth = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+        // A face of a point not a number goes first, so that the order stays one.
+        if (!(entry.depth == entry.depth)) entry.depth = -std::numeric_limits<float>::infinity();
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.depth < b.depth || (a.depth == b.depth && a.planned < b.planned);
+    });
+}
+
+void DepthOrder::draw(const ModelData& modelData, const std::vector<FaceBatch>& batches,
+                      const std::vector<MaterialTexture>& textures) {
+    if (!planned) plan(modelData, batches);
+    if (entries.empty()) return;
+    GLfloat modelview[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    if (sorts == 0 || std::memcmp(modelview, sortedFor, sizeof modelview) != 0) sort(modelview);
+    // Each run of faces of one batch is drawn in one go, in the batch's material.
+    std::vector<FaceBatch> runs;
+    for (const Entry& entry : entries) {
+        if (runs.empty() || runs.back().object != batches[size_t(entry.batch)].object ||
+            runs.back().material != batches[size_t(entry.batch)].material) {
+            FaceBatch run;
+            run.object = batches[size_t(entry.batch)].object;
+            run.material = batches[size_t(entry.batch)].material;
+            runs.push_back(std::move(run));
+        }
+        runs.back().faces.push_back(entry.face);
+    }
+    drawFaceBatches(modelData, runs, textures, false, true);
 }

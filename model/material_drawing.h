@@ -25,6 +25,10 @@ struct FaceBatch {
     std::vector<int32_t> faces;
 };
 
+// Which batches drawFaceBatches draws: every one, or only those of opaque materials (the
+// transparent ones then go through a DepthOrder).
+enum class BatchKinds { All, Opaque };
+
 // The colour of faces without a material.
 const uint8_t noMaterialGrey = 192;
 
@@ -43,7 +47,39 @@ std::vector<FaceBatch> planFaceBatches(const ModelData& modelData);
 // sent in the given pieces.
 void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,
                      const std::vector<MaterialTexture>& textures, bool wireframe,
-                     bool fromArrays = false, CornerPieces pieces = CornerPieces());
+                     bool fromArrays = false, CornerPieces pieces = CornerPieces(),
+                     BatchKinds kinds = BatchKinds::All);
+
+// Whether the batch's material is transparent.
+bool isTransparentBatch(const ModelData& modelData, const FaceBatch& batch);
+
+// The faces of the transparent batches drawn filled, far to near for the current modelview,
+// after the opaque faces: blended over what lies behind them in the order they cover each
+// other. The order is sorted again only when the modelview differs from the last one's.
+class DepthOrder {
+public:
+    // Draws them (nothing, and no GL call, without transparent batches) and puts back the GL
+    // state as drawFaceBatches does. The model and batches must stay those of the first call.
+    void draw(const ModelData& modelData, const std::vector<FaceBatch>& batches,
+              const std::vector<MaterialTexture>& textures);
+    // How often the faces were sorted (for tests and measurements).
+    int sorts = 0;
+
+private:
+    struct Entry {
+        int32_t batch;
+        int32_t face;
+        int32_t planned;  // its place in the plan, and of its centre
+        float depth;
+    };
+    bool planned = false;
+    std::vector<Entry> entries;
+    // The centre of each planned face, in the object's coordinates.
+    std::vector<Vec3> centres;
+    GLfloat sortedFor[16] = {};
+    void plan(const ModelData& modelData, const std::vector<FaceBatch>& batches);
+    void sort(const GLfloat modelview[16]);
+};
 
 // For files opened by name: each material's texture found near the model file and told by
 // its content. A texture that is missing or cannot be read leaves the material untextured and

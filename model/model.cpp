@@ -241,8 +241,9 @@ ModelLoadProblem Model::loadProblem() const {
 }
 
 void Model::drawSolid() {
-    drawFromList(solidList, solidDraws, &Model::drawSolidImmediate, &Model::drawSolidImmediate,
-                 &Model::drawSolidFromArrays);
+    drawFromList(solidList, solidDraws, &Model::drawListedSolid, &Model::drawListedSolid,
+                 &Model::drawListedSolidFromArrays);
+    drawTransparentFaces();
 }
 
 void Model::drawWireframe() {
@@ -251,7 +252,24 @@ void Model::drawWireframe() {
 }
 
 void Model::drawSolidImmediate() {
-    if (options.materialGroups) return drawFaceBatches(modelData, faceBatches, materialTextures, false);
+    drawListedSolid();
+    drawTransparentFaces();
+}
+
+void Model::drawSolidFromArrays() {
+    drawListedSolidFromArrays();
+    drawTransparentFaces();
+}
+
+// Files opened by name draw their transparent faces in depth order, anew for every view.
+void Model::drawTransparentFaces() {
+    if (options.materialGroups) depthOrder.draw(modelData, faceBatches, materialTextures);
+}
+
+void Model::drawListedSolid() {
+    if (options.materialGroups)
+        return drawFaceBatches(modelData, faceBatches, materialTextures, false, false, CornerPieces(),
+                               BatchKinds::Opaque);
     for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
         const MeshObject& object = modelData.objects[i];
         setObjectState(object, textureIds);
@@ -272,9 +290,10 @@ void Model::drawWireframeImmediate() {
     }
 }
 
-void Model::drawSolidFromArrays() {
+void Model::drawListedSolidFromArrays() {
     if (options.materialGroups)
-        return drawFaceBatches(modelData, faceBatches, materialTextures, false, true);
+        return drawFaceBatches(modelData, faceBatches, materialTextures, false, true, CornerPieces(),
+                               BatchKinds::Opaque);
     for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
         const MeshObject& object = modelData.objects[i];
         setObjectState(object, textureIds);

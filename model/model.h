@@ -22,7 +22,9 @@ public:
 
     // Every object as filled triangles, and every face as a closed outline. The first call in
     // each mode compiles the drawing into a display list of the model's own; later calls replay
-    // it. A list the GL has no memory for turns lists off for the model. The pictures and the
+    // it. A list the GL has no memory for turns lists off for the model. With
+    // options.materialGroups, the transparent faces stay out of the list and follow it, far to
+    // near for the current view. The pictures and the
     // GL state left behind are those of the immediate forms below.
     void drawSolid();
     void drawWireframe();
@@ -62,7 +64,13 @@ public:
     std::vector<MaterialTexture> materialTextures;
     std::vector<FaceBatch> faceBatches;
 
+    // With options.materialGroups: the transparent faces, drawn after the compiled ones.
+    DepthOrder depthOrder;
+
 private:
+    void drawListedSolid();
+    void drawListedSolidFromArrays();
+    void drawTransparentFaces();
     void drawWireframeAsSegments();
     void drawFromList(GLuint& list, int& draws, void (Model::*listed)(),
                       void (Model::*immediate)(), void (Model::*beforeList)());

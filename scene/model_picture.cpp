@@ -93,6 +93,14 @@ ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<Material
     return ModelLoadProblem::None;
 }
 
+// A model kept whole, drawn as a Model draws it: the opaque batches, then the transparent
+// faces far to near.
+void drawKeptModel(const ModelData& data, const std::vector<MaterialTexture>& textures) {
+    std::vector<FaceBatch> batches = planFaceBatches(data);
+    drawFaceBatches(data, batches, textures, false, true, CornerPieces(), BatchKinds::Opaque);
+    DepthOrder().draw(data, batches, textures);
+}
+
 // The GL state the survey's picture starts from, in the current context: the first frame's up
 // to the model, the model placed and fitted.
 void beginSurveyedPicture(const ViewerOptions& options, const ModelSurvey& survey) {
@@ -229,7 +237,7 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
         problem = drawObjectsAsRead(path, survey.data.materials, textures, ObjectRun(),
                                     CornerPieces(), options.model.smoothingGroups);
     else
-        drawFaceBatches(survey.data, planFaceBatches(survey.data), textures, false, true);
+        drawKeptModel(survey.data, textures);
     glFinish();
 }
 

@@ -221,6 +221,44 @@ TEST_F(FileDrawing, TransparentMaterialBlendsOverWhatIsBehindWhateverTheFileOrde
     EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
 }
 
+// Two see-through squares, red in front of blue: the far one is blended first, seen from the
+// front and from behind, and only a change of view sorts them again.
+TEST_F(FileDrawing, TransparentFacesBlendFarToNearFromEitherSide) {
+    writeModel(folder,
+               {material("red", 0xFF0000, "", tds::intPercentChunk(tds::TRANSPARENCY, 50)),
+                material("blue", 0x0000FF, "", tds::intPercentChunk(tds::TRANSPARENCY, 50))},
+               {square({{"red", {0, 1}}}, 0.5f), square({{"blue", {0, 1}}}, 0)});
+    Model model(modelPath, fileModelOptions());
+    // Far colour under half the near one: the near colour at 0x80, the far one at 0x40.
+    const struct {
+        float turn;
+        unsigned expected;
+    } sides[] = {{0, 0x800040}, {180, 0x400080}, {0, 0x800040}};
+    int sorts = 0;
+    GLuint list = 0;
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.turn);
+        for (int frame = 0; frame < 2; ++frame) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glOrtho(-1, 1, -1, 1, -2, 2);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            glRotatef(side.turn, 0, 1, 0);
+            glDisable(GL_LIGHTING);
+            model.drawSolid();
+            glFinish();
+            EXPECT_TRUE(colorNear(scripted::readFrame().rgbAt(32, 32), side.expected, 2)) << "frame " << frame;
+        }
+        EXPECT_EQ(model.depthOrder.sorts, ++sorts) << "sorted once for the view";
+        if (!list) list = model.solidList;
+        EXPECT_EQ(model.solidList, list) << "the opaque list stays compiled";
+    }
+}
+
 TEST_F(FileDrawing, TwoSidedMaterialIsLitFromBehind) {
     writeModel(folder,
                {material("one", 0xFFFFFF), material("two", 0xFFFFFF, "", tds::chunk(tds::TWO_SIDED, tds::Bytes{}))},
