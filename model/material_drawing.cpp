@@ -281,17 +281,19 @@ void DepthOrder::draw(const ModelData& modelData, const std::vector<FaceBatch>& 
     GLfloat modelview[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     if (sorts == 0 || std::memcmp(modelview, sortedFor, sizeof modelview) != 0) sort(modelview);
-    // Each run of faces of one batch is drawn in one go, in the batch's material.
-    std::vector<FaceBatch> runs;
-    for (const Entry& entry : entries) {
-        if (runs.empty() || runs.back().object != batches[size_t(entry.batch)].object ||
-            runs.back().material != batches[size_t(entry.batch)].material) {
-            FaceBatch run;
-            run.object = batches[size_t(entry.batch)].object;
-            run.material = batches[size_t(entry.batch)].material;
-            runs.push_back(std::move(run));
+    // Each run of faces of one material is one block of triangles in that material, whatever
+    // objects its faces belong to.
+    glDisable(GL_COLOR_MATERIAL);
+    for (size_t i = 0; i < entries.size();) {
+        const FaceBatch& batch = batches[size_t(entries[i].batch)];
+        setBatchState(modelData, batch, textures);
+        bool textured = textureOf(textures, batch.material).name != 0;
+        glBegin(GL_TRIANGLES);
+        for (; i < entries.size() && batches[size_t(entries[i].batch)].material == batch.material; ++i) {
+            const MeshObject& object = modelData.objects[size_t(batches[size_t(entries[i].batch)].object)];
+            for (int32_t index : object.faces[entries[i].face].vertexIndex) sendCorner(object, index, textured);
         }
-        runs.back().faces.push_back(entry.face);
+        glEnd();
     }
-    drawFaceBatches(modelData, runs, textures, false, true);
+    restoreFrameState();
 }
