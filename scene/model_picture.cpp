@@ -326,6 +326,34 @@ bool drawPictureInParts(const ViewerOptions& options, ModelSurvey& survey,
     return false;
 }
 
+int supersamplingFor(int width, int height) {
+    const uint64_t pixels = uint64_t(width) * uint64_t(height) * supersampledBy * supersampledBy;
+    bool fits = uint64_t(width) * supersampledBy <= uint64_t(largestPictureSide) &&
+                uint64_t(height) * supersampledBy <= uint64_t(largestPictureSide);
+    return fits && pixels <= largestSupersampledPixels ? supersampledBy : 1;
+}
+
+void averageSquares(std::vector<unsigned char>& rgb, int& width, int& height, int factor) {
+    if (factor <= 1) return;
+    const size_t fromRow = size_t(width) * 3;
+    const int newWidth = width / factor, newHeight = height / factor;
+    const unsigned samples = unsigned(factor * factor);
+    for (int y = 0; y < newHeight; ++y)
+        for (int x = 0; x < newWidth; ++x)
+            for (int c = 0; c < 3; ++c) {
+                unsigned sum = 0;
+                for (int dy = 0; dy < factor; ++dy)
+                    for (int dx = 0; dx < factor; ++dx)
+                        sum += rgb[size_t(y * factor + dy) * fromRow + size_t(x * factor + dx) * 3 + size_t(c)];
+                // Each pixel is written after every sample it reads, and before any later one.
+                rgb[(size_t(y) * size_t(newWidth) + size_t(x)) * 3 + size_t(c)] =
+                    (unsigned char)((sum + samples / 2) / samples);
+            }
+    rgb.resize(size_t(newWidth) * size_t(newHeight) * 3);
+    width = newWidth;
+    height = newHeight;
+}
+
 int writeModelPicture(const ViewerOptions& options, FILE* err) {
     if (!sideInRange(options.pictureWidth) || !sideInRange(options.pictureHeight)) {
         std::fprintf(err, "vertiko: the picture's size must be 1 to %d pixels on each side\n",
@@ -347,9 +375,14 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
     std::vector<unsigned char> rgb;
     int width = 0, height = 0;
     std::string error;
+    const int factor = supersamplingFor(options.pictureWidth, options.pictureHeight);
+    ViewerOptions large = options;
+    large.pictureWidth *= factor;
+    large.pictureHeight *= factor;
     bool rendered = surveyDraws(options.model)
-                        ? renderSurveyed(options, fileBytes, problem, rgb, width, height, error)
-                        : renderInOwnContext(options, problem, rgb, width, height, error);
+                        ? renderSurveyed(large, fileBytes, problem, rgb, width, height, error)
+                        : renderInOwnContext(large, problem, rgb, width, height, error);
+    if (rendered && problem == ModelLoadProblem::None) averageSquares(rgb, width, height, factor);
     if (!rendered) {
         std::fprintf(err, "vertiko: no picture of %s: %s\n", path.c_str(), error.c_str());
         return 1;

@@ -78,6 +78,18 @@ bool drawPictureInParts(const ViewerOptions& options, ModelSurvey& survey,
                         std::vector<unsigned char>& rgb, int& width, int& height,
                         ModelLoadProblem& problem, std::string& error);
 
+// Pictures are drawn at supersampledBy times their size each way and each square of that many
+// pixels averaged into one (supersampledBy squared samples a pixel, for edges without steps),
+// when the large picture has at most largestSupersampledPixels pixels and its sides fit a
+// context; larger pictures are drawn at their size.
+const int supersampledBy = 2;
+const uint64_t largestSupersampledPixels = 64ull << 20;
+// The factor for a picture of width x height: supersampledBy, or 1.
+int supersamplingFor(int width, int height);
+// Averages each factor x factor square of the RGB picture (rows packed tightly) into one pixel:
+// the picture becomes width / factor x height / factor.
+void averageSquares(std::vector<unsigned char>& rgb, int& width, int& height, int factor);
+
 // Renders that picture in a context of its own and writes it to options.picturePath. The
 // exit status: 0 when the picture was written; 1, with a message on err and no picture, when
 // the size is out of range, the file is not a regular file or no .3ds file, no context can be

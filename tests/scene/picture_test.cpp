@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -145,11 +146,15 @@ protected:
         return frame;
     }
 
-    // The whole model's picture (read once, drawn in one context), in a context of its own.
-    scripted::Frame drawWhole(const ViewerOptions& options) {
+    // The whole model's picture (read once, drawn in one context), in a context of its own;
+    // drawn at `factor` times its size and averaged down when factor is above 1.
+    scripted::Frame drawWhole(const ViewerOptions& given, int factor = 1) {
         scripted::Frame frame;
         std::string error;
         headless::PbufferContext context;
+        ViewerOptions options = given;
+        options.pictureWidth *= factor;
+        options.pictureHeight *= factor;
         EXPECT_TRUE(context.create(options.pictureWidth, options.pictureHeight, error) &&
                     context.makeCurrent(error))
             << error;
@@ -157,6 +162,7 @@ protected:
         drawModelPicture(options, problem);
         EXPECT_EQ(ModelLoadProblem::None, problem);
         EXPECT_TRUE(headless::readCurrentPixels(frame.width, frame.height, frame.rgb));
+        averageSquares(frame.rgb, frame.width, frame.height, factor);
         saveForViewing(frame, "whole");
         return frame;
     }
@@ -301,11 +307,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"Negative", "good.3ds", "p.png", -800, 600, "1 to 16384"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
-// The picture is the window's first frame of the same file, pixel for pixel, but for the
-// overlay: the frame rate in the top rows and the cursor cross at the centre.
+// The picture is the window's first frame of the same file in a window of its supersampled size,
+// each square of samples averaged, pixel for pixel, but for the overlay: the frame rate in the
+// top rows and the cursor cross at the centre.
 class SameAsTheWindow : public PictureTest, public ::testing::WithParamInterface<const char*> {
 protected:
     scripted::Frame firstWindowFrame(const std::string& model) {
+        folder.write("config/vertiko/init.txt", "fullscreen = no\nwidth = " + std::to_string(800 * supersampledBy) +
+                                                    "\nheight = " + std::to_string(600 * supersampledBy) + "\n");
         scripted::Frame frame;
         scripted::atIdle(2, [&frame] { frame = scripted::presentedFrame(); });
         scripted::atIdle(2, {scripted::keyDown(VK_ESCAPE)});
@@ -313,6 +322,7 @@ protected:
         ViewerOptions options = fileOptions({model});
         options.fontSheet.clear();
         EXPECT_EQ(0, runViewer(GetModuleHandleA(nullptr), options));
+        averageSquares(frame.rgb, frame.width, frame.height, supersampledBy);
         saveForViewing(frame, "window");
         return frame;
     }
@@ -601,7 +611,7 @@ TEST_F(PictureTest, ALargeFileDrawnInPartsGivesTheWholeModelsPicture) {
     ASSERT_GE(status.st_size, smallestFileInParts);
     ViewerOptions options = pictureOf(path, 400, 300);
     scripted::Frame picture = render(options);
-    scripted::Frame whole = drawWhole(options);
+    scripted::Frame whole = drawWhole(options, supersampledBy);
     ASSERT_EQ(400, picture.width);
     ASSERT_EQ(whole.rgb.size(), picture.rgb.size());
     Comparison c = compare(picture, whole);
@@ -639,3 +649,45 @@ TEST(DrawsInParts, OnlyStreamedFilesOfSeveralObjectsWithinTheLimits) {
         EXPECT_EQ(c.inParts, drawsInParts(survey)) << c.name;
     }
 }
+
+namespace {
+
+// Edge pixels of a lit triangle on black, in the picture and in the same picture drawn without
+// supersampling: there each pixel is the triangle's or the background's, here the edge pixels
+// the triangle covers in part take colours in between.
+TEST_F(PictureTest, EdgesAreSmoothedBySupersampling) {
+    // A triangle with slanted sides, in the plane that faces the start camera.
+    tds::Mesh triangle;
+    triangle.name = "slanted";
+    triangle.points = {{-1, 0, -1}, {1, 0, -0.6f}, {0.2f, 0, 1}};
+    triangle.faces = {{0, 1, 2}};
+    triangle.groups = {{"paint", {0}}};
+    folder.write("m.3ds", tds::modelFile({colour("paint", 0xC00000)}, {triangle}));
+    ViewerOptions options = pictureOf(folder.path() + "/m.3ds", 200, 150);
+    ASSERT_EQ(supersamplingFor(200, 150), supersampledBy);
+    scripted::Frame smooth = render(options), aliased = drawWhole(options);
+    ASSERT_EQ(smooth.rgb.size(), aliased.rgb.size());
+    // The triangle's own colour: its most common red but black in the aliased picture.
+    std::vector<int> reds(256, 0);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) ++reds[size_t(aliased.rgbAt(x, y) >> 16)];
+    int full = int(std::max_element(reds.begin() + 1, reds.end()) - reds.begin());
+    ASSERT_GT(full, 100);
+    auto between = [full](const scripted::Frame& frame) {
+        int count = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                int red = int(frame.rgbAt(x, y) >> 16);
+                count += red > 8 && red < full - 8;
+            }
+        return count;
+    };
+    EXPECT_EQ(between(aliased), 0) << "without supersampling a pixel is all triangle or all black";
+    // The outline is some 350 pixels long; most of its pixels are covered in part.
+    EXPECT_GT(between(smooth), 150);
+    // Inside and outside, the pictures agree.
+    EXPECT_EQ(smooth.rgbAt(100, 75), aliased.rgbAt(100, 75));
+    EXPECT_EQ(smooth.rgbAt(2, 2), 0u);
+}
+
+}  // namespace
