@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/shell.h"
+#include "platform/multisampling.h"
 #include "scene/scene.h"
 
 namespace {
@@ -135,6 +136,7 @@ bool createGlWindow(const char* title, int width, int height, int colorBits, boo
     }
     if (Settings.fullscreen && !enterFullscreenMode(width, height, colorBits)) return false;
     ShowCursor(FALSE);
+    platform::requestMultisampling(Settings.antialias ? options.windowSamples : 0);
     DWORD style = Settings.fullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW;
     DWORD exStyle = Settings.fullscreen ? WS_EX_APPWINDOW : WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
     AdjustWindowRectEx(&rectangle, style, FALSE, exStyle);

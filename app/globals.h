@@ -14,6 +14,8 @@ struct SettingsRecord {
     int colorBits = 16;
     bool fullscreen = true;
     int english = 1;
+    // Files opened by name draw multisampled where the display offers it (antialias = no: not).
+    bool antialias = true;
     bool active = true;
 };
 

@@ -20,6 +20,9 @@ struct ViewerOptions {
     ModelOptions model;
     // Each model centred on its bounding box and scaled to fill the view.
     bool fitToView = false;
+    // Samples a pixel the window asks for where the display offers them (0: the pixel format
+    // alone); the settings' antialias = no turns them off.
+    int windowSamples = 0;
     // Every file shown with its Y axis up at first (false: Z up).
     bool startYUp = false;
     // Where the picture of the one file goes instead of opening a window (empty: the viewer

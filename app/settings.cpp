@@ -31,6 +31,11 @@ void applyFullscreenValue(const char* value, bool& ask) {
     }
 }
 
+void applyAntialiasValue(const char* value) {
+    if (value[0] == 'N' || value[0] == 'n') Settings.antialias = false;
+    else if (value[0] == 'Y' || value[0] == 'y') Settings.antialias = true;
+}
+
 void applyLanguageValue(int n) {
     if (n == 0) Settings.english = 1;
     else if (n == 1) Settings.english = 0;
@@ -43,6 +48,7 @@ void applySetting(const char* key, const char* value, bool& ask) {
     else if (std::strcmp(key, "colorbit") == 0) Settings.colorBits = n;
     else if (std::strcmp(key, "fullscreen") == 0) applyFullscreenValue(value, ask);
     else if (std::strcmp(key, "language") == 0) applyLanguageValue(n);
+    else if (std::strcmp(key, "antialias") == 0) applyAntialiasValue(value);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/options.h"
 #include "app/shell.h"
 #include "model/model.h"
+#include "platform/multisampling.h"
 #include "platform/scripted/scripted.h"
 #include "scene/model_shelf.h"
 #include "scene/scene.h"
@@ -166,6 +167,25 @@ TEST_F(FileModeTest, TheUsersSettingsFileIsReadWithTheSameRules) {
     ASSERT_EQ(1u, scripted::createdWindows().size());
     EXPECT_EQ(640, scripted::createdWindows()[0].clientWidth);
     EXPECT_EQ(480, scripted::createdWindows()[0].clientHeight);
+}
+
+// The window of files opened by name asks for four samples a pixel, unless the user's settings
+// say antialias = no; the demo's window asks for none.
+TEST_F(FileModeTest, TheWindowAsksForMultisampling) {
+    std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, orange));
+    quitAt(2);
+    EXPECT_EQ(0, run({a}));
+    EXPECT_EQ(4, platform::requestedMultisampling());
+}
+
+TEST_F(FileModeTest, TheSettingAntialiasNoTurnsMultisamplingOff) {
+    std::string settings = "antialias = no\n";
+    model("config/vertiko/init.txt", tds::Bytes(settings.begin(), settings.end()));
+    std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, orange));
+    quitAt(2);
+    EXPECT_EQ(0, run({a}));
+    EXPECT_EQ(0, platform::requestedMultisampling());
+    ASSERT_EQ(1u, scripted::createdWindows().size());
 }
 
 TEST_F(FileModeTest, DigitsSpaceAndBackspacePageThroughTheFilesAndTheTitleFollows) {
@@ -471,6 +491,7 @@ TEST(FileModeDemo, ADropOnTheDemoOpensTheDroppedFilesByName) {
     EXPECT_EQ(0, WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOW));
     std::vector<std::string> expected = {"Vertiko - mine.3ds"};
     EXPECT_EQ(expected, titles());
+    EXPECT_EQ(0, platform::requestedMultisampling()) << "the demo's window keeps its pixel format";
     // Fitted: the model, far from where the demo's camera looks, fills the centre.
     EXPECT_TRUE(near(dropped.rgbAt(probeX, probeY), lit(orange, 1.3f), 4))
         << hex(dropped.rgbAt(probeX, probeY));
