@@ -18,6 +18,8 @@ root="$build/debian12/root"
 mirror=$( (grep -rhoE '^(URIs:|deb) +https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list \
            /etc/apt/sources.list.d/ 2>/dev/null || true) | head -n 1 | awk '{print $2}')
 mirror=${mirror:-http://deb.debian.org/debian}
+# A run killed before its end may have left /proc mounted there: never delete through it.
+if mountpoint -q "$root/proc"; then umount "$root/proc"; fi
 rm -rf "$root"
 mkdir -p "$root"
 echo "== debootstrap bookworm from $mirror"
