@@ -8,13 +8,10 @@
 #include "import3ds/model_data.h"
 
 // How the corners go to the driver: in pieces of `triangles`, each sent on its way, so that
-// the rasteriser's threads fill the pixels of one piece while the next is transformed. With
-// `inFlight` above 0, a piece waits until at most that many earlier pieces of the call are
-// still being drawn: the driver then holds the bins of no more than those (the context must
-// have sync objects, canWaitForPieces).
+// the rasteriser's threads fill the pixels of one piece while the next is transformed, and the
+// driver holds the work of few pieces at once.
 struct CornerPieces {
     GLsizei triangles = 32768;
-    int inFlight = 0;
 };
 
 // Draws count corners (three to a triangle) of the object's vertices and normals, with its
@@ -22,6 +19,3 @@ struct CornerPieces {
 // current normal and coordinate are left undefined: the caller sends the last corner's again.
 void drawCornersFromArrays(const MeshObject& object, bool withCoordinates, const GLuint* corners,
                            GLsizei count, CornerPieces pieces = CornerPieces());
-
-// Whether the current context has the sync objects that CornerPieces::inFlight waits with.
-bool canWaitForPieces();

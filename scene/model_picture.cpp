@@ -15,7 +15,6 @@
 #include "platform/headless/headless_gl.h"
 #include "platform/png_file.h"
 #include "scene/camera.h"
-#include "scene/picture_layers.h"
 #include "scene/model_shelf.h"
 #include "scene/scene.h"
 
@@ -55,20 +54,13 @@ bool hasTransparentMaterial(const ModelData& data) {
     return false;
 }
 
-// Objects [first, end) of the file, by their index in it.
-struct ObjectRun {
-    int32_t first = 0;
-    int32_t end = INT32_MAX;
-};
-
-// Reads the file again, drawing each object of the run as soon as it is read (in file order,
-// as the whole model's opaque batches go) and releasing its arrays at once; the objects outside
-// the run are skipped unread. The object is drawn from a model of that one object and every
-// material of the file, whose material numbers are those of the file. Returns the problem of
-// this reading.
+// Reads the file again, drawing each object as soon as it is read (in file order, as the whole
+// model's opaque batches go) and releasing its arrays at once. The object is drawn from a model
+// of that one object and every material of the file, whose material numbers are those of the
+// file. Returns the problem of this reading.
 ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<MaterialInfo>& materials,
-                                   const std::vector<MaterialTexture>& textures, ObjectRun run,
-                                   CornerPieces pieces, bool smoothingGroups) {
+                                   const std::vector<MaterialTexture>& textures,
+                                   bool smoothingGroups) {
     ModelData single;
     single.materials.swap(materials);
     single.materialCount = int32_t(single.materials.size());
@@ -77,10 +69,9 @@ ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<Material
     ModelImporter importer;
     importer.quiet = true;
     importer.smoothsByGroups = smoothingGroups;
-    importer.objectWanted = [run](int32_t index) { return index >= run.first && index < run.end; };
     importer.objectRead = [&](ModelData&, MeshObject& object) {
         std::swap(single.objects[0], object);
-        drawFaceBatches(single, planFaceBatches(single), textures, false, true, pieces);
+        drawFaceBatches(single, planFaceBatches(single), textures, false, true);
         releaseObjectArrays(single.objects[0]);
         single.objects[0] = MeshObject();
     };
@@ -130,32 +121,16 @@ bool renderInOwnContext(const ViewerOptions& options, ModelLoadProblem& problem,
     return problem != ModelLoadProblem::None || readBack(rgb, width, height, error);
 }
 
-// Contexts beside the picture's own that draw parts of a file of fileBytes: a large file's
-// objects are spread over several, each transforming its own on a thread of its own. Only for
-// pictures small enough that each part's buffers are cheap.
-int helperContextsFor(long long fileBytes, int width, int height) {
-    if (fileBytes < smallestFileInParts) return 0;
-    if (uint64_t(width) * uint64_t(height) > largestPictureInParts) return 0;
-    return contextsInParts - 1;
-}
-
-// The file is surveyed while the contexts are being created on a thread of their own (neither
+// The file is surveyed while the context is being created on a thread of its own (neither
 // needs the other), and its arrays are gone again before the drawing takes its memory.
-bool renderSurveyed(const ViewerOptions& options, long long fileBytes, ModelLoadProblem& problem,
+bool renderSurveyed(const ViewerOptions& options, ModelLoadProblem& problem,
                     std::vector<unsigned char>& rgb, int& width, int& height,
                     std::string& error) {
     headless::PbufferContext context;
-    std::vector<headless::PbufferContext> helpers(size_t(
-        helperContextsFor(fileBytes, options.pictureWidth, options.pictureHeight)));
     bool created = false;
     std::string creationError;
     std::thread creation([&] {
         created = context.create(options.pictureWidth, options.pictureHeight, creationError);
-        std::string helperError;
-        for (size_t i = 0; created && i < helpers.size(); ++i)
-            if (!helpers[i].create(options.pictureWidth, options.pictureHeight, helperError,
-                                   &context))
-                break;
     });
     ModelSurvey survey;
     surveyModel(options, survey);
@@ -167,12 +142,6 @@ bool renderSurveyed(const ViewerOptions& options, long long fileBytes, ModelLoad
         return false;
     }
     if (!context.makeCurrent(error)) return false;
-    std::vector<headless::PbufferContext*> ready;
-    for (headless::PbufferContext& helper : helpers)
-        if (helper.ok()) ready.push_back(&helper);
-    if (!ready.empty() && drawsInParts(survey))
-        return drawPictureInParts(options, survey, context, ready, rgb, width, height, problem,
-                                  error);
     drawSurveyedPicture(options, survey, problem);
     return problem != ModelLoadProblem::None || readBack(rgb, width, height, error);
 }
@@ -234,96 +203,11 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
     beginSurveyedPicture(options, survey);
     if (problem != ModelLoadProblem::None) return;
     if (survey.streamed)
-        problem = drawObjectsAsRead(path, survey.data.materials, textures, ObjectRun(),
-                                    CornerPieces(), options.model.smoothingGroups);
+        problem = drawObjectsAsRead(path, survey.data.materials, textures,
+                                    options.model.smoothingGroups);
     else
         drawKeptModel(survey.data, textures);
     glFinish();
-}
-
-bool drawsInParts(const ModelSurvey& survey) {
-    return survey.problem == ModelLoadProblem::None && survey.streamed &&
-           !survey.arraysTooLarge && survey.objectFaces.size() > 1 &&
-           survey.objectFaces.size() <= mostObjectsInParts &&
-           survey.data.materials.size() <= mostMaterialsInParts && headless::alphaBits() > 0;
-}
-
-namespace {
-
-// One run of objects drawn in a context of its own, on a thread of its own.
-struct PartDrawing {
-    ObjectRun run;
-    std::vector<MaterialInfo> materials;
-    headless::PbufferContext* context = nullptr;
-    ModelLoadProblem problem = ModelLoadProblem::None;
-    std::string error;
-};
-
-// Small pieces, few of them waiting: each context's driver holds little of what it has sent.
-CornerPieces piecesOfParts() {
-    CornerPieces pieces;
-    pieces.triangles = partPieceTriangles;
-    if (canWaitForPieces()) pieces.inFlight = partPiecesInFlight;
-    return pieces;
-}
-
-// Draws the part and leaves its context current nowhere, everything drawn.
-void drawPart(const ViewerOptions& options, const ModelSurvey& survey,
-              const std::vector<MaterialTexture>& textures, PartDrawing& part) {
-    if (!part.context->makeCurrent(part.error)) return;
-    beginSurveyedPicture(options, survey);
-    part.problem = drawObjectsAsRead(options.modelPaths.at(0), part.materials, textures,
-                                     part.run, piecesOfParts(), options.model.smoothingGroups);
-    glFinish();
-    headless::releaseCurrent();
-}
-
-std::vector<PartDrawing> partsOf(const ModelSurvey& survey,
-                                 const std::vector<headless::PbufferContext*>& helpers) {
-    std::vector<int32_t> starts = splitObjects(survey.objectFaces, int(helpers.size()) + 1);
-    std::vector<PartDrawing> parts(starts.size() - 1);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        // The last run takes whatever the file holds past the objects surveyed.
-        parts[i].run = ObjectRun{starts[i], i + 1 < parts.size() ? starts[i + 1] : INT32_MAX};
-        if (i == 0) continue;
-        parts[i].context = helpers[i - 1];
-        parts[i].materials = survey.data.materials;
-    }
-    return parts;
-}
-
-}  // namespace
-
-bool drawPictureInParts(const ViewerOptions& options, ModelSurvey& survey,
-                        headless::PbufferContext& context,
-                        const std::vector<headless::PbufferContext*>& helpers,
-                        std::vector<unsigned char>& rgb, int& width, int& height,
-                        ModelLoadProblem& problem, std::string& error) {
-    problem = survey.problem;
-    std::vector<MaterialTexture> textures =
-        loadNearModelTextures(options.modelPaths.at(0), survey.data);
-    // The other contexts draw with these textures: they are complete before any of them draws.
-    glFinish();
-    std::vector<PartDrawing> parts = partsOf(survey, helpers);
-    std::vector<std::thread> threads;
-    for (size_t i = 1; i < parts.size(); ++i)
-        threads.emplace_back([&, i] { drawPart(options, survey, textures, parts[i]); });
-    beginSurveyedPicture(options, survey);
-    parts[0].problem = drawObjectsAsRead(options.modelPaths[0], survey.data.materials, textures,
-                                         parts[0].run, piecesOfParts(),
-                                         options.model.smoothingGroups);
-    for (std::thread& thread : threads) thread.join();
-    std::vector<headless::PbufferContext*> later;
-    for (PartDrawing& part : parts) {
-        if (problem == ModelLoadProblem::None) problem = part.problem;
-        if (error.empty()) error = part.error;
-        if (part.context) later.push_back(part.context);
-    }
-    if (!error.empty()) return false;
-    if (problem != ModelLoadProblem::None) return true;
-    if (composeParts(context, later, rgb, width, height)) return true;
-    error = "the picture cannot be read back";
-    return false;
 }
 
 int supersamplingFor(int width, int height) {
@@ -380,7 +264,7 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
     large.pictureWidth *= factor;
     large.pictureHeight *= factor;
     bool rendered = surveyDraws(options.model)
-                        ? renderSurveyed(large, fileBytes, problem, rgb, width, height, error)
+                        ? renderSurveyed(large, problem, rgb, width, height, error)
                         : renderInOwnContext(large, problem, rgb, width, height, error);
     if (rendered && problem == ModelLoadProblem::None) averageSquares(rgb, width, height, factor);
     if (!rendered) {

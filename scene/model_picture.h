@@ -49,35 +49,6 @@ void surveyModel(const ViewerOptions& options, ModelSurvey& survey);
 void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
                          ModelLoadProblem& problem);
 
-// A streamed survey's picture may also be drawn in parts, each run of objects in a context of
-// its own: files of at least smallestFileInParts bytes, pictures of at most
-// largestPictureInParts pixels, in contextsInParts contexts. The parts send their triangles in
-// pieces of partPieceTriangles, with at most partPiecesInFlight of them waiting to be drawn.
-const long long smallestFileInParts = 4 << 20;
-const uint64_t largestPictureInParts = 1u << 21;
-const int contextsInParts = 2;
-const int partPieceTriangles = 4096;
-const int partPiecesInFlight = 1;
-// Each part copies the materials, and each reading keeps a record of every object: a file with
-// more of either draws in one context.
-const size_t mostMaterialsInParts = 4096;
-const size_t mostObjectsInParts = 65536;
-
-// Whether the survey's picture can be drawn in parts: streamed, of at least two objects, its
-// arrays within their limit, with contexts whose colour buffers hold alpha (which tells the
-// pixels a part has drawn).
-bool drawsInParts(const ModelSurvey& survey);
-// The survey's picture with its objects split into runs: the first drawn in `context`, which
-// is current, each other one in one of the helpers (contexts of its size sharing its objects,
-// current nowhere) on a thread of its own; the parts laid over each other into rgb (bottom row
-// first) with the picture's size. False, saying why in error, when a part cannot be drawn or
-// read back.
-bool drawPictureInParts(const ViewerOptions& options, ModelSurvey& survey,
-                        headless::PbufferContext& context,
-                        const std::vector<headless::PbufferContext*>& helpers,
-                        std::vector<unsigned char>& rgb, int& width, int& height,
-                        ModelLoadProblem& problem, std::string& error);
-
 // Pictures are drawn at supersampledBy times their size each way and each square of that many
 // pixels averaged into one (supersampledBy squared samples a pixel, for edges without steps),
 // when the large picture has at most largestSupersampledPixels pixels and its sides fit a

@@ -156,9 +156,10 @@ TEST_F(Shading, CubeSidesAreFlatBySixGroupsOrZeroMasksAndSoftInOneGroup) {
                 EXPECT_GT(highest - lowest, 20) << "side " << side << " shades across, as its corners point away";
             }
         }
-        if (getenv("SAVE_FRAMES")) scripted::saveFrame(frame, std::string("/tmp/wt20_cube_") + c.name + ".ppm");
         std::sort(colours.begin(), colours.end());
-        if (c.flat) EXPECT_TRUE(std::adjacent_find(colours.begin(), colours.end()) == colours.end()) << "three sides, three colours";
+        if (c.flat) {
+            EXPECT_TRUE(std::adjacent_find(colours.begin(), colours.end()) == colours.end()) << "three sides, three colours";
+        }
     }
 }
 
@@ -227,7 +228,6 @@ TEST_F(Shading, CylinderMatchesTheLightingOfItsTrueShape) {
     view.rotateX = -60;
     view.rotateZ = 20;
     scripted::Frame frame = draw(model, view);
-    if (getenv("SAVE_FRAMES")) scripted::saveFrame(frame, "/tmp/wt20_cylinder.ppm");
     int compared = 0, worst = 0, worstX = 0, worstY = 0;
     for (int y = 2; y < viewSize - 2; ++y)
         for (int x = 2; x < viewSize - 2; ++x) {

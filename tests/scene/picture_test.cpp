@@ -504,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SurveyedPicture, ::testing::Bool(),
 
 }  // namespace
 
-// ---- The picture drawn in parts, each run of objects in a context of its own ----
+// ---- The written picture of a streamed file against the whole model's ----
 
 // A 16 x 16 TGA with 8-bit alpha: red where x < 8, and see-through in its right half.
 std::vector<uint8_t> redWithAHoleTga() {
@@ -520,8 +520,9 @@ std::vector<uint8_t> redWithAHoleTga() {
 // Five squares of one material each: red and, coplanar with it and overlapping it, green
 // (the later one of two equal depths shows); a grey one behind; a half see-through texture in
 // front of the red and green; a blue one nearest. In file order red, grey, see-through, green,
-// blue, so that runs of two and three parts part coplanar and overlapping squares.
-tds::Bytes squaresAcrossParts() {
+// blue: objects drawn one after the other as they are read must still cover each other as the
+// whole model's do.
+tds::Bytes squaresOneAfterTheOther() {
     std::vector<tds::Bytes> blocks = {tds::materialBlock(colour("red", 0xC00000)),
                                       tds::materialBlock(colour("grey", 0x808080)),
                                       tds::materialBlock(colour("holes", 0xFFFFFF, "holes.tga")),
@@ -535,59 +536,24 @@ tds::Bytes squaresAcrossParts() {
     return tds::modelFileOfBlocks(blocks, meshes);
 }
 
-class PictureInParts : public PictureTest, public ::testing::WithParamInterface<int> {
-protected:
-    // The surveyed picture drawn in the current context and `helpers` more.
-    scripted::Frame drawInParts(const ViewerOptions& options, int helpers) {
-        scripted::Frame frame;
-        std::string error;
-        headless::PbufferContext context;
-        std::vector<headless::PbufferContext> others(static_cast<size_t>(helpers));
-        std::vector<headless::PbufferContext*> pointers;
-        if (!context.create(options.pictureWidth, options.pictureHeight, error)) {
-            ADD_FAILURE() << error;
-            return frame;
-        }
-        for (headless::PbufferContext& other : others) {
-            EXPECT_TRUE(other.create(options.pictureWidth, options.pictureHeight, error, &context))
-                << error;
-            pointers.push_back(&other);
-        }
-        EXPECT_TRUE(context.makeCurrent(error)) << error;
-        ModelSurvey survey;
-        surveyModel(options, survey);
-        EXPECT_TRUE(drawsInParts(survey));
-        ModelLoadProblem problem = ModelLoadProblem::CannotOpen;
-        EXPECT_TRUE(drawPictureInParts(options, survey, context, pointers, frame.rgb, frame.width,
-                                       frame.height, problem, error))
-            << error;
-        EXPECT_EQ(ModelLoadProblem::None, problem);
-        saveForViewing(frame, "parts");
-        return frame;
-    }
-};
+namespace {
 
-TEST_P(PictureInParts, IsTheWholeModelsPicturePixelForPixel) {
+// The picture writeModelPicture streams, object by object, drawn at twice the size and averaged,
+// is the whole model's drawn so, pixel for pixel.
+TEST_F(PictureTest, AStreamedFilesPictureIsTheWholeModelsPicture) {
     folder.write("holes.tga", redWithAHoleTga());
-    folder.write("m.3ds", squaresAcrossParts());
-    ViewerOptions options = pictureOf(folder.path() + "/m.3ds", 320, 240);
-    scripted::Frame whole = drawWhole(options);
-    scripted::Frame parts = drawInParts(options, GetParam());
-    ASSERT_EQ(320, parts.width);
-    ASSERT_EQ(240, parts.height);
-    ASSERT_EQ(whole.rgb.size(), parts.rgb.size());
-    Comparison c = compare(parts, whole);
-    EXPECT_EQ(0, c.different) << "of " << parts.width * parts.height << " pixels";
-    for (int count : {c.red, c.green, c.blue, c.grey}) EXPECT_GT(count, 200);
+    folder.write("m.3ds", squaresOneAfterTheOther());
+    ViewerOptions options = pictureOf(folder.path() + "/m.3ds", 400, 300);
+    scripted::Frame picture = render(options), whole = drawWhole(options, supersampledBy);
+    ASSERT_EQ(400, picture.width);
+    ASSERT_EQ(whole.rgb.size(), picture.rgb.size());
+    Comparison c = compare(picture, whole);
+    EXPECT_EQ(0, c.different) << "of " << picture.width * picture.height << " pixels";
+    for (int count : {c.red, c.green, c.blue, c.grey}) EXPECT_GT(count, 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(Helpers, PictureInParts, ::testing::Values(1, 2, 4),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param + 1) + "Parts";
-                         });
-
 // Four squares of 64,800 faces each, more than 4 MB in all: red, grey behind it, green coplanar
-// with the red and overlapping it, blue nearest. Two parts take two squares each.
+// with the red and overlapping it, blue nearest.
 tds::Bytes largeSquares() {
     const int cells = 180;
     std::vector<tds::Bytes> blocks = {tds::materialBlock(colour("red", 0xC00000)),
@@ -602,13 +568,13 @@ tds::Bytes largeSquares() {
     return tds::modelFileOfBlocks(blocks, meshes);
 }
 
-// writeModelPicture draws a file this large in parts, in contexts it makes for them.
-TEST_F(PictureTest, ALargeFileDrawnInPartsGivesTheWholeModelsPicture) {
+// A file of more than 4 MB, streamed as well.
+TEST_F(PictureTest, ALargeFileGivesTheWholeModelsPicture) {
     folder.write("large.3ds", largeSquares());
     const std::string path = folder.path() + "/large.3ds";
     struct stat status;
     ASSERT_EQ(0, stat(path.c_str(), &status));
-    ASSERT_GE(status.st_size, smallestFileInParts);
+    ASSERT_GE(status.st_size, 4 << 20);
     ViewerOptions options = pictureOf(path, 400, 300);
     scripted::Frame picture = render(options);
     scripted::Frame whole = drawWhole(options, supersampledBy);
@@ -618,39 +584,6 @@ TEST_F(PictureTest, ALargeFileDrawnInPartsGivesTheWholeModelsPicture) {
     EXPECT_EQ(0, c.different) << "of " << picture.width * picture.height << " pixels";
     for (int count : {c.red, c.green, c.blue}) EXPECT_GT(count, 500);
 }
-
-// What keeps a survey's picture in one context.
-TEST(DrawsInParts, OnlyStreamedFilesOfSeveralObjectsWithinTheLimits) {
-    headless::PbufferContext context;
-    std::string error;
-    ASSERT_TRUE(context.create(8, 8, error)) << error;
-    ASSERT_GT(headless::alphaBits(), 0);
-    struct Case {
-        const char* name;
-        void (*change)(ModelSurvey&);
-        bool inParts;
-    };
-    const Case cases[] = {
-        {"a streamed file of two objects", [](ModelSurvey&) {}, true},
-        {"a transparent material", [](ModelSurvey& s) { s.streamed = false; }, false},
-        {"a load problem", [](ModelSurvey& s) { s.problem = ModelLoadProblem::NotA3ds; }, false},
-        {"arrays past their limit", [](ModelSurvey& s) { s.arraysTooLarge = true; }, false},
-        {"one object", [](ModelSurvey& s) { s.objectFaces.resize(1); }, false},
-        {"the most objects", [](ModelSurvey& s) { s.objectFaces.resize(mostObjectsInParts, 1); }, true},
-        {"more objects", [](ModelSurvey& s) { s.objectFaces.resize(mostObjectsInParts + 1, 1); }, false},
-        {"the most materials", [](ModelSurvey& s) { s.data.materials.resize(mostMaterialsInParts); }, true},
-        {"more materials", [](ModelSurvey& s) { s.data.materials.resize(mostMaterialsInParts + 1); }, false},
-    };
-    for (const Case& c : cases) {
-        ModelSurvey survey;
-        survey.streamed = true;
-        survey.objectFaces = {100, 100};
-        c.change(survey);
-        EXPECT_EQ(c.inParts, drawsInParts(survey)) << c.name;
-    }
-}
-
-namespace {
 
 // Edge pixels of a lit triangle on black, in the picture and in the same picture drawn without
 // supersampling: there each pixel is the triangle's or the background's, here the edge pixels
