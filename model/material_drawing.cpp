@@ -172,7 +172,7 @@ bool drawBatchFromArrays(const MeshObject& object, const FaceBatch& batch, bool 
                          CornerPieces pieces) {
     bool withCoordinates = textured && object.texVerts;
     if (withCoordinates && object.numTexVerts < object.numVerts) return false;
-    std::vector<GLuint> corners = cornerIndices(object, batch);
+    const std::vector<GLuint>& corners = batch.corners;
     if (corners.empty()) return true;
     drawCornersFromArrays(object, withCoordinates, corners.data(), GLsizei(corners.size()),
                           pieces);
@@ -213,6 +213,8 @@ std::vector<FaceBatch> planFaceBatches(const ModelData& modelData) {
         }
         for (auto& entry : byMaterial) {
             bool clear = isTransparent(materialOf(modelData, entry.first));
+            // Transparent faces are drawn in depth order, not from the batch's corners.
+            if (!clear) entry.second.corners = cornerIndices(object, entry.second);
             (clear ? transparent : opaque).push_back(std::move(entry.second));
         }
     }

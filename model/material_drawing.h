@@ -18,11 +18,14 @@ struct MaterialTexture {
     bool alpha = false;
 };
 
-// The faces of one object that one material draws, in face order.
+// The faces of one object that one material draws, in face order, and for an opaque material
+// the corners of those that cover pixels when filled (three to a face, into the object's
+// arrays), made with the plan.
 struct FaceBatch {
     int32_t object = 0;
     int32_t material = -1;  // -1: the light grey of faces without a material
     std::vector<int32_t> faces;
+    std::vector<GLuint> corners;
 };
 
 // Which batches drawFaceBatches draws: every one, or only those of opaque materials (the

@@ -220,7 +220,11 @@ Model::Model(const char* path, const ModelOptions& options)
         useNearModelTextures(path, modelData, textureIds, materialTextures);
     else
         loadMaterialTextures(modelData, textureIds);
-    if (options.materialGroups) planMaterialDrawing(modelData, textureIds, materialTextures, faceBatches);
+    if (options.materialGroups) {
+        planMaterialDrawing(modelData, textureIds, materialTextures, faceBatches);
+        forms = DrawingForms{&Model::drawOpaqueBatches, &Model::drawOpaqueBatchesFromArrays,
+                             &Model::drawBatchOutlines, &Model::drawBatchOutlines};
+    }
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
@@ -241,35 +245,31 @@ ModelLoadProblem Model::loadProblem() const {
 }
 
 void Model::drawSolid() {
-    drawFromList(solidList, solidDraws, &Model::drawListedSolid, &Model::drawListedSolid,
-                 &Model::drawListedSolidFromArrays);
+    drawFromList(solidList, solidDraws, forms.solid, forms.solid, forms.solidFromArrays);
     drawTransparentFaces();
 }
 
 void Model::drawWireframe() {
-    drawFromList(wireframeList, wireframeDraws, &Model::drawWireframeAsSegments,
-                 &Model::drawWireframeImmediate, &Model::drawWireframeImmediate);
+    drawFromList(wireframeList, wireframeDraws, forms.listedOutlines, forms.outlines, forms.outlines);
 }
 
 void Model::drawSolidImmediate() {
-    drawListedSolid();
+    (this->*forms.solid)();
     drawTransparentFaces();
 }
+
+void Model::drawWireframeImmediate() { (this->*forms.outlines)(); }
 
 void Model::drawSolidFromArrays() {
-    drawListedSolidFromArrays();
+    (this->*forms.solidFromArrays)();
     drawTransparentFaces();
 }
 
-// Files opened by name draw their transparent faces in depth order, anew for every view.
-void Model::drawTransparentFaces() {
-    if (options.materialGroups) depthOrder.draw(modelData, faceBatches, materialTextures);
-}
+// The transparent faces of files opened by name, in depth order, anew for every view; a model
+// without transparent batches (every one of the demo's) makes no call here.
+void Model::drawTransparentFaces() { depthOrder.draw(modelData, faceBatches, materialTextures); }
 
-void Model::drawListedSolid() {
-    if (options.materialGroups)
-        return drawFaceBatches(modelData, faceBatches, materialTextures, false, false, CornerPieces(),
-                               BatchKinds::Opaque);
+void Model::drawObjects() {
     for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
         const MeshObject& object = modelData.objects[i];
         setObjectState(object, textureIds);
@@ -281,8 +281,7 @@ void Model::drawListedSolid() {
     }
 }
 
-void Model::drawWireframeImmediate() {
-    if (options.materialGroups) return drawFaceBatches(modelData, faceBatches, materialTextures, true);
+void Model::drawObjectLoops() {
     for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
         const MeshObject& object = modelData.objects[i];
         setObjectState(object, textureIds);
@@ -290,10 +289,7 @@ void Model::drawWireframeImmediate() {
     }
 }
 
-void Model::drawListedSolidFromArrays() {
-    if (options.materialGroups)
-        return drawFaceBatches(modelData, faceBatches, materialTextures, false, true, CornerPieces(),
-                               BatchKinds::Opaque);
+void Model::drawObjectsFromArrays() {
     for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
         const MeshObject& object = modelData.objects[i];
         setObjectState(object, textureIds);
@@ -311,8 +307,7 @@ void Model::drawListedSolidFromArrays() {
 
 // What the wire-frame list holds: per object the same state calls, then its outlines as
 // segments where that gives the same pixels, as loops where it does not.
-void Model::drawWireframeAsSegments() {
-    if (options.materialGroups) return drawFaceBatches(modelData, faceBatches, materialTextures, true);
+void Model::drawObjectSegments() {
     for (int32_t i = 0; i < drawableObjectCount(modelData); ++i) {
         const MeshObject& object = modelData.objects[i];
         setObjectState(object, textureIds);
@@ -322,6 +317,16 @@ void Model::drawWireframeAsSegments() {
             drawFaceLoops(modelData, object);
     }
 }
+
+void Model::drawOpaqueBatches() {
+    drawFaceBatches(modelData, faceBatches, materialTextures, false, false, CornerPieces(), BatchKinds::Opaque);
+}
+
+void Model::drawOpaqueBatchesFromArrays() {
+    drawFaceBatches(modelData, faceBatches, materialTextures, false, true, CornerPieces(), BatchKinds::Opaque);
+}
+
+void Model::drawBatchOutlines() { drawFaceBatches(modelData, faceBatches, materialTextures, true); }
 
 // Replays the list, compiled from `listed` first when there is none yet. Draws immediately
 // instead while lists are off, for a model with nothing to draw (which so makes no GL call),

@@ -68,10 +68,25 @@ public:
     DepthOrder depthOrder;
 
 private:
-    void drawListedSolid();
-    void drawListedSolidFromArrays();
+    // The forms of the drawing, chosen once for the model: object by object as the demo draws,
+    // or by material batches for files opened by name (options.materialGroups).
+    struct DrawingForms {
+        void (Model::*solid)();            // filled, call by call; what the solid list holds
+        void (Model::*solidFromArrays)();  // filled, from the arrays where the pixels are the same
+        void (Model::*outlines)();         // the wire frame, call by call
+        void (Model::*listedOutlines)();   // what the wire-frame list holds
+    };
+    DrawingForms forms = {&Model::drawObjects, &Model::drawObjectsFromArrays, &Model::drawObjectLoops,
+                          &Model::drawObjectSegments};
+
+    void drawObjects();
+    void drawObjectsFromArrays();
+    void drawObjectLoops();
+    void drawObjectSegments();
+    void drawOpaqueBatches();
+    void drawOpaqueBatchesFromArrays();
+    void drawBatchOutlines();
     void drawTransparentFaces();
-    void drawWireframeAsSegments();
     void drawFromList(GLuint& list, int& draws, void (Model::*listed)(),
                       void (Model::*immediate)(), void (Model::*beforeList)());
     GLuint compileList(void (Model::*draw)());

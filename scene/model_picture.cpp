@@ -84,14 +84,6 @@ ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<Material
     return ModelLoadProblem::None;
 }
 
-// A model kept whole, drawn as a Model draws it: the opaque batches, then the transparent
-// faces far to near.
-void drawKeptModel(const ModelData& data, const std::vector<MaterialTexture>& textures) {
-    std::vector<FaceBatch> batches = planFaceBatches(data);
-    drawFaceBatches(data, batches, textures, false, true, CornerPieces(), BatchKinds::Opaque);
-    DepthOrder().draw(data, batches, textures);
-}
-
 // The GL state the survey's picture starts from, in the current context: the first frame's up
 // to the model, the model placed and fitted.
 void beginSurveyedPicture(const ViewerOptions& options, const ModelSurvey& survey) {
@@ -157,20 +149,11 @@ bool surveyDraws(const ModelOptions& options) {
 void surveyModel(const ViewerOptions& options, ModelSurvey& survey) {
     ModelImporter importer;
     importer.messageBoxes = options.model.messageBoxes;
-    importer.readsSmoothingGroups = options.model.smoothingGroups;
     importer.import(survey.data, options.modelPaths.at(0).c_str());
     if (importer.fileNotOpened) survey.problem = ModelLoadProblem::CannotOpen;
     if (importer.notA3ds) survey.problem = ModelLoadProblem::NotA3ds;
-    survey.arraysTooLarge = importer.arraysTooLarge;
     survey.fit = fitOf(survey.data);
     survey.streamed = !hasTransparentMaterial(survey.data);
-    for (const MeshObject& object : survey.data.objects)
-        survey.objectFaces.push_back(object.faces ? object.numFaces : 0);
-    if (!survey.streamed) {
-        // Kept for the drawing: the normals by smoothing groups, as a Model would have them.
-        for (MeshObject& object : survey.data.objects) smoothByGroups(object);
-        return;
-    }
     releaseModelData(survey.data);
     std::vector<MeshObject>().swap(survey.data.objects);
     survey.data.objectCount = 0;
@@ -192,21 +175,21 @@ void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
     glFinish();
 }
 
-// What the model's construction and first solid draw issue, with the survey's materials and
-// either its whole model or the objects as the file is read again.
+// What the model's construction and first solid draw issue: for a streamed file with the
+// survey's materials and the objects as the file is read again, for another one the whole
+// model's picture.
 void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
                          ModelLoadProblem& problem) {
+    if (survey.problem == ModelLoadProblem::None && !survey.streamed)
+        return drawModelPicture(options, problem);
     const std::string& path = options.modelPaths.at(0);
     std::vector<MaterialTexture> textures;
     problem = survey.problem;
     if (problem == ModelLoadProblem::None) textures = loadNearModelTextures(path, survey.data);
     beginSurveyedPicture(options, survey);
     if (problem != ModelLoadProblem::None) return;
-    if (survey.streamed)
-        problem = drawObjectsAsRead(path, survey.data.materials, textures,
-                                    options.model.smoothingGroups);
-    else
-        drawKeptModel(survey.data, textures);
+    problem = drawObjectsAsRead(path, survey.data.materials, textures,
+                                options.model.smoothingGroups);
     glFinish();
 }
 

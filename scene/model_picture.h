@@ -19,20 +19,17 @@
 void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem);
 
 // What the picture of a file opened by name needs of the whole file, read before its context
-// exists: the import's problem, the fit and the materials. When streamed, the objects' arrays
-// are released again and the file is read a second time in the context, each object drawn as
+// exists: the import's problem, the fit and the materials; the objects' arrays are released
+// again. When streamed, the file is read a second time in the context, each object drawn as
 // soon as it is read and released at once, so that one object's arrays live beside the
 // context. A file with a transparent material is not streamed (its transparent faces are drawn
-// after every opaque one): data keeps its objects.
+// after every opaque one, in depth order): it is read whole into a model, as the window reads
+// it, and drawn as the window's first frame draws it.
 struct ModelSurvey {
     ModelLoadProblem problem = ModelLoadProblem::None;
     ModelFit fit;
     ModelData data;
     bool streamed = false;
-    // The faces of each object, in file order; whether the model ends where its arrays grew
-    // too large (a reading that skips objects would go on past that point).
-    std::vector<int32_t> objectFaces;
-    bool arraysTooLarge = false;
     ModelSurvey() = default;
     ~ModelSurvey();
     ModelSurvey(const ModelSurvey&) = delete;
