@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -54,6 +55,10 @@ bool hasTransparentMaterial(const ModelData& data) {
     return false;
 }
 
+// Triangles are sent in small pieces, so that the rasteriser holds the work of few of them (at
+// twice the picture's size each way, the work of a piece takes much memory).
+const CornerPieces piecesAsRead = {4096};
+
 // Reads the file again, drawing each object as soon as it is read (in file order, as the whole
 // model's opaque batches go) and releasing its arrays at once. The object is drawn from a model
 // of that one object and every material of the file, whose material numbers are those of the
@@ -71,7 +76,7 @@ ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<Material
     importer.smoothsByGroups = smoothingGroups;
     importer.objectRead = [&](ModelData&, MeshObject& object) {
         std::swap(single.objects[0], object);
-        drawFaceBatches(single, planFaceBatches(single), textures, false, true);
+        drawFaceBatches(single, planFaceBatches(single), textures, false, true, piecesAsRead);
         releaseObjectArrays(single.objects[0]);
         single.objects[0] = MeshObject();
     };
@@ -96,13 +101,30 @@ void beginSurveyedPicture(const ViewerOptions& options, const ModelSurvey& surve
                   false);
 }
 
-bool readBack(std::vector<unsigned char>& rgb, int& width, int& height, std::string& error) {
-    if (headless::readCurrentPixels(width, height, rgb)) return true;
+// The picture, each factor x factor square of the surface averaged into one pixel; read band by
+// band, so that the surface's pixels are never all copied at once.
+bool readBack(int factor, std::vector<unsigned char>& rgb, int& width, int& height,
+              std::string& error) {
+    int fullWidth = 0, fullHeight = 0;
+    bool read = headless::currentSurfaceSize(fullWidth, fullHeight);
+    const int bandRows = factor * 32;
+    std::vector<unsigned char> band;
+    rgb.clear();
+    for (int y = 0; read && y < fullHeight; y += bandRows) {
+        int bandWidth = fullWidth, rows = std::min(bandRows, fullHeight - y);
+        band.resize(size_t(fullWidth) * size_t(rows) * 3);
+        read = headless::readCurrentRows(y, rows, 3, band.data(), nullptr);
+        averageSquares(band, bandWidth, rows, factor);
+        rgb.insert(rgb.end(), band.begin(), band.end());
+    }
+    width = fullWidth / factor;
+    height = fullHeight / factor;
+    if (read) return true;
     error = "the picture cannot be read back";
     return false;
 }
 
-bool renderInOwnContext(const ViewerOptions& options, ModelLoadProblem& problem,
+bool renderInOwnContext(const ViewerOptions& options, int factor, ModelLoadProblem& problem,
                         std::vector<unsigned char>& rgb, int& width, int& height,
                         std::string& error) {
     headless::PbufferContext context;
@@ -110,12 +132,12 @@ bool renderInOwnContext(const ViewerOptions& options, ModelLoadProblem& problem,
         !context.makeCurrent(error))
         return false;
     drawModelPicture(options, problem);
-    return problem != ModelLoadProblem::None || readBack(rgb, width, height, error);
+    return problem != ModelLoadProblem::None || readBack(factor, rgb, width, height, error);
 }
 
 // The file is surveyed while the context is being created on a thread of its own (neither
 // needs the other), and its arrays are gone again before the drawing takes its memory.
-bool renderSurveyed(const ViewerOptions& options, ModelLoadProblem& problem,
+bool renderSurveyed(const ViewerOptions& options, int factor, ModelLoadProblem& problem,
                     std::vector<unsigned char>& rgb, int& width, int& height,
                     std::string& error) {
     headless::PbufferContext context;
@@ -135,7 +157,7 @@ bool renderSurveyed(const ViewerOptions& options, ModelLoadProblem& problem,
     }
     if (!context.makeCurrent(error)) return false;
     drawSurveyedPicture(options, survey, problem);
-    return problem != ModelLoadProblem::None || readBack(rgb, width, height, error);
+    return problem != ModelLoadProblem::None || readBack(factor, rgb, width, height, error);
 }
 
 }  // namespace
@@ -247,9 +269,8 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
     large.pictureWidth *= factor;
     large.pictureHeight *= factor;
     bool rendered = surveyDraws(options.model)
-                        ? renderSurveyed(large, problem, rgb, width, height, error)
-                        : renderInOwnContext(large, problem, rgb, width, height, error);
-    if (rendered && problem == ModelLoadProblem::None) averageSquares(rgb, width, height, factor);
+                        ? renderSurveyed(large, factor, problem, rgb, width, height, error)
+                        : renderInOwnContext(large, factor, problem, rgb, width, height, error);
     if (!rendered) {
         std::fprintf(err, "vertiko: no picture of %s: %s\n", path.c_str(), error.c_str());
         return 1;

@@ -254,7 +254,7 @@ bool readCurrentRows(int firstRow, int rows, int channels, unsigned char* colour
     if (!currentSurfaceSize(width, height) || (channels != 3 && channels != 4)) return false;
     if (firstRow < 0 || rows < 0 || rows > height - firstRow) return false;
     readRows(firstRow, width, rows, channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, colours);
-    readRows(firstRow, width, rows, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, depths);
+    if (depths) readRows(firstRow, width, rows, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, depths);
     return true;
 }
 
