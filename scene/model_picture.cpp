@@ -14,6 +14,7 @@
 #include "model/model.h"
 #include "platform/headless/headless_gl.h"
 #include "platform/png_file.h"
+#include "platform/shown_text.h"
 #include "scene/camera.h"
 #include "scene/picture_layers.h"
 #include "scene/model_shelf.h"
@@ -319,6 +320,12 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
     }
     if (options.modelPaths.size() != 1) {
         std::fprintf(err, "vertiko: a picture shows exactly one file\n");
+        return 1;
+    }
+    std::string destination = platform::pictureDestinationProblem(options.picturePath.c_str());
+    if (!destination.empty()) {
+        std::fprintf(err, "vertiko: cannot write %s: %s\n",
+                     platform::escapedText(options.picturePath).c_str(), destination.c_str());
         return 1;
     }
     const std::string& path = options.modelPaths[0];
