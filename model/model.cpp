@@ -22,9 +22,6 @@ std::string textureExtension(const std::string& fileName) {
     return extension;
 }
 
-// The name as stored, up to its NUL (and never past the field).
-std::string storedName(const char (&field)[255]) { return std::string(field, strnlen(field, sizeof field)); }
-
 // Objects are drawn with their texture only when their material has a slot in the table.
 bool drawsTextured(const MeshObject& object) {
     return object.hasTexture && object.materialId >= 0 && object.materialId < textureSlots;
