@@ -204,15 +204,13 @@ CommandLine usageError(FILE* err, const char* problem, const std::string& argume
     return line;
 }
 
-bool sideInRange(int side) { return side >= 1 && side <= largestPictureSide; }
-
 // With --output: exactly one FILE, taken as it is (a folder is not expanded), and a size the
 // picture can have.
 CommandLine pictureCommand(CommandLine line, const std::vector<std::string>& paths, FILE* err) {
     if (paths.size() != 1)
         return usageError(err, "--output needs exactly one FILE", "");
     const ViewerOptions& options = line.options;
-    if (!sideInRange(options.pictureWidth) || !sideInRange(options.pictureHeight)) {
+    if (!pictureSideInRange(options.pictureWidth) || !pictureSideInRange(options.pictureHeight)) {
         std::fprintf(err, "vertiko: the picture's size must be 1 to %d pixels on each side\n",
                      largestPictureSide);
         line.exitCode = 1;

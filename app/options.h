@@ -32,6 +32,9 @@ struct ViewerOptions {
 // The largest side of a picture written without a window, in pixels.
 const int largestPictureSide = 16384;
 
+// Whether a picture written without a window may have a side of this many pixels.
+inline bool pictureSideInRange(int side) { return side >= 1 && side <= largestPictureSide; }
+
 inline ViewerOptions demoOptions() { return ViewerOptions(); }
 
 // $XDG_CONFIG_HOME/vertiko/init.txt, or ~/.config/vertiko/init.txt; empty when neither

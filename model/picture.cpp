@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/dib.h"
 
 namespace {
@@ -104,9 +105,7 @@ bool tgaClaimedSize(const uint8_t* data, size_t size, PictureSize& claimed) {
 
 bool endsWithTga(const std::string& name) {
     if (name.size() < 4) return false;
-    std::string end = name.substr(name.size() - 4);
-    for (char& c : end) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return end == ".tga";
+    return platform::loweredAscii(name.substr(name.size() - 4)) == ".tga";
 }
 
 }  // namespace

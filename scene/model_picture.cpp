@@ -22,8 +22,6 @@
 
 namespace {
 
-bool sideInRange(int side) { return side >= 1 && side <= largestPictureSide; }
-
 // Why a path is no file to read, or empty when it is a regular file. A FIFO would block and a
 // device would be read without end, so only regular files are opened.
 std::string notAFile(const std::string& path, long long& bytes) {
@@ -32,10 +30,6 @@ std::string notAFile(const std::string& path, long long& bytes) {
     if (!S_ISREG(status.st_mode)) return "not a regular file";
     bytes = status.st_size;
     return "";
-}
-
-const char* problemText(ModelLoadProblem problem) {
-    return problem == ModelLoadProblem::NotA3ds ? "not a .3ds file" : "cannot be read";
 }
 
 // The first frame's fixed state, projection and camera, up to where the model is read.
@@ -313,7 +307,7 @@ bool drawPictureInParts(const ViewerOptions& options, ModelSurvey& survey,
 }
 
 int writeModelPicture(const ViewerOptions& options, FILE* err) {
-    if (!sideInRange(options.pictureWidth) || !sideInRange(options.pictureHeight)) {
+    if (!pictureSideInRange(options.pictureWidth) || !pictureSideInRange(options.pictureHeight)) {
         std::fprintf(err, "vertiko: the picture's size must be 1 to %d pixels on each side\n",
                      largestPictureSide);
         return 1;
@@ -348,7 +342,7 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
     }
     if (problem != ModelLoadProblem::None) {
         std::fprintf(err, "vertiko: %s: %s; no picture written\n", path.c_str(),
-                     problemText(problem));
+                     loadProblemText(problem));
         return 1;
     }
     if (!platform::writePngFile(options.picturePath.c_str(), width, height, 3, rgb.data(), true,

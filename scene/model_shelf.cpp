@@ -26,15 +26,6 @@ bool finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-const char* problemText(ModelLoadProblem problem) {
-    switch (problem) {
-    case ModelLoadProblem::CannotOpen: return " (cannot be read)";
-    case ModelLoadProblem::NotA3ds: return " (not a .3ds file)";
-    case ModelLoadProblem::None: break;
-    }
-    return "";
-}
-
 // Every texture of the model: those of the table and, for materials past it or drawn by
 // material groups, those of the materials (shared names are deleted once, unknown ones ignored).
 void deleteTexturesOf(const Model& model) {
@@ -81,7 +72,8 @@ ModelFit fitOf(const ModelData& data) {
 std::string fileTitle(const std::string& path, ModelLoadProblem problem) {
     size_t slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return "Vertiko - " + name + problemText(problem);
+    std::string problemText = loadProblemText(problem);
+    return "Vertiko - " + name + (problemText.empty() ? "" : " (" + problemText + ")");
 }
 
 ModelShelf::ModelShelf(FileList& files, const ModelOptions& options, bool fitToView)
