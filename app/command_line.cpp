@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ std::vector<std::string> modelFilesInFolder(const std::string& folder, FILE* err
     std::vector<std::string> names;
     DIR* directory = opendir(folder.c_str());
     if (!directory) {
-        std::fprintf(err, "vertiko: %s: %s\n", folder.c_str(), std::strerror(errno));
+        std::fprintf(err, "vertiko: %s: %s\n", platform::escapedText(folder).c_str(), std::strerror(errno));
         return names;
     }
     while (dirent* entry = readdir(directory)) {
@@ -134,7 +135,7 @@ std::vector<std::string> modelFilesInFolder(const std::string& folder, FILE* err
     std::vector<std::string> files;
     for (const std::string& name : names) files.push_back(joinPath(folder, name.c_str()));
     if (files.empty())
-        std::fprintf(err, "vertiko: %s: no .3ds files in this folder\n", folder.c_str());
+        std::fprintf(err, "vertiko: %s: no .3ds files in this folder\n", platform::escapedText(folder).c_str());
     return files;
 }
 
@@ -170,16 +171,16 @@ const OptionRule* readOption(CommandLine& line, int& i, int argc, char** argv, F
 std::vector<std::string> modelFilesOf(const std::string& path, FILE* err) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0) {
-        std::fprintf(err, "vertiko: %s: %s\n", path.c_str(), std::strerror(errno));
+        std::fprintf(err, "vertiko: %s: %s\n", platform::escapedText(path).c_str(), std::strerror(errno));
         return {};
     }
     if (S_ISDIR(status.st_mode)) return modelFilesInFolder(path, err);
     if (!S_ISREG(status.st_mode)) {
-        std::fprintf(err, "vertiko: %s: not a regular file\n", path.c_str());
+        std::fprintf(err, "vertiko: %s: not a regular file\n", platform::escapedText(path).c_str());
         return {};
     }
     if (access(path.c_str(), R_OK) != 0) {
-        std::fprintf(err, "vertiko: %s: %s\n", path.c_str(), std::strerror(errno));
+        std::fprintf(err, "vertiko: %s: %s\n", platform::escapedText(path).c_str(), std::strerror(errno));
         return {};
     }
     return {path};
@@ -198,7 +199,7 @@ namespace {
 
 CommandLine usageError(FILE* err, const char* problem, const std::string& argument) {
     CommandLine line;
-    std::fprintf(err, "vertiko: %s%s\n", problem, argument.c_str());
+    std::fprintf(err, "vertiko: %s%s\n", problem, platform::escapedText(argument).c_str());
     std::fputs(usageText, err);
     line.exitCode = 2;
     return line;

@@ -326,7 +326,8 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
     long long fileBytes = 0;
     std::string why = notAFile(path, fileBytes);
     if (!why.empty()) {
-        std::fprintf(err, "vertiko: %s: %s; no picture written\n", path.c_str(), why.c_str());
+        std::fprintf(err, "vertiko: %s: %s; no picture written\n", platform::escapedText(path).c_str(),
+                     why.c_str());
         return 1;
     }
     ModelLoadProblem problem = ModelLoadProblem::None;
@@ -337,18 +338,19 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
                         ? renderSurveyed(options, fileBytes, problem, rgb, width, height, error)
                         : renderInOwnContext(options, problem, rgb, width, height, error);
     if (!rendered) {
-        std::fprintf(err, "vertiko: no picture of %s: %s\n", path.c_str(), error.c_str());
+        std::fprintf(err, "vertiko: no picture of %s: %s\n", platform::escapedText(path).c_str(),
+                     error.c_str());
         return 1;
     }
     if (problem != ModelLoadProblem::None) {
-        std::fprintf(err, "vertiko: %s: %s; no picture written\n", path.c_str(),
+        std::fprintf(err, "vertiko: %s: %s; no picture written\n", platform::escapedText(path).c_str(),
                      loadProblemText(problem));
         return 1;
     }
     if (!platform::writePngFile(options.picturePath.c_str(), width, height, 3, rgb.data(), true,
                                 error)) {
-        std::fprintf(err, "vertiko: cannot write %s: %s\n", options.picturePath.c_str(),
-                     error.c_str());
+        std::fprintf(err, "vertiko: cannot write %s: %s\n",
+                     platform::escapedText(options.picturePath).c_str(), error.c_str());
         return 1;
     }
     return 0;

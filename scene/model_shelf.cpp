@@ -13,6 +13,7 @@
 #include "app/globals.h"
 #include "model/model.h"
 #include "platform/files.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ std::string fileTitle(const std::string& path, ModelLoadProblem problem) {
     size_t slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string problemText = loadProblemText(problem);
-    return "Vertiko - " + name + (problemText.empty() ? "" : " (" + problemText + ")");
+    return "Vertiko - " + platform::titleText(name) + (problemText.empty() ? "" : " (" + problemText + ")");
 }
 
 ModelShelf::ModelShelf(FileList& files, const ModelOptions& options, bool fitToView)
@@ -144,7 +145,7 @@ ModelShelf::Loaded& ModelShelf::load(size_t index) {
         entry.problem = entry.model->loadProblem();
         entry.fit = fitOf(entry.model->modelData);
     } else {
-        std::fprintf(stderr, "vertiko: %s: not a regular file\n", path.c_str());
+        std::fprintf(stderr, "vertiko: %s: not a regular file\n", platform::escapedText(path).c_str());
     }
     loaded.push_back(entry);
     return loaded.back();

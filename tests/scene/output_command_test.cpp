@@ -186,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "cannot write folder.png: not a regular file"},
         BadCase{"OutputIsAFifoWithoutReader", {"--output", "pipe.png", "good.3ds"}, 1,
                 "cannot write pipe.png: not a regular file"},
+        BadCase{"NamesEscaped", {"--output", "p.png", "gone\r\nvertiko: \x1B]0;T\x07.3ds"}, 1,
+                "vertiko: gone\\x0d\\x0avertiko: \\x1b]0;T\\x07.3ds: No such file"},
         BadCase{"UnwritablePath", {"--output", "no/folder/p.png", "good.3ds"}, 1, "cannot write"},
         BadCase{"CutShort", {"--output", "p.png", "cut.3ds"}, 0, ""},
         BadCase{"LyingLengths", {"--output", "p.png", "lying.3ds"}, 0, ""},
