@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/file_list.h"
 #include "app/globals.h"
+#include "app/key_taps.h"
 #include "app/options.h"
 #include "app/screenshot.h"
 #include "app/shell.h"
@@ -10,6 +11,9 @@
 namespace {
 
 const char* const windowTitle = "Vertiko";
+
+// Keys pressed since the last frame, for the viewers that keep quick taps.
+KeyTaps keyTaps;
 
 void askFullscreen() {
     const char* text = "Would You Like To Run In Fullscreen Mode?";
@@ -95,6 +99,7 @@ int runViewer(HINSTANCE instance, const ViewerOptions& options) {
             continue;
         }
         if (!droppedPaths.empty() && !openDroppedPaths(viewing)) return 0;
+        if (viewing.options.keepQuickTaps) keyTaps.holdForFrame(keys);
         if (Settings.active && scene) scene->renderFrame();
         if (keys[VK_F12]) {
             keys[VK_F12] = 0;
@@ -110,6 +115,7 @@ int runViewer(HINSTANCE instance, const ViewerOptions& options) {
             if (!createWindowFromSettings(viewing)) return 0;
         }
         if (quitRequested) break;
+        keyTaps.endFrame(keys);
     }
     destroyScene();
     killGlWindow();
@@ -129,6 +135,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_KEYDOWN:
         setKey(wParam, 1);
+        keyTaps.pressed(wParam);
         return 0;
     case WM_KEYUP:
         setKey(wParam, 0);

@@ -358,6 +358,32 @@ TEST_F(FileModeTest, FilesThatCannotBeShownNameTheirProblemAndTheViewerGoesOn) {
     EXPECT_EQ(0u, problem.rgbAt(probeX, probeY)) << "an empty view";
 }
 
+// A key pressed and released between two frames still acts once, at the next frame: Space,
+// a digit, U, then Esc, each a tap that no frame sees held.
+TEST_F(FileModeTest, QuickTapsActOnceAtTheNextFrame) {
+    std::vector<std::string> files;
+    for (const char* name : {"a.3ds", "b.3ds", "c.3ds"})
+        files.push_back(model(name, squareModel(0, 0, 0, 1, Plane::FacesZUp, orange)));
+    auto tap = [](WPARAM key) { return std::vector<scripted::Message>{keyDown(key), keyUp(key)}; };
+    scripted::atIdle(1, tap(VK_SPACE));
+    scripted::atIdle(3, tap('3'));
+    scripted::atIdle(5, tap(VK_BACK));
+    bool yUpAfterTap = false, keysClearAfterTaps = false;
+    scripted::atIdle(7, tap('U'));
+    scripted::atIdle(8, [&] {
+        yUpAfterTap = scene && scene->shelf && scene->shelf->shownYUp();
+        keysClearAfterTaps = !keys[VK_SPACE] && !keys['3'] && !keys[VK_BACK] && !keys['U'];
+    });
+    scripted::atIdle(9, tap(VK_ESCAPE));
+    EXPECT_EQ(0, run(files));
+    std::vector<std::string> expected = {"Vertiko - a.3ds", "Vertiko - b.3ds", "Vertiko - c.3ds",
+                                         "Vertiko - b.3ds"};
+    EXPECT_EQ(expected, titles());
+    EXPECT_TRUE(yUpAfterTap);
+    EXPECT_TRUE(keysClearAfterTaps) << "a tap holds its key for one frame only";
+    EXPECT_LT(scripted::idleCount(), 20) << "the tap of Esc ended the viewer";
+}
+
 // File names are bytes: the title shows them as UTF-8 where they are, with U+FFFD for every
 // byte that is not and for every control character, and it always names the file shown.
 TEST_F(FileModeTest, TitlesNameEveryFileInValidUtf8WithoutControlCharacters) {
