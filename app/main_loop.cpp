@@ -1,4 +1,6 @@
 // Program entry, the main loop and the window procedure.
+#include <cstring>
+
 #include "app/command_line.h"
 #include "app/file_list.h"
 #include "app/globals.h"
@@ -50,6 +52,18 @@ bool openDroppedPaths(Viewing& viewing) {
     return replaceScene(viewing.options, viewing.fileList());
 }
 
+// A viewer starts from the state of a new process: no key held or tapped, the default
+// settings, no drop waiting, the pixel format not yet completed, so that one process can run
+// several viewers one after another (within one run, F1 keeps all of these).
+void startAfresh() {
+    std::memset(keys, 0, sizeof keys);
+    keyTaps.clear();
+    Settings = SettingsRecord();
+    droppedPaths.clear();
+    sceneError = 0;
+    forgetPixelFormat();
+}
+
 void setKey(WPARAM key, unsigned char held) {
     if (key < 256) keys[key] = held;
 }
@@ -80,6 +94,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 }
 
 int runViewer(HINSTANCE instance, const ViewerOptions& options) {
+    startAfresh();
     Viewing viewing{options, FileList(options.modelPaths, options.startYUp)};
     hInstance = instance;
     if (readSettingsFrom(options.settingsPath, options.askWhenNoSettings)) askFullscreen();
