@@ -139,6 +139,8 @@ TEST(ThumbnailerEntry, DesktopFileValidateFindsNothingWrong) {
 TEST(ThumbnailerEntry, ItsExecLineWritesASquareThumbnailOfTheModel) {
     Entry entry = parse(installedText());
     ASSERT_TRUE(entry.problems.empty()) << joined(entry.problems);
+    // The type the shared MIME database gives .3ds files.
+    EXPECT_NE(std::string::npos, (";" + entry.values["MimeType"]).find(";image/x-3ds;"));
     TempFolder folder;
     tds::Mesh mesh;
     mesh.name = "square";
