@@ -66,7 +66,7 @@ void BatchProgress::pictureDone(const std::string& failure) {
 void BatchProgress::finish(const std::string& what, size_t failedBefore) {
     clearLine();
     if (!quiet)
-        std::fprintf(err, "vertiko: %zu %s, %zu failed, %.1f s\n", written(), what.c_str(),
+        std::fprintf(err, "vertiko: %s: %zu, failed: %zu, time: %.1f s\n", what.c_str(), written(),
                      failures + failedBefore, secondsNow() - started);
     std::fflush(err);
 }
