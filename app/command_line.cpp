@@ -312,16 +312,17 @@ CommandLine pictureCommand(CommandLine line, const std::vector<std::string>& pat
 // Whether --output names a folder or a template rather than one picture.
 bool namesManyPictures(const std::string& output) {
     return output.back() == '/' || output.find("{name}") != std::string::npos ||
-           platform::isFolder(output);
+           output.find("{dir}") != std::string::npos || platform::isFolder(output);
 }
 
-// Many pictures: a sheet, or --output with a folder or a template, several paths or a folder
-// among them, or --recursive.
+// Many pictures: a sheet, or --output with a folder or a template, several paths, or
+// --recursive. One path with one picture's name is today's single picture, even for a folder.
 bool drawsMany(const CommandLine& line, const std::vector<std::string>& paths) {
     if (!line.batch.sheet.empty()) return true;
     if (line.options.picturePath.empty()) return false;
-    if (paths.size() != 1 || line.batch.recursive) return true;
-    return namesManyPictures(line.options.picturePath) || platform::isFolder(paths[0]);
+    if (paths.empty()) return false;
+    if (paths.size() > 1 || line.batch.recursive) return true;
+    return namesManyPictures(line.options.picturePath);
 }
 
 // vertiko --output OUT PATH... or --sheet SHEET.png PATH...: every path is kept as given and
@@ -335,7 +336,8 @@ CommandLine manyPicturesCommand(CommandLine line, const std::vector<std::string>
     if (line.columnsGiven && batch.sheet.empty())
         return usageError(err, "--columns needs --sheet", "");
     if (batch.sheet.empty() && !namesManyPictures(line.options.picturePath))
-        return usageError(err, "several pictures need a folder or a {name} template: ",
+        return usageError(err, "--output PICTURE.png needs exactly one FILE; several pictures "
+                          "need a folder or a {name} template: ",
                           line.options.picturePath);
     if (batch.sheet.empty() && line.options.picturePath.find("{name}") == std::string::npos &&
         line.options.picturePath.find("{dir}") != std::string::npos)
