@@ -107,7 +107,8 @@ bool setPictureSize(CommandLine& line, const char* value, FILE*) {
 bool readCount(const char* text, int most, int& number) {
     if (*text < '0' || *text > '9') return false;
     long value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) value = std::min(value * 10 + (*text - '0'), long(most) + 1);
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = std::min(value * 10 + (*text - '0'), long(most) + 1);
     if (*text || value < 1) return false;
     number = int(std::min(value, long(most)));
     return true;
@@ -156,7 +157,6 @@ const OptionRule optionRules[] = {
     {"--sheet", true, false, setSheetPath},
     {"--columns", true, false, setColumns},
     {"-j", true, false, setWorkers},
-    {"--jobs", true, false, setWorkers},
     {"--timeout", true, false, setTimeout},
     {"--quiet", false, false, setQuiet},
     {"--recursive", false, false, setRecursive},
@@ -218,7 +218,8 @@ const OptionRule* readOption(CommandLine& line, int& i, int argc, char** argv, F
     std::string argument = argv[i];
     size_t equals = argument.find('=');
     const OptionRule* rule = findRule(argument.substr(0, equals));
-    if (!rule && argument.size() > 2 && argument.compare(0, 2, "-j") == 0 && equals == std::string::npos) {
+    if (!rule && argument.size() > 2 && argument.compare(0, 2, "-j") == 0 &&
+        equals == std::string::npos) {
         // -jN, as make takes it.
         rule = findRule("-j");
         return rule->apply(line, argv[i] + 2, out) ? rule : nullptr;
@@ -302,7 +303,8 @@ CommandLine pictureCommand(CommandLine line, const std::vector<std::string>& pat
     if (paths.size() != 1)
         return usageError(err, "--output needs exactly one FILE", "");
     if (line.batchOptionGiven)
-        return usageError(err, "-j, --timeout, --recursive and --columns need several pictures", "");
+        return usageError(err, "-j, --timeout, --recursive and --columns need several pictures",
+                          "");
     if (!sizeInRange(line, err)) return line;
     line.options = pictureOptions(line.options, paths);
     line.run = true;
@@ -380,7 +382,10 @@ CommandLine readCommandLine(int argc, char** argv, FILE* out, FILE* err) {
     if (!line.options.picturePath.empty()) return pictureCommand(line, paths, err);
     if (line.sizeGiven) return usageError(err, "--size needs --output", "");
     if (line.batchOptionGiven || line.batch.quiet)
-        return usageError(err, "-j, --timeout, --quiet, --recursive and --columns need --output or --sheet", "");
+        return usageError(err,
+                          "-j, --timeout, --quiet, --recursive and --columns need --output or "
+                          "--sheet",
+                          "");
     std::vector<std::string> files = modelFilesOf(paths, err);
     if (files.empty()) {
         std::fputs("vertiko: nothing to open\n", err);

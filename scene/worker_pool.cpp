@@ -212,7 +212,8 @@ private:
             if (!worker.busy || worker.deadline > now) continue;
             size_t job = worker.job;
             stop(slot, true);
-            end(slot, job, "took longer than " + std::to_string(timeout) + " seconds");
+            end(slot, job, "took longer than " + std::to_string(timeout) +
+                               (timeout == 1 ? " second" : " seconds"));
         }
     }
 

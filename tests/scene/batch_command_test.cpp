@@ -223,7 +223,8 @@ TEST_F(BatchOutput, ElsewherePrintsTheFailuresAndTheSummaryOnly) {
 
 TEST_F(BatchOutput, QuietPrintsOnlyTheFailures) {
     for (bool terminal : {false, true}) {
-        Outcome run = terminal ? runOnTerminal(arguments("--quiet")) : runVertiko(arguments("--quiet"));
+        Outcome run =
+            terminal ? runOnTerminal(arguments("--quiet")) : runVertiko(arguments("--quiet"));
         EXPECT_EQ(1, run.status);
         EXPECT_EQ(failureLine + (terminal ? "\r\n" : "\n"), run.err) << terminal;
     }

@@ -20,7 +20,8 @@
 namespace {
 
 bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // The real renderer, except for files named *crash.3ds (the worker dies of a segmentation
@@ -87,12 +88,14 @@ TEST(PictureBatch, GoesOnPastCrashesHangsAndFilesThatAreNoModels) {
     for (const char* missing : {"out/a_crash.png", "out/b_hang.png", "out/e_text.png",
                                 "out/pipe.png", "out/missing.png"})
         EXPECT_NE(0, access(missing, F_OK)) << missing;
-    for (const char* line : {"vertiko: \"in/a_crash.3ds\": its worker crashed (Segmentation fault)\n",
-                             "vertiko: \"in/b_hang.3ds\": took longer than 1 seconds\n",
-                             "vertiko: \"in/e_text.3ds\": not a .3ds file\n",
-                             "vertiko: \"pipe.3ds\": not a regular file\n",
-                             "vertiko: \"missing.3ds\": No such file or directory\n",
-                             "vertiko: pictures written: 3, failed: 5, time: "})
+    const char* const lines[] = {
+        "vertiko: \"in/a_crash.3ds\": its worker crashed (Segmentation fault)\n",
+        "vertiko: \"in/b_hang.3ds\": took longer than 1 second\n",
+        "vertiko: \"in/e_text.3ds\": not a .3ds file\n",
+        "vertiko: \"pipe.3ds\": not a regular file\n",
+        "vertiko: \"missing.3ds\": No such file or directory\n",
+        "vertiko: pictures written: 3, failed: 5, time: "};
+    for (const char* line : lines)
         EXPECT_NE(std::string::npos, run.err.find(line)) << line << "\n" << run.err;
 }
 
@@ -164,10 +167,11 @@ TEST_F(ContactSheetPixels, ShowsEachFilesPictureInItsCell) {
     EXPECT_EQ(1, run.status) << run.err;
     ASSERT_EQ(layout.width, sheet.width);
     ASSERT_EQ(layout.height, sheet.height);
-    for (size_t file : {0u, 1u})
-        EXPECT_TRUE(isOrange(sheet.at(layout.pictureX(file) + cell / 2,
-                                      layout.pictureY(file) + cell / 2)))
-            << std::hex << sheet.at(layout.pictureX(file) + cell / 2, layout.pictureY(file) + cell / 2);
+    for (size_t file : {0u, 1u}) {
+        unsigned centre =
+            sheet.at(layout.pictureX(file) + cell / 2, layout.pictureY(file) + cell / 2);
+        EXPECT_TRUE(isOrange(centre)) << std::hex << centre;
+    }
     EXPECT_EQ(0x202020u, sheet.at(1, 1)) << "the gap around the cells";
     EXPECT_NE(std::string::npos, run.err.find("vertiko: \"in/text.3ds\": not a .3ds file\n"))
         << run.err;
