@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/png_file.h"
 #include "platform/shown_text.h"
 #include "scene/batch_progress.h"
@@ -19,14 +19,6 @@ namespace {
 
 int workersOf(const BatchOptions& batch) {
     return batch.workers > 0 ? batch.workers : usableCores();
-}
-
-// Each worker's renderer spreads its work over a share of the cores (unless the user chose),
-// so that the workers together do not ask for many times more threads than there are cores.
-void shareCores(int workers) {
-    if (std::getenv("LP_NUM_THREADS")) return;
-    int share = std::max(1, usableCores() / std::max(1, workers));
-    setenv("LP_NUM_THREADS", std::to_string(share).c_str(), 1);
 }
 
 // In a worker: what the renderer and the importer say goes nowhere, since the run's output
@@ -85,10 +77,8 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
     }
     BatchProgress progress = progressFor(err, batch, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
-    int workers = workersOf(batch);
-    shareCores(workers);
     runInWorkers(
-        plan.pictures.size(), workers, batch.timeoutSeconds,
+        plan.pictures.size(), workersOf(batch), batch.timeoutSeconds,
         [&](size_t job, int) { return writePicture(options, plan.pictures[job], maker); },
         [&](size_t job, int, const std::string& failure) {
             progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job], failure));
@@ -141,6 +131,12 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // The reason in a cell: the failure's first words, as far as they fit.
 std::string shortReason(const std::string& failure) {
     size_t colon = failure.find(':');
@@ -151,6 +147,11 @@ std::string shortReason(const std::string& failure) {
 
 int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
                     PictureMaker maker) {
+    if (!platform::isFolder(folderOf(batch.sheet))) {
+        std::fprintf(err, "vertiko: cannot write %s: its folder does not exist; no picture drawn\n",
+                     platform::quotedText(batch.sheet).c_str());
+        return 1;
+    }
     PicturePlan plan;
     findModelFiles(batch.paths, batch.recursive, plan);
     SheetLayout layout = sheetLayout(plan.pictures.size(), batch.columns, options.pictureWidth,
@@ -173,7 +174,6 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
     }
     BatchProgress progress = progressFor(err, batch, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
-    shareCores(workers);
     runInWorkers(
         plan.pictures.size(), workers, batch.timeoutSeconds,
         [&](size_t job, int slot) {
