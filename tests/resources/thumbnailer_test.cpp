@@ -82,7 +82,7 @@ TEST(ThumbnailerEntry, TheInstalledFileIsAStrictEntryWithTheViewersCommand) {
     EXPECT_TRUE(entry.problems.empty()) << joined(entry.problems);
     EXPECT_EQ(entry.values["TryExec"], "vertiko");
     EXPECT_EQ(entry.values["Exec"], "vertiko --output %o --size %s %i");
-    EXPECT_EQ(entry.values["MimeType"], "image/x-3ds;");
+    EXPECT_EQ(entry.values["MimeType"], "image/x-3ds;application/x-3ds;");
 }
 
 // The reading above is strict: each of these faults is caught.
