@@ -20,3 +20,10 @@ void drawCornersFromArrays(const MeshObject& object, bool withCoordinates, const
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }
+
+bool faceInRange(const MeshObject& object, const Face& face) {
+    int32_t vertexCount = (object.verts && object.normals) ? object.numVerts : 0;
+    for (int32_t index : face.vertexIndex)
+        if (index < 0 || index >= vertexCount) return false;
+    return true;
+}

@@ -19,3 +19,8 @@ struct CornerPieces {
 // current normal and coordinate are left undefined: the caller sends the last corner's again.
 void drawCornersFromArrays(const MeshObject& object, bool withCoordinates, const GLuint* corners,
                            GLsizei count, CornerPieces pieces = CornerPieces());
+
+// Whether all three corners of the face address vertices (and normals) the object has: only
+// such faces are drawn.
+bool faceInRange(const MeshObject& object, const Face& face);
+

@@ -38,13 +38,6 @@ std::vector<int32_t> faceMaterials(const MeshObject& object) {
     return materials;
 }
 
-bool faceInRange(const MeshObject& object, const Face& face) {
-    int32_t vertexCount = (object.verts && object.normals) ? object.numVerts : 0;
-    for (int32_t index : face.vertexIndex)
-        if (index < 0 || index >= vertexCount) return false;
-    return true;
-}
-
 // Whether any two corners of the face name one vertex: filled, it covers no pixel.
 bool repeatsACorner(const Face& face) {
     const int32_t* c = face.vertexIndex;

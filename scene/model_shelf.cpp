@@ -13,6 +13,7 @@
 #include "app/globals.h"
 #include "model/model.h"
 #include "platform/files.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ const double filledShare = 0.9;
 
 bool finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-const char* problemText(ModelLoadProblem problem) {
-    switch (problem) {
-    case ModelLoadProblem::CannotOpen: return " (cannot be read)";
-    case ModelLoadProblem::NotA3ds: return " (not a .3ds file)";
-    case ModelLoadProblem::None: break;
-    }
-    return "";
 }
 
 // Every texture of the model: those of the table and, for materials past it or drawn by
@@ -81,7 +73,8 @@ ModelFit fitOf(const ModelData& data) {
 std::string fileTitle(const std::string& path, ModelLoadProblem problem) {
     size_t slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return "Vertiko - " + name + problemText(problem);
+    std::string problemText = loadProblemText(problem);
+    return "Vertiko - " + platform::titleText(name) + (problemText.empty() ? "" : " (" + problemText + ")");
 }
 
 ModelShelf::ModelShelf(FileList& files, const ModelOptions& options, bool fitToView)
@@ -152,7 +145,7 @@ ModelShelf::Loaded& ModelShelf::load(size_t index) {
         entry.problem = entry.model->loadProblem();
         entry.fit = fitOf(entry.model->modelData);
     } else {
-        std::fprintf(stderr, "vertiko: %s: not a regular file\n", path.c_str());
+        std::fprintf(stderr, "vertiko: %s: not a regular file\n", platform::escapedText(path).c_str());
     }
     loaded.push_back(entry);
     return loaded.back();

@@ -553,8 +553,10 @@ TEST_F(PictureTest, AStreamedFilesPictureIsTheWholeModelsPicture) {
 }
 
 // Four squares of 64,800 faces each, more than 4 MB in all: red, grey behind it, green coplanar
-// with the red and overlapping it, blue nearest.
-tds::Bytes largeSquares() {
+// with the red and overlapping it, blue nearest. With glass, a half transparent square in front
+// of them all comes first in the file: the whole file is then read into a model and drawn as
+// the window draws it.
+tds::Bytes largeSquares(bool glass = false) {
     const int cells = 180;
     std::vector<tds::Bytes> blocks = {tds::materialBlock(colour("red", 0xC00000)),
                                       tds::materialBlock(colour("grey", 0x808080)),
@@ -565,24 +567,33 @@ tds::Bytes largeSquares() {
         squareMesh({0, 1, 0, 2.5, Plane::FacesZUp}, "grey", "grey", cells),
         squareMesh({0.5, 0, 0, 1, Plane::FacesZUp}, "green", "green", cells),
         squareMesh({1.2, -0.6, -0.6, 0.4, Plane::FacesZUp}, "blue", "blue", cells)};
+    if (glass) {
+        blocks.push_back(tds::materialBlock(colour("glass", 0x4040F0),
+                                            tds::intPercentChunk(tds::TRANSPARENCY, 50), {}));
+        meshes.insert(meshes.begin(), squareMesh({0.6, -1, 0.3, 0.4, Plane::FacesZUp}, "glass", "glass"));
+    }
     return tds::modelFileOfBlocks(blocks, meshes);
 }
 
-// A file of more than 4 MB, streamed as well.
+// A file of more than 4 MB, streamed; one with a transparent material read whole. Either way
+// the picture is the whole model's.
 TEST_F(PictureTest, ALargeFileGivesTheWholeModelsPicture) {
-    folder.write("large.3ds", largeSquares());
-    const std::string path = folder.path() + "/large.3ds";
-    struct stat status;
-    ASSERT_EQ(0, stat(path.c_str(), &status));
-    ASSERT_GE(status.st_size, 4 << 20);
-    ViewerOptions options = pictureOf(path, 400, 300);
-    scripted::Frame picture = render(options);
-    scripted::Frame whole = drawWhole(options, supersampledBy);
-    ASSERT_EQ(400, picture.width);
-    ASSERT_EQ(whole.rgb.size(), picture.rgb.size());
-    Comparison c = compare(picture, whole);
-    EXPECT_EQ(0, c.different) << "of " << picture.width * picture.height << " pixels";
-    for (int count : {c.red, c.green, c.blue}) EXPECT_GT(count, 500);
+    for (bool glass : {false, true}) {
+        folder.write("large.3ds", largeSquares(glass));
+        const std::string path = folder.path() + "/large.3ds";
+        struct stat status;
+        ASSERT_EQ(0, stat(path.c_str(), &status));
+        ASSERT_GE(status.st_size, 4 << 20);
+        ViewerOptions options = pictureOf(path, 400, 300);
+        scripted::Frame picture = render(options);
+        scripted::Frame whole = drawWhole(options, supersampledBy);
+        ASSERT_EQ(400, picture.width);
+        ASSERT_EQ(whole.rgb.size(), picture.rgb.size());
+        Comparison c = compare(picture, whole);
+        EXPECT_EQ(0, c.different) << (glass ? "with glass" : "opaque") << ": of "
+                                  << picture.width * picture.height << " pixels";
+        for (int count : {c.red, c.green, c.blue}) EXPECT_GT(count, 500) << glass;
+    }
 }
 
 // Edge pixels of a lit triangle on black, in the picture and in the same picture drawn without
