@@ -24,8 +24,8 @@ public:
     // each mode compiles the drawing into a display list of the model's own; later calls replay
     // it. A list the GL has no memory for turns lists off for the model. With
     // options.materialGroups, the transparent faces stay out of the list and follow it, far to
-    // near for the current view. The pictures and the
-    // GL state left behind are those of the immediate forms below.
+    // near for the current view. The pictures and the GL state left behind are those of the
+    // immediate forms below.
     void drawSolid();
     void drawWireframe();
 
