@@ -15,7 +15,8 @@ namespace {
 
 const char* const usageText =
     "Usage: vertiko [--help] [--version] [--up y|z] [PATH...]\n"
-    "       vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] FILE\n"
+    "       vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z]\n"
+    "               [--background none|#RRGGBB] FILE\n"
     "Shows .3ds models. A PATH is a .3ds file or a folder (its .3ds files, in name order).\n"
     "Without a PATH the demo in data/ starts.\n"
     "\n"
@@ -24,6 +25,8 @@ const char* const usageText =
     "  --up y|z              the files' Y or Z axis up at first (default z)\n"
     "  --output PICTURE.png  write a picture of FILE as a PNG, without any window, and exit\n"
     "  --size WxH, N         the picture's size in pixels (default 800x600; N means NxN)\n"
+    "  --background none|#RRGGBB  the picture's background: transparent or one colour\n"
+    "                        (default a gradient of greys)\n"
     "  --                    every argument after it is a PATH\n"
     "\n"
     "Keys: 1 to 9 and 0 show files 1 to 10, Space the next file, Backspace the one before,\n"
@@ -89,12 +92,19 @@ bool setPictureSize(CommandLine& line, const char* value, FILE*) {
     return true;
 }
 
+bool setBackground(CommandLine& line, const char* value, FILE*) {
+    if (!readBackground(value, line.options.background)) return false;
+    line.backgroundGiven = true;
+    return true;
+}
+
 const OptionRule optionRules[] = {
     {"--help", false, true, showHelp},
     {"--version", false, true, showVersion},
     {"--up", true, false, setUpAxis},
     {"--output", true, false, setPicturePath},
     {"--size", true, false, setPictureSize},
+    {"--background", true, false, setBackground},
 };
 
 const OptionRule* findRule(const std::string& name) {
@@ -223,6 +233,7 @@ CommandLine pictureCommand(CommandLine line, const std::vector<std::string>& pat
     picture.picturePath = options.picturePath;
     picture.pictureWidth = options.pictureWidth;
     picture.pictureHeight = options.pictureHeight;
+    if (line.backgroundGiven) picture.background = options.background;
     line.options = picture;
     line.run = true;
     return line;
@@ -251,6 +262,7 @@ CommandLine readCommandLine(int argc, char** argv, FILE* out, FILE* err) {
     }
     if (!line.options.picturePath.empty()) return pictureCommand(line, paths, err);
     if (line.sizeGiven) return usageError(err, "--size needs --output", "");
+    if (line.backgroundGiven) return usageError(err, "--background needs --output", "");
     std::vector<std::string> files = modelFilesOf(paths, err);
     if (files.empty()) {
         std::fputs("vertiko: nothing to open\n", err);

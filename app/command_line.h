@@ -1,5 +1,5 @@
 // The command line: vertiko [--help] [--version] [--up y|z] [PATH...], or
-// vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] FILE.
+// vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] [--background B] FILE.
 #pragma once
 
 #include <cstdio>
@@ -16,6 +16,8 @@ struct CommandLine {
     ViewerOptions options;
     // --size was given (it means nothing without --output).
     bool sizeGiven = false;
+    // --background was given (it means nothing without --output either).
+    bool backgroundGiven = false;
 };
 
 // Reads the arguments (argv[0] is the program). Help and version go to out; usage errors and

@@ -31,6 +31,7 @@ ViewerOptions fileOptions(const std::vector<std::string>& paths) {
     options.fontSheet.clear();
     options.model = fileModelOptions();
     options.fitToView = true;
+    options.background.kind = Background::Kind::Gradient;
     return options;
 }
 

@@ -14,7 +14,9 @@
 #include "model/model.h"
 #include "platform/headless/headless_gl.h"
 #include "platform/png_file.h"
+#include "scene/background.h"
 #include "scene/camera.h"
+#include "scene/orbit_camera.h"
 #include "scene/picture_layers.h"
 #include "scene/model_shelf.h"
 #include "scene/scene.h"
@@ -37,15 +39,12 @@ const char* problemText(ModelLoadProblem problem) {
     return problem == ModelLoadProblem::NotA3ds ? "not a .3ds file" : "cannot be read";
 }
 
-// The first frame's fixed state, projection and camera, up to where the model is read.
-void beginPicture(int width, int height, Camera& camera) {
-    setupOrthoViewport(width, height);
+// The first frame's fixed state, background, projection and camera, up to where the model is
+// read.
+void beginPicture(const ViewerOptions& options, Camera& camera) {
+    setupOrthoViewport(options.pictureWidth, options.pictureHeight);
     setFixedGlState();
-
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    loadPerspective(width, height);
-    glLoadIdentity();
-    camera.updateWithoutInput();
+    beginStartView(options.pictureWidth, options.pictureHeight, options.background, camera);
     glEnable(GL_LIGHTING);
 }
 
@@ -96,7 +95,7 @@ ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<Material
 // to the model, the model placed and fitted.
 void beginSurveyedPicture(const ViewerOptions& options, const ModelSurvey& survey) {
     Camera camera(Camera::AwayFromCursor{});
-    beginPicture(options.pictureWidth, options.pictureHeight, camera);
+    beginPicture(options, camera);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
@@ -104,8 +103,11 @@ void beginSurveyedPicture(const ViewerOptions& options, const ModelSurvey& surve
                   false);
 }
 
-bool readBack(std::vector<unsigned char>& rgb, int& width, int& height, std::string& error) {
-    if (headless::readCurrentPixels(width, height, rgb)) return true;
+bool readBack(const ViewerOptions& options, std::vector<unsigned char>& rgb, int& width,
+              int& height, std::string& error) {
+    if (headless::currentSurfaceSize(width, height) &&
+        readPicture(options.background, width, height, rgb))
+        return true;
     error = "the picture cannot be read back";
     return false;
 }
@@ -118,7 +120,7 @@ bool renderInOwnContext(const ViewerOptions& options, ModelLoadProblem& problem,
         !context.makeCurrent(error))
         return false;
     drawModelPicture(options, problem);
-    return problem != ModelLoadProblem::None || readBack(rgb, width, height, error);
+    return problem != ModelLoadProblem::None || readBack(options, rgb, width, height, error);
 }
 
 // Contexts beside the picture's own that draw parts of a file of fileBytes: a large file's
@@ -161,11 +163,13 @@ bool renderSurveyed(const ViewerOptions& options, long long fileBytes, ModelLoad
     std::vector<headless::PbufferContext*> ready;
     for (headless::PbufferContext& helper : helpers)
         if (helper.ok()) ready.push_back(&helper);
-    if (!ready.empty() && drawsInParts(survey))
+    // The parts are laid over each other by their alpha, which a transparent picture keeps.
+    bool transparent = options.background.kind == Background::Kind::None;
+    if (!ready.empty() && drawsInParts(survey) && !transparent)
         return drawPictureInParts(options, survey, context, ready, rgb, width, height, problem,
                                   error);
     drawSurveyedPicture(options, survey, problem);
-    return problem != ModelLoadProblem::None || readBack(rgb, width, height, error);
+    return problem != ModelLoadProblem::None || readBack(options, rgb, width, height, error);
 }
 
 }  // namespace
@@ -176,28 +180,40 @@ bool surveyDraws(const ModelOptions& options) {
     return options.materialGroups && options.textures == ModelOptions::Textures::NearModel;
 }
 
+// The first reading keeps no arrays: each object adds to the fit and its face count as it is
+// read, and is released at once. Only a file with a transparent material, which is drawn
+// whole, is read a second time and kept.
 void surveyModel(const ViewerOptions& options, ModelSurvey& survey) {
+    const char* path = options.modelPaths.at(0).c_str();
+    FitAccumulator fit;
     ModelImporter importer;
     importer.messageBoxes = options.model.messageBoxes;
-    importer.import(survey.data, options.modelPaths.at(0).c_str());
+    importer.objectRead = [&](ModelData&, MeshObject& object) {
+        fit.add(object);
+        survey.objectFaces.push_back(object.faces ? object.numFaces : 0);
+        releaseObjectArrays(object);
+    };
+    importer.import(survey.data, path);
     if (importer.fileNotOpened) survey.problem = ModelLoadProblem::CannotOpen;
     if (importer.notA3ds) survey.problem = ModelLoadProblem::NotA3ds;
     survey.arraysTooLarge = importer.arraysTooLarge;
-    survey.fit = fitOf(survey.data);
+    survey.fit = fit.fit();
     survey.streamed = !hasTransparentMaterial(survey.data);
-    for (const MeshObject& object : survey.data.objects)
-        survey.objectFaces.push_back(object.faces ? object.numFaces : 0);
-    if (!survey.streamed) return;
-    releaseModelData(survey.data);
     std::vector<MeshObject>().swap(survey.data.objects);
     survey.data.objectCount = 0;
+    if (survey.streamed || survey.problem != ModelLoadProblem::None) return;
+    releaseModelData(survey.data);
+    survey.data = ModelData();
+    ModelImporter whole;
+    whole.quiet = true;
+    whole.import(survey.data, path);
 }
 
 // The steps and their order are those of the scene's construction and of its first frame with
 // files opened by name, where the model is imported after the camera's first update.
 void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
     Camera camera(Camera::AwayFromCursor{});
-    beginPicture(options.pictureWidth, options.pictureHeight, camera);
+    beginPicture(options, camera);
 
     Model model(options.modelPaths.at(0).c_str(), options.model);
     // One picture draws once: from the model's arrays, no list compiled.
@@ -344,8 +360,8 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
                      problemText(problem));
         return 1;
     }
-    if (!platform::writePngFile(options.picturePath.c_str(), width, height, 3, rgb.data(), true,
-                                error)) {
+    if (!platform::writePngFile(options.picturePath.c_str(), width, height,
+                                pictureChannels(options.background), rgb.data(), true, error)) {
         std::fprintf(err, "vertiko: cannot write %s: %s\n", options.picturePath.c_str(),
                      error.c_str());
         return 1;

@@ -81,7 +81,7 @@ TEST(ThumbnailerEntry, TheInstalledFileIsAStrictEntryWithTheViewersCommand) {
     Entry entry = parse(text.str());
     EXPECT_TRUE(entry.problems.empty()) << joined(entry.problems);
     EXPECT_EQ(entry.values["TryExec"], "vertiko");
-    EXPECT_EQ(entry.values["Exec"], "vertiko --output %o --size %s %i");
+    EXPECT_EQ(entry.values["Exec"], "vertiko --output %o --size %s --background none %i");
     EXPECT_EQ(entry.values["MimeType"], "image/x-3ds;");
 }
 

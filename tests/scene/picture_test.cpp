@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -123,12 +124,14 @@ protected:
         setenv("XDG_CONFIG_HOME", (folder.path() + "/config").c_str(), 1);
     }
 
-    // The options --output gives for the file, at the given size.
+    // The options --output gives for the file, at the given size, over black (--background
+    // '#000000'), so that the model is where the picture is not black.
     ViewerOptions pictureOf(const std::string& model, int width = 800, int height = 600) {
         ViewerOptions options = fileOptions({model});
         options.picturePath = folder.path() + "/picture.png";
         options.pictureWidth = width;
         options.pictureHeight = height;
+        options.background.kind = Background::Kind::Colour;
         return options;
     }
 
@@ -204,6 +207,8 @@ struct FarCase {
 
 class FarAwayModel : public PictureTest, public ::testing::WithParamInterface<FarCase> {};
 
+// Seen from the front, to the right and above, the square fills most of the picture's narrower
+// side and stands in its middle, whatever its size, its place and the picture's shape.
 TEST_P(FarAwayModel, IsFittedToTheMiddleOfThePicture) {
     const FarCase& c = GetParam();
     folder.write("far.3ds", squareOfOneColour(c.square, 0xB46414));
@@ -213,9 +218,19 @@ TEST_P(FarAwayModel, IsFittedToTheMiddleOfThePicture) {
     ASSERT_EQ(c.width, frame.width);
     ASSERT_EQ(c.height, frame.height);
     Extent column = columnExtent(frame, c.width / 2);
-    double expected = 0.588 * c.height;
-    EXPECT_NEAR(expected, column.length(), 0.01 * c.height + 2);
-    EXPECT_NEAR((c.height - 1) / 2.0, column.middle(), 2.0);
+    Extent row = rowExtent(frame, c.height / 2);
+    int narrower = std::min(c.width, c.height);
+    // The square's bounding sphere fills 90 % of the narrower angle: the square, turned away,
+    // less, and never the whole side (which would cut it off).
+    EXPECT_GT(std::max(column.length(), row.length()), 0.5 * narrower);
+    EXPECT_LT(column.length(), 0.8 * narrower);
+    EXPECT_LT(row.length(), 0.8 * narrower);
+    EXPECT_GT(column.first, 0);
+    EXPECT_LT(column.last, c.height - 1);
+    EXPECT_GT(row.first, 0);
+    EXPECT_LT(row.last, c.width - 1);
+    EXPECT_NEAR((c.height - 1) / 2.0, column.middle(), 0.05 * c.height);
+    EXPECT_NEAR((c.width - 1) / 2.0, row.middle(), 0.05 * c.width);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,18 +240,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FarCase{"Huge", {-2e5, 3e5, 1e5, 4e4, Plane::FacesZUp}, false, 800, 600},
                       FarCase{"YUpThumbnail", {50, -70, 900, 3, Plane::FacesYUp}, true, 256,
                               256},
-                      FarCase{"Wide", {7, 7, 7, 0.5, Plane::FacesZUp}, false, 640, 200}),
+                      FarCase{"Wide", {7, 7, 7, 0.5, Plane::FacesZUp}, false, 640, 200},
+                      FarCase{"Narrow", {7, 7, 7, 0.5, Plane::FacesZUp}, false, 200, 600}),
     [](const ::testing::TestParamInfo<FarCase>& info) { return info.param.name; });
 
-TEST_F(PictureTest, TheUpAxisDecidesWhichPlaneFacesTheCamera) {
-    folder.write("flat.3ds", squareOfOneColour({0, 0, 0, 1, Plane::FacesYUp}, 0xB46414));
-    ViewerOptions options = pictureOf("flat.3ds");
-    options.startYUp = true;
-    int facing = litPixels(render(options));
-    options.startYUp = false;
-    int edgeOn = litPixels(render(options));
-    EXPECT_GT(facing, 50000);
-    EXPECT_LT(edgeOn, 2000) << "with Z up the square is seen edge on";
+// Flat models lie in the file's XY plane (a floor, a decal: Z up) or in its XZ plane (a wall
+// facing the front); the start view sees every one of them, whichever axis is up.
+TEST_F(PictureTest, TheStartViewSeesFlatModelsInEveryPlane) {
+    for (Plane plane : {Plane::FacesZUp, Plane::FacesYUp})
+        for (bool yUp : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "plane " << int(plane) << ", Y up " << yUp);
+            folder.write("flat.3ds", squareOfOneColour({0, 0, 0, 1, plane}, 0xB46414));
+            ViewerOptions options = pictureOf("flat.3ds");
+            options.startYUp = yUp;
+            EXPECT_GT(litPixels(render(options)), 40000);
+        }
 }
 
 TEST_F(PictureTest, ThePictureTouchesNothingOfTheWindowBackend) {
@@ -343,7 +361,9 @@ TEST_P(SameAsTheWindow, PixelForPixelOutsideTheOverlay) {
     scripted::Frame window = firstWindowFrame(model);
     ASSERT_EQ(800, window.width);
     scripted::reset();
-    scripted::Frame picture = render(pictureOf(model));
+    ViewerOptions options = pictureOf(model);
+    options.background = fileOptions({model}).background;
+    scripted::Frame picture = render(options);
     ASSERT_EQ(800, picture.width);
     ASSERT_EQ(600, picture.height);
     int compared = 0, different = 0, shown = 0;
@@ -351,7 +371,7 @@ TEST_P(SameAsTheWindow, PixelForPixelOutsideTheOverlay) {
         for (int x = 0; x < 800; ++x) {
             if (overlayPixel(x, y, 800, 600)) continue;
             ++compared;
-            if (picture.rgbAt(x, y) != 0) ++shown;
+            if (!backgroundGrey(picture.rgbAt(x, y))) ++shown;
             if (picture.rgbAt(x, y) != window.rgbAt(x, y)) ++different;
         }
     EXPECT_EQ(0, different) << "of " << compared << " pixels";
