@@ -8,6 +8,10 @@
 
 namespace {
 
+// The GL keeps its matrices in floats: a model smaller than this share of the fitted sphere
+// (below float's normal range) is scaled as a point would be, not past float's range.
+const double largestScale = 1e30;
+
 bool finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -54,7 +58,7 @@ ModelFit FitAccumulator::fit() const {
         squared += side * side;
     }
     double radius = std::sqrt(squared) / 2;
-    if (radius > 0 && std::isfinite(radius)) fit.scale = fittedRadius / radius;
+    if (radius > 0 && std::isfinite(radius)) fit.scale = std::min(fittedRadius / radius, largestScale);
     return fit;
 }
 

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -256,6 +258,65 @@ TEST_F(PictureTest, TheStartViewSeesFlatModelsInEveryPlane) {
             EXPECT_GT(litPixels(render(options)), 40000);
         }
 }
+
+// A real file has ten vertices no face uses, up to 1e35 away; another has NaN in vertices its
+// faces use. The picture is fitted to what the faces draw.
+TEST_F(PictureTest, StrayAndNonFiniteVerticesDoNotMoveTheFit) {
+    tds::Mesh clean = squareMesh(Square(), "paint", "paint");
+    tds::Mesh stray = clean, broken = clean;
+    for (int i = 0; i < 10; ++i) stray.points.push_back({1e35f, -1e34f * float(i), 3e34f});
+    const float nan = std::nanf("");
+    uint16_t first = uint16_t(broken.points.size());
+    broken.points.push_back({nan, 0, 0});
+    broken.points.push_back({0, std::numeric_limits<float>::infinity(), 0});
+    broken.faces.push_back({first, uint16_t(first + 1), 0});
+    folder.write("clean.3ds", tds::modelFile({colour("paint", 0xB46414)}, {clean}));
+    folder.write("stray.3ds", tds::modelFile({colour("paint", 0xB46414)}, {stray}));
+    folder.write("broken.3ds", tds::modelFile({colour("paint", 0xB46414)}, {broken}));
+    int reference = litPixels(render(pictureOf("clean.3ds")));
+    EXPECT_GT(reference, 40000);
+    EXPECT_NEAR(reference, litPixels(render(pictureOf("stray.3ds"))), reference / 100);
+    EXPECT_NEAR(reference, litPixels(render(pictureOf("broken.3ds"))), reference / 100);
+}
+
+struct BadGeometry {
+    const char* name;
+    std::vector<tds::Point> points;
+    std::vector<tds::Triangle> faces;
+};
+
+class BadGeometryPicture : public PictureTest, public ::testing::WithParamInterface<BadGeometry> {};
+
+// Always a picture, of the picture's size, and no hang (the test's timeout).
+TEST_P(BadGeometryPicture, IsWritten) {
+    tds::Mesh mesh;
+    mesh.name = "bad";
+    mesh.points = GetParam().points;
+    mesh.faces = GetParam().faces;
+    mesh.groups.push_back({"paint", {}});
+    for (size_t i = 0; i < mesh.faces.size(); ++i) mesh.groups[0].faces.push_back(uint16_t(i));
+    folder.write("bad.3ds", tds::modelFile({colour("paint", 0xB46414)}, {mesh}));
+    for (bool transparent : {false, true}) {
+        ViewerOptions options = pictureOf("bad.3ds", 64, 48);
+        if (transparent) options.background.kind = Background::Kind::None;
+        scripted::Frame frame = render(options);
+        EXPECT_EQ(64, frame.width);
+        EXPECT_EQ(48, frame.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadGeometryPicture,
+    ::testing::Values(
+        BadGeometry{"OnePoint", {{1, 2, 3}}, {{0, 0, 0}}},
+        BadGeometry{"OneDegenerateFace", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, {{0, 1, 2}}},
+        BadGeometry{"AllInOnePlace", {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}, {{0, 1, 2}}},
+        BadGeometry{"AtTheEndsOfFloat", {{-1e38f, -1e38f, 0}, {1e38f, 1e38f, 0}, {1e38f, 0, 1e38f}},
+                    {{0, 1, 2}}},
+        BadGeometry{"NaN", {{std::nanf(""), 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}}},
+        BadGeometry{"SpreadOverSixtyOrders",
+                    {{1e-30f, 1e-30f, 0}, {1e30f, 0, 0}, {0, 1e-30f, 1e30f}}, {{0, 1, 2}}}),
+    [](const ::testing::TestParamInfo<BadGeometry>& info) { return info.param.name; });
 
 TEST_F(PictureTest, ThePictureTouchesNothingOfTheWindowBackend) {
     folder.write("a.3ds", squareOfOneColour(Square(), 0xB46414));
