@@ -29,6 +29,7 @@ const char* const usageText =
     "                        (default a gradient of greys)\n"
     "  --                    every argument after it is a PATH\n"
     "\n"
+    "Mouse: drag to turn the model, middle drag to move it, the wheel to zoom.\n"
     "Keys: 1 to 9 and 0 show files 1 to 10, Space the next file, Backspace the one before,\n"
     "U switches the shown model between Z up and Y up; F12 saves the picture on the screen;\n"
     "H (held) shows every key.\n"

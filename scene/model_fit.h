@@ -1,9 +1,10 @@
 // How a model of a file opened by name is fitted to the view: centred on the box of the
-// vertices its faces use and scaled so that the sphere around that box has one radius
+// vertices its faces use (VertexBox) and scaled so that the sphere around that box has one radius
 // whatever the file's size and position.
 #pragma once
 
 #include "import3ds/model_data.h"
+#include "import3ds/vertex_box.h"
 
 // The radius every fitted model's sphere has (the start camera then stands where that sphere
 // fills most of the view's narrower side).
@@ -15,26 +16,18 @@ struct ModelFit {
     double scale = 1;
 };
 
-// Collects the fit object by object, as the objects are read, keeping none of their arrays.
-// Counts the finite vertices that faces use; a model whose faces use none falls back to every
-// finite vertex, and a model without any gives the fit that changes nothing.
+// Collects the fit object by object, as the objects are read, keeping none of their arrays,
+// from the box of the vertices the faces draw (VertexBox); a model without any vertex gives the
+// fit that changes nothing.
 class FitAccumulator {
 public:
-    void add(const MeshObject& object);
+    void add(const MeshObject& object) { box.add(object); }
     ModelFit fit() const;
     // The model's size along each axis in the file's units (0 for a model without vertices).
-    void size(double extent[3]) const;
+    void size(double extent[3]) const { box.size(extent); }
 
 private:
-    struct Box {
-        double low[3] = {0, 0, 0};
-        double high[3] = {0, 0, 0};
-        bool any = false;
-        void add(const Vec3& point);
-    };
-    Box used;
-    Box every;
-    const Box& counted() const { return used.any ? used : every; }
+    VertexBox box;
 };
 
 // The fit of the objects the model data counts.
