@@ -25,11 +25,15 @@ void beginOneColour() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glEnable(GL_COLOR_LOGIC_OP);
     glLogicOp(GL_XOR);
+    // An edge that two faces share is drawn twice; the second time at the same depth it fails,
+    // which keeps the flip from being undone.
+    glDepthFunc(GL_LESS);
 }
 
 void endOneColour(bool lighting) {
     const GLfloat ambient[] = {0.3f, 0.3f, 0.3f, 1.0f};
     const GLfloat none[] = {0, 0, 0, 1};
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_COLOR_LOGIC_OP);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);

@@ -154,10 +154,13 @@ protected:
         scripted::atIdle(quitAt, {keyDown(VK_ESCAPE)});
         ViewerOptions options = fileOptions({file});
         options.fontSheet = "data/font.bmp";
+        if (blackBackground) options.background.kind = Background::Kind::Black;
         return runViewer(GetModuleHandleA(nullptr), options);
     }
 
     demo::DemoFolder folder;
+    // Black behind the model, for glyphs drawn over it in their own colours.
+    bool blackBackground = false;
 };
 
 struct CentreCase {
@@ -418,6 +421,63 @@ TEST_F(OrbitCameraTest, FSwitchesToTheFlyCameraAndBackKeepingTheView) {
     // The fly camera's cross stands at the cursor; the model is seen as it was.
     EXPECT_LT(framesDiffering(orbit, flying), 200);
     EXPECT_LT(framesDiffering(orbit, back), 50);
+}
+
+}  // namespace
+
+namespace {
+
+// E draws the faces' edges over the solid model: on the front side's diagonal (the edge
+// between its two triangles) every channel is 128 away from the side's colour; off the edges
+// the side keeps its colour. P still shows the wire frame alone, over the background.
+TEST_F(OrbitCameraTest, EDrawsTheEdgesOverTheSolidModelInAColourThatStandsOut) {
+    scripted::Frame solid, edged, wire;
+    press(0, VK_NUMPAD1);
+    look(0, solid);
+    press(1, 'E');
+    look(1, edged);
+    press(2, 'P');
+    look(2, wire);
+    EXPECT_EQ(0, run(3));
+    // The diagonal from the bottom left to the top right passes next to the middle.
+    const int y = solid.height - 1 - centreY;
+    unsigned face = solid.rgbAt(centreX - 1, y), edge = edged.rgbAt(centreX - 1, y);
+    ASSERT_TRUE(litAs(face, sideColours[Front])) << hex(face);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(128, std::abs(channel(edge, i) - channel(face, i)), 2) << hex(edge);
+    const int offEdgeX = centreX + 40, offEdgeY = solid.height - 1 - (centreY + 20);
+    EXPECT_EQ(solid.rgbAt(offEdgeX, offEdgeY), edged.rgbAt(offEdgeX, offEdgeY));
+    EXPECT_TRUE(backgroundGrey(wire.rgbAt(offEdgeX, offEdgeY))) << hex(wire.rgbAt(offEdgeX, offEdgeY));
+}
+
+// I shows the facts panel; its labels stand in glyph set 0 at column 3 from row 2 on, in the
+// language of the moment.
+TEST_F(OrbitCameraTest, IShowsTheFactsOfTheModelInBothLanguages) {
+    scripted::Frame english, slovak, hidden;
+    blackBackground = true;
+    press(0, 'I');
+    look(0, english);
+    pressWithCtrl(1, 'L');
+    look(1, slovak);
+    press(2, 'I');
+    look(2, hidden);
+    EXPECT_EQ(0, run(3));
+    struct Label {
+        int row;
+        char english, slovak;
+    };
+    // File / Subor, Faces / Plochy, Textures found / Najdene, Up axis / Os, Camera / Kamera.
+    const Label labels[] = {{2, 'F', 'S'}, {5, 'F', 'P'}, {8, 'T', 'N'}, {11, 'U', 'O'},
+                            {12, 'C', 'K'}};
+    for (const Label& label : labels) {
+        SCOPED_TRACE(testing::Message() << "row " << label.row);
+        int x = 11 * 3 + 3, y = 584 - 16 * label.row + 8;
+        EXPECT_TRUE(near(english.rgbAt(x, y), demo::glyphColour(label.english - 32), 3))
+            << hex(english.rgbAt(x, y));
+        EXPECT_TRUE(near(slovak.rgbAt(x, y), demo::glyphColour(label.slovak - 32), 3))
+            << hex(slovak.rgbAt(x, y));
+        EXPECT_FALSE(near(hidden.rgbAt(x, y), demo::glyphColour(label.english - 32), 3));
+    }
 }
 
 }  // namespace
