@@ -7,7 +7,7 @@ CONFIG_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test test-fast test-sanitize bench fuzz data screenshots install clean
+.PHONY: all deps configure build run test test-fast test-sanitize bench fuzz data screenshots install deb clean
 
 all: build
 
@@ -46,6 +46,11 @@ fuzz: deps
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# `make deb`: BUILD/vertiko_VERSION_amd64.deb, the Debian package of what `make install` installs,
+# under /usr (cmake/package.cmake).
+deb: build
+	@cpack --config $(BUILD)/CPackConfig.cmake -B $(abspath $(BUILD))
 
 screenshots: build
 	@scripts/screenshots.sh $(BUILD)

@@ -119,6 +119,8 @@ bool createScene(const ViewerOptions& options, FileList* files) {
 
 }  // namespace
 
+void forgetPixelFormat() { pixelFormatComplete = false; }
+
 bool replaceScene(const ViewerOptions& options, FileList* files) {
     destroyScene();
     return createScene(options, files);

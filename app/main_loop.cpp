@@ -1,9 +1,11 @@
 // Program entry, the main loop and the window procedure.
 #include <cstdlib>
+#include <cstring>
 
 #include "app/command_line.h"
 #include "app/file_list.h"
 #include "app/globals.h"
+#include "app/key_taps.h"
 #include "app/options.h"
 #include "app/screenshot.h"
 #include "app/shell.h"
@@ -12,6 +14,9 @@
 namespace {
 
 const char* const windowTitle = "Vertiko";
+
+// Keys pressed since the last frame, for the viewers that keep quick taps.
+KeyTaps keyTaps;
 
 void askFullscreen() {
     const char* text = "Would You Like To Run In Fullscreen Mode?";
@@ -46,6 +51,18 @@ bool openDroppedPaths(Viewing& viewing) {
     viewing.options.modelPaths = found;
     viewing.files = FileList(found, viewing.options.startYUp);
     return replaceScene(viewing.options, viewing.fileList());
+}
+
+// A viewer starts from the state of a new process: no key held or tapped, the default
+// settings, no drop waiting, the pixel format not yet completed, so that one process can run
+// several viewers one after another (within one run, F1 keeps all of these).
+void startAfresh() {
+    std::memset(keys, 0, sizeof keys);
+    keyTaps.clear();
+    Settings = SettingsRecord();
+    droppedPaths.clear();
+    sceneError = 0;
+    forgetPixelFormat();
 }
 
 void setKey(WPARAM key, unsigned char held) {
@@ -102,6 +119,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 }
 
 int runViewer(HINSTANCE instance, const ViewerOptions& options) {
+    startAfresh();
     Viewing viewing{options, FileList(options.modelPaths, options.startYUp)};
     hInstance = instance;
     if (readSettingsFrom(options.settingsPath, options.askWhenNoSettings)) askFullscreen();
@@ -121,6 +139,7 @@ int runViewer(HINSTANCE instance, const ViewerOptions& options) {
             continue;
         }
         if (!droppedPaths.empty() && !openDroppedPaths(viewing)) return 0;
+        if (viewing.options.keepQuickTaps) keyTaps.holdForFrame(keys);
         if (Settings.active && scene) scene->renderFrame();
         if (keys[VK_F12]) {
             keys[VK_F12] = 0;
@@ -136,6 +155,7 @@ int runViewer(HINSTANCE instance, const ViewerOptions& options) {
             if (!createWindowFromSettings(viewing)) return 0;
         }
         if (quitRequested) break;
+        keyTaps.endFrame(keys);
     }
     destroyScene();
     killGlWindow();
@@ -155,6 +175,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_KEYDOWN:
         setKey(wParam, 1);
+        keyTaps.pressed(wParam);
         return 0;
     case WM_KEYUP:
         setKey(wParam, 0);

@@ -23,6 +23,9 @@ struct ViewerOptions {
     bool fitToView = false;
     // Every file shown with its Y axis up at first (false: Z up).
     bool startYUp = false;
+    // A key pressed and released between two frames acts once at the next frame (KeyTaps);
+    // the demo's key table follows the messages alone.
+    bool keepQuickTaps = false;
     // Where the picture of the one file goes instead of opening a window (empty: the viewer
     // runs), and its size in pixels.
     std::string picturePath;
@@ -34,6 +37,9 @@ struct ViewerOptions {
 
 // The largest side of a picture written without a window, in pixels.
 const int largestPictureSide = 16384;
+
+// Whether a picture written without a window may have a side of this many pixels.
+inline bool pictureSideInRange(int side) { return side >= 1 && side <= largestPictureSide; }
 
 inline ViewerOptions demoOptions() { return ViewerOptions(); }
 

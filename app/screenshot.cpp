@@ -72,8 +72,10 @@ bool saveScreenshot(HWND window) {
         std::fprintf(stderr, "vertiko: no screenshot: %s\n", error.c_str());
         return false;
     }
-    // The PNG writer replaces the empty file reserved above, or removes it on failure.
+    // The PNG writer replaces the empty file reserved above; on failure it leaves that file,
+    // which is removed here so that no empty picture stays behind.
     if (!platform::writePngFile(name.c_str(), width, height, 3, rgb.data(), true, error)) {
+        std::remove(name.c_str());
         std::fprintf(stderr, "vertiko: no screenshot: cannot write %s: %s\n", name.c_str(),
                      error.c_str());
         return false;

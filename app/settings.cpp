@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/shell.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 namespace {
@@ -11,8 +12,7 @@ namespace {
 const int lineSize = 100;
 
 void lowerCaseAsciiLetters(char* text) {
-    for (char* c = text; *c; ++c)
-        if (*c >= 'A' && *c <= 'Z') *c = char(*c - 'A' + 'a');
+    for (char* c = text; *c; ++c) *c = platform::lowerAscii(*c);
 }
 
 void applyFullscreenValue(const char* value, bool& ask) {

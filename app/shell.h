@@ -30,6 +30,8 @@ bool readSettingsLine(char* line, FILE* file, char* key, char* value, int size);
 bool createGlWindow(const char* title, int width, int height, int colorBits, bool fullscreen,
                     const ViewerOptions& options, FileList* files);
 void killGlWindow();
+// The pixel format is completed again by the next creation (a new viewer starts afresh).
+void forgetPixelFormat();
 
 // Destroys the current scene, if any; `scene` is null from this call on.
 void destroyScene();

@@ -8,6 +8,7 @@
 
 #include "import3ds/normals.h"
 #include "platform/files.h"
+#include "platform/shown_text.h"
 #include "platform/win32.h"
 
 // Chunk identifiers the reader acts on.
@@ -166,9 +167,12 @@ void ModelImporter::finishImport() {
     nestedChunk = nullptr;
 }
 
+// A box shows the path as it is; standard error gets it escaped, so that no byte of a file's
+// name can forge a line or move the terminal's cursor.
 void ModelImporter::showBox(const char* format, const char* path, const char* caption) {
     char message[255];
-    std::snprintf(message, sizeof message, format, path);
+    std::string shown = messageBoxes ? std::string(path) : platform::escapedText(path, std::strlen(path));
+    std::snprintf(message, sizeof message, format, shown.c_str());
     report(message, caption);
 }
 
@@ -266,12 +270,15 @@ void ModelImporter::skipRest(Chunk& chunk) {
     }
 }
 
-void ModelImporter::readMainChunks(ModelData& model, Chunk& parent, const Chunk* firstHeader) {
+// Reads the sub-chunks of parent one after another, each handed to readOne, until the parent's
+// length is used up or the import ends; firstHeader, when given, is the first sub-chunk's
+// header, already read. One level of nesting while it runs.
+template <typename ReadOne>
+void ModelImporter::readSubChunks(Chunk& parent, const Chunk* firstHeader, ReadOne readOne) {
     ++levels;
     Chunk record;
     Chunk* outer = currentChunk;
     currentChunk = &record;
-    version = 0;
     bool pending = firstHeader != nullptr;
     while (!ended && (pending || parent.bytesRead < parent.length)) {
         if (pending) {
@@ -281,6 +288,16 @@ void ModelImporter::readMainChunks(ModelData& model, Chunk& parent, const Chunk*
             readChunkHeader(record);
             if (ended) break;
         }
+        readOne(record);
+        parent.bytesRead += record.bytesRead;
+    }
+    currentChunk = outer;
+    --levels;
+}
+
+void ModelImporter::readMainChunks(ModelData& model, Chunk& parent, const Chunk* firstHeader) {
+    version = 0;
+    readSubChunks(parent, firstHeader, [&](Chunk& record) {
         switch (record.id) {
         case FILE_VERSION: readFileVersion(record); break;
         case EDITOR_DATA: readEditorData(model, record); break;
@@ -288,10 +305,7 @@ void ModelImporter::readMainChunks(ModelData& model, Chunk& parent, const Chunk*
         case MATERIAL_BLOCK: readMaterialBlock(model, record); break;
         default: skipRest(record); break;
         }
-        parent.bytesRead += record.bytesRead;
-    }
-    currentChunk = outer;
-    --levels;
+    });
 }
 
 void ModelImporter::readFileVersion(Chunk& chunk) {
@@ -361,13 +375,7 @@ void ModelImporter::readMaterialBlock(ModelData& model, Chunk& chunk) {
 }
 
 void ModelImporter::readObjectChunks(ModelData& model, MeshObject& object, Chunk& parent) {
-    ++levels;
-    Chunk record;
-    Chunk* outer = currentChunk;
-    currentChunk = &record;
-    while (!ended && parent.bytesRead < parent.length) {
-        readChunkHeader(record);
-        if (ended) break;
+    readSubChunks(parent, nullptr, [&](Chunk& record) {
         switch (record.id) {
         case TRIANGLE_MESH:
             if (canDescend())
@@ -381,20 +389,11 @@ void ModelImporter::readObjectChunks(ModelData& model, MeshObject& object, Chunk
         case TEXCOORD_LIST: readTexCoordList(object, record); break;
         default: skipRest(record); break;
         }
-        parent.bytesRead += record.bytesRead;
-    }
-    currentChunk = outer;
-    --levels;
+    });
 }
 
 void ModelImporter::readMaterialChunks(ModelData& model, Chunk& parent, bool insideTextureMap) {
-    ++levels;
-    Chunk record;
-    Chunk* outer = currentChunk;
-    currentChunk = &record;
-    while (!ended && parent.bytesRead < parent.length) {
-        readChunkHeader(record);
-        if (ended) break;
+    readSubChunks(parent, nullptr, [&](Chunk& record) {
         MaterialInfo& material = model.materials[model.materialCount - 1];
         switch (record.id) {
         case MATERIAL_NAME: readRestInto(material.name, nameAreaSize - 1, record); break;
@@ -410,10 +409,7 @@ void ModelImporter::readMaterialChunks(ModelData& model, Chunk& parent, bool ins
             if (!readMaterialProperty(material, insideTextureMap, record)) skipRest(record);
             break;
         }
-        parent.bytesRead += record.bytesRead;
-    }
-    currentChunk = outer;
-    --levels;
+    });
 }
 
 // The unsigned 16-bit count that starts a list, and a new array of that many entries, not yet

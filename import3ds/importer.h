@@ -66,6 +66,8 @@ private:
 
     void readChunkHeader(Chunk& chunk);
     int readString(char* destination);
+    template <typename ReadOne>
+    void readSubChunks(Chunk& parent, const Chunk* firstHeader, ReadOne readOne);
     void readMainChunks(ModelData& model, Chunk& parent, const Chunk* firstHeader = nullptr);
     void readObjectChunks(ModelData& model, MeshObject& object, Chunk& parent);
     void readMaterialChunks(ModelData& model, Chunk& parent, bool insideTextureMap = false);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 struct Vec3 {
@@ -89,3 +91,7 @@ void releaseObjectArrays(MeshObject& object);
 // Releases the four arrays of every object of the model and leaves them null. The lists and
 // counts stay as they are.
 void releaseModelData(ModelData& model);
+
+// A name as a record stores it (a material's or its texture file's): the field's bytes up to
+// its first NUL, or all of them when it has none.
+inline std::string storedName(const char (&field)[255]) { return std::string(field, strnlen(field, sizeof field)); }

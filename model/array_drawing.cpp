@@ -56,3 +56,10 @@ bool canWaitForPieces() {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     return extensions && std::strstr(extensions, "GL_ARB_sync") != nullptr;
 }
+
+bool faceInRange(const MeshObject& object, const Face& face) {
+    int32_t vertexCount = (object.verts && object.normals) ? object.numVerts : 0;
+    for (int32_t index : face.vertexIndex)
+        if (index < 0 || index >= vertexCount) return false;
+    return true;
+}

@@ -23,5 +23,9 @@ struct CornerPieces {
 void drawCornersFromArrays(const MeshObject& object, bool withCoordinates, const GLuint* corners,
                            GLsizei count, CornerPieces pieces = CornerPieces());
 
+// Whether all three corners of the face address vertices (and normals) the object has: only
+// such faces are drawn.
+bool faceInRange(const MeshObject& object, const Face& face);
+
 // Whether the current context has the sync objects that CornerPieces::inFlight waits with.
 bool canWaitForPieces();

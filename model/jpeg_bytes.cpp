@@ -28,11 +28,12 @@ void onError(j_common_ptr info) {
 
 void onMessage(j_common_ptr, int) {}
 
-// The part under the jump buffer; only the malloc'd buffer and plain values live here.
+// The part under the jump buffer, from the library's first call on (its creation can fail
+// too); only plain values live here.
 bool decodeGuarded(jpeg_decompress_struct& info, ErrorManager& errors, const uint8_t* data,
-                   size_t size, unsigned char* volatile& buffer, Picture& picture,
-                   std::string& problem) {
+                   size_t size, Picture& picture, std::string& problem) {
     if (setjmp(errors.jump)) return false;
+    jpeg_create_decompress(&info);
     jpeg_mem_src(&info, const_cast<unsigned char*>(data), (unsigned long)size);
     jpeg_read_header(&info, TRUE);
     if (!pictureSizeAllowed(info.image_width, info.image_height, size, maxPixelsPerByte, problem))
@@ -49,11 +50,9 @@ bool decodeGuarded(jpeg_decompress_struct& info, ErrorManager& errors, const uin
         problem = "is a JPEG of an unexpected layout";
         return false;
     }
-    buffer = static_cast<unsigned char*>(std::malloc(rowBytes * height));
-    if (!buffer) {
-        problem = "is a JPEG too large for the memory left";
-        return false;
-    }
+    // The pixels go straight into the picture, which lives outside the jump.
+    picture.pixels.resize(rowBytes * height);
+    unsigned char* buffer = picture.pixels.data();
     while (info.output_scanline < info.output_height) {
         // The library gives the top row first; the picture keeps the bottom row first.
         JSAMPROW row = buffer + rowBytes * (height - 1 - info.output_scanline);
@@ -63,24 +62,22 @@ bool decodeGuarded(jpeg_decompress_struct& info, ErrorManager& errors, const uin
     picture.width = int32_t(info.output_width);
     picture.height = int32_t(height);
     picture.channels = 3;
-    picture.pixels.assign(buffer, buffer + rowBytes * height);
     return true;
 }
 
 }  // namespace
 
 bool decodeJpegBytes(const uint8_t* data, size_t size, Picture& picture, std::string& problem) {
-    jpeg_decompress_struct info;
+    // Zeroed, so that destroying it is safe even when its creation failed half way.
+    jpeg_decompress_struct info = {};
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.standard);
     errors.standard.error_exit = onError;
     errors.standard.emit_message = onMessage;
     errors.text[0] = 0;
-    jpeg_create_decompress(&info);
-    unsigned char* volatile buffer = nullptr;
-    bool ok = decodeGuarded(info, errors, data, size, buffer, picture, problem);
+    bool ok = decodeGuarded(info, errors, data, size, picture, problem);
     if (!ok && problem.empty()) problem = std::string("is a JPEG that cannot be read (") + errors.text + ")";
-    std::free(buffer);
+    if (!ok) picture = Picture();
     jpeg_destroy_decompress(&info);
     return ok;
 }

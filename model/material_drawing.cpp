@@ -36,13 +36,6 @@ std::vector<int32_t> faceMaterials(const MeshObject& object) {
     return materials;
 }
 
-bool faceInRange(const MeshObject& object, const Face& face) {
-    int32_t vertexCount = (object.verts && object.normals) ? object.numVerts : 0;
-    for (int32_t index : face.vertexIndex)
-        if (index < 0 || index >= vertexCount) return false;
-    return true;
-}
-
 // The material's colours as OpenGL materials, and its diffuse colour as the current colour
 // (what shows with lighting off). A textured material is white, so that the texture's own
 // colours show under the light.

@@ -43,13 +43,24 @@ void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& b
                      const std::vector<MaterialTexture>& textures, bool wireframe,
                      bool fromArrays = false, CornerPieces pieces = CornerPieces());
 
+// What loading the textures of one model has done, for its tests and benchmarks.
+struct TextureWork {
+    size_t picturesDecoded = 0;
+    size_t texturesMade = 0;
+    uint64_t mostBytesHeld = 0;  // the most the work held at once, counted as the budget counts
+};
+
 // For files opened by name: each material's texture found near the model file and told by
 // its content. A texture that is missing or cannot be read leaves the material untextured and
 // writes one line on standard error, once for each stored name.
-// The decoded pictures of one model take at most pictureBytes together; the textures past that
-// are left out (with their line), so that a file naming a huge picture thousands of times
-// cannot take all memory. A picture found that cannot be read is tried once.
+// Each file is read and decoded once, however many materials name it; materials of the same
+// map amount and colour share one texture. The work of one model holds at most pictureBytes at
+// any time: the texture copies the GL keeps, and the decoded picture, its mixed copy and the
+// mipmap builder's copies while a texture is made. A picture whose header claims more than is
+// left is refused before it is decoded; textures past the budget are left out (with their
+// line), so that a file naming huge pictures thousands of times cannot take all memory or time.
 const uint64_t pictureBytesPerModel = 512ull << 20;
 std::vector<MaterialTexture> loadNearModelTextures(const std::string& modelPath,
                                                    const ModelData& modelData,
-                                                   uint64_t pictureBytes = pictureBytesPerModel);
+                                                   uint64_t pictureBytes = pictureBytesPerModel,
+                                                   TextureWork* work = nullptr);

@@ -6,37 +6,22 @@
 #include "app/globals.h"
 #include "model/array_drawing.h"
 #include "model/textures.h"
+#include "platform/ascii.h"
 
 namespace {
 
 const int textureSlots = 100;
 
-char lowerAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 // The characters after the first '.' of the name, at most five, letters A to Z lower-cased.
 std::string textureExtension(const std::string& fileName) {
     size_t dot = fileName.find('.');
     if (dot == std::string::npos) return std::string();
-    std::string extension = fileName.substr(dot + 1, 5);
-    for (char& c : extension) c = lowerAsciiLetter(c);
-    return extension;
+    return platform::loweredAscii(fileName.substr(dot + 1, 5));
 }
-
-// The name as stored, up to its NUL (and never past the field).
-std::string storedName(const char (&field)[255]) { return std::string(field, strnlen(field, sizeof field)); }
 
 // Objects are drawn with their texture only when their material has a slot in the table.
 bool drawsTextured(const MeshObject& object) {
     return object.hasTexture && object.materialId >= 0 && object.materialId < textureSlots;
-}
-
-// A face is drawn only when all its corners address existing vertices and normals.
-bool faceInRange(const MeshObject& object, const Face& face) {
-    int32_t vertexCount = (object.verts && object.normals) ? object.numVerts : 0;
-    for (int32_t index : face.vertexIndex) {
-        if (index < 0 || index >= vertexCount) return false;
-    }
-    return true;
 }
 
 bool hasTexCoord(const MeshObject& object, int32_t index) {

@@ -27,3 +27,14 @@ inline ModelOptions fileModelOptions() {
 
 // What became of a model's import, for a viewer that reports it instead of a box.
 enum class ModelLoadProblem { None, CannotOpen, NotA3ds };
+
+// The problem as the viewer and its messages name it ("not a .3ds file", "cannot be read"),
+// empty for none.
+inline const char* loadProblemText(ModelLoadProblem problem) {
+    switch (problem) {
+    case ModelLoadProblem::CannotOpen: return "cannot be read";
+    case ModelLoadProblem::NotA3ds: return "not a .3ds file";
+    case ModelLoadProblem::None: break;
+    }
+    return "";
+}

@@ -2,25 +2,29 @@
 // their alpha. Problems are one line on standard error each, never a box.
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "model/material_drawing.h"
 #include "model/picture.h"
 #include "model/texture_lookup.h"
+#include "platform/shown_text.h"
 
 namespace {
 
-std::string storedName(const char (&field)[255]) { return std::string(field, strnlen(field, sizeof field)); }
-
-// A map's amount below 1 mixes the picture with the diffuse colour; done once, in the texels.
+// A map's amount below 1 mixes the picture with the diffuse colour; done once, in the texels,
+// through a table of the 256 results for each channel.
 void mixWithDiffuse(Picture& picture, const uint8_t (&diffuse)[3], float amount) {
+    uint8_t mixed[3][256];
+    for (size_t c = 0; c < 3; ++c)
+        for (int value = 0; value < 256; ++value)
+            mixed[c][value] = uint8_t(diffuse[c] * (1 - amount) + value * amount + 0.5f);
     const size_t channels = size_t(picture.channels);
     for (size_t at = 0; at < picture.pixels.size(); at += channels)
-        for (size_t c = 0; c < 3; ++c)
-            picture.pixels[at + c] = uint8_t(diffuse[c] * (1 - amount) + picture.pixels[at + c] * amount + 0.5f);
+        for (size_t c = 0; c < 3; ++c) picture.pixels[at + c] = mixed[c][picture.pixels[at + c]];
 }
 
 MaterialTexture upload(const Picture& picture) {
@@ -42,65 +46,173 @@ MaterialTexture upload(const Picture& picture) {
     return texture;
 }
 
-void report(const std::string& modelPath, const std::string& stored, const std::string& what) {
-    std::fprintf(stderr, "vertiko: %s: texture \"%s\" %s; its faces keep the material's colour\n",
-                 modelPath.c_str(), stored.c_str(), what.c_str());
+uint64_t powerOfTwoAtLeast(uint32_t side) {
+    uint64_t power = 1;
+    while (power < side) power *= 2;
+    return power;
+}
+
+// What the GL keeps of a texture made from a picture of these sides: the mipmap builder scales
+// it to sides that are powers of two, and the driver keeps four bytes a texel over every level
+// (a third more than the largest).
+uint64_t keptBytes(uint32_t width, uint32_t height) {
+    return powerOfTwoAtLeast(width) * powerOfTwoAtLeast(height) * 4 * 4 / 3;
+}
+
+// What the mipmap builder holds beside the picture while it runs: the picture scaled to powers
+// of two, or the levels it halves down.
+uint64_t builderBytes(uint32_t width, uint32_t height, int channels) {
+    return powerOfTwoAtLeast(width) * powerOfTwoAtLeast(height) * uint64_t(channels);
+}
+
+uint64_t decodedBytes(uint32_t width, uint32_t height, int channels) {
+    return uint64_t(width) * height * uint64_t(channels);
+}
+
+// The materials that name one file found near the model, in material order.
+struct FileUse {
+    std::string found;
+    std::vector<size_t> materials;
+};
+
+// Materials of the same amount and colour share the texture mixed for them; every amount of
+// 100 % or more shares the picture as it is.
+typedef std::tuple<float, uint8_t, uint8_t, uint8_t> Mix;
+
+Mix mixOf(const MaterialInfo& material) {
+    if (material.mapAmount >= 1) return Mix(1.0f, 0, 0, 0);
+    return Mix(material.mapAmount, material.color[0], material.color[1], material.color[2]);
 }
 
 // What the textures of one model have found and spent so far.
 struct TextureLoading {
-    TextureFolders folders;
-    std::set<std::string> reported;                  // stored names already on standard error
-    std::set<std::string> unreadable;                // files found that could not be read
-    std::map<std::string, MaterialTexture> shared;   // files uploaded at their full amount
+    const std::string& modelPath;
+    const ModelData& modelData;
+    std::vector<MaterialTexture>& textures;
+    TextureWork& work;
     uint64_t bytesLimit;
-    uint64_t bytesLeft;
+    uint64_t keptSoFar = 0;                  // by the textures made
+    std::set<std::string> reported;          // stored names already on standard error
+
+    void report(size_t material, const std::string& what) {
+        std::string stored = storedName(modelData.materials[material].textureFile);
+        if (!reported.insert(stored).second) return;
+        std::fprintf(stderr, "vertiko: %s: texture %s %s; its faces keep the material's colour\n",
+                     platform::escapedText(modelPath).c_str(), platform::quotedText(stored).c_str(),
+                     what.c_str());
+    }
+    void reportAll(const FileUse& use, const std::string& what) {
+        for (size_t material : use.materials) report(material, "(" + platform::escapedText(use.found) + ") " + what);
+    }
+    std::string leftOut() const {
+        return "is left out: the model's pictures would take more than " + std::to_string(bytesLimit) + " bytes";
+    }
+    // Takes the bytes held beside the textures kept, when they fit.
+    bool fits(uint64_t heldBeside) {
+        if (keptSoFar + heldBeside > bytesLimit) return false;
+        work.mostBytesHeld = std::max(work.mostBytesHeld, keptSoFar + heldBeside);
+        return true;
+    }
 };
 
-// Reads and uploads the picture of one material. False after its line on standard error.
-bool loadOne(const std::string& modelPath, const MaterialInfo& material, TextureLoading& loading,
-             MaterialTexture& texture) {
-    std::string stored = storedName(material.textureFile);
-    std::string found = loading.folders.find(stored);
-    std::string problem;
-    Picture picture;
-    if (found.empty()) {
-        problem = "is not found near the model";
-    } else if (loading.shared.count(found) && material.mapAmount >= 1) {
-        texture = loading.shared[found];
-        return true;
-    } else if (loading.unreadable.count(found)) {
-        problem = "(" + found + ") cannot be read";
-    } else if (!readPictureFile(textureLookupPath(modelPath, found), picture, problem)) {
-        loading.unreadable.insert(found);
-        problem = "(" + found + ") " + problem;
-    } else if (picture.pixels.size() > loading.bytesLeft) {
-        problem = "(" + found + ") is left out: the model's pictures would take more than " +
-                  std::to_string(loading.bytesLimit) + " bytes";
-        loading.bytesLeft = 0;
+// The files the materials name, in the order of the first material naming each; materials
+// whose texture is not found get their line here.
+std::vector<FileUse> fileUsesOf(TextureLoading& loading) {
+    TextureFolders folders(loading.modelPath);
+    std::vector<FileUse> uses;
+    std::map<std::string, size_t> useOf;
+    const std::vector<MaterialInfo>& materials = loading.modelData.materials;
+    for (size_t i = 0; i < materials.size(); ++i) {
+        if (materials[i].textureFile[0] == 0) continue;
+        std::string found = folders.find(storedName(materials[i].textureFile));
+        if (found.empty()) {
+            loading.report(i, "is not found near the model");
+            continue;
+        }
+        auto known = useOf.emplace(found, uses.size());
+        if (known.second) uses.push_back(FileUse{found, {}});
+        uses[known.first->second].materials.push_back(i);
     }
-    if (!problem.empty()) {
-        if (loading.reported.insert(stored).second) report(modelPath, stored, problem);
+    return uses;
+}
+
+// The bytes that the first texture made from a picture of this size holds, picture included.
+uint64_t firstTextureBytes(const TextureLoading& loading, const FileUse& use, uint32_t width,
+                           uint32_t height, int channels) {
+    const MaterialInfo& first = loading.modelData.materials[use.materials.front()];
+    uint64_t picture = decodedBytes(width, height, channels);
+    uint64_t mixedCopy = first.mapAmount < 1 ? picture : 0;
+    return picture + mixedCopy + builderBytes(width, height, channels) + keptBytes(width, height);
+}
+
+// Decodes the file once, refused from its header when even its first texture cannot fit.
+bool decodeFile(TextureLoading& loading, const FileUse& use, Picture& picture) {
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    if (!readPictureBytes(textureLookupPath(loading.modelPath, use.found), bytes, problem)) {
+        loading.reportAll(use, problem);
         return false;
     }
-    loading.bytesLeft -= picture.pixels.size();
-    if (material.mapAmount < 1) mixWithDiffuse(picture, material.color, material.mapAmount);
-    texture = upload(picture);
-    if (material.mapAmount >= 1) loading.shared[found] = texture;
+    PictureSize claimed;
+    if (claimedPictureSize(bytes.data(), bytes.size(), use.found, claimed) &&
+        !loading.fits(firstTextureBytes(loading, use, claimed.width, claimed.height, claimed.channels))) {
+        loading.reportAll(use, loading.leftOut());
+        return false;
+    }
+    ++loading.work.picturesDecoded;
+    if (!decodePicture(bytes.data(), bytes.size(), use.found, picture, problem)) {
+        loading.reportAll(use, problem);
+        return false;
+    }
     return true;
+}
+
+// The textures of every material naming one file, each mix made once from the one decoded
+// picture, while the budget lasts.
+void loadFile(TextureLoading& loading, const FileUse& use) {
+    Picture picture;
+    if (!decodeFile(loading, use, picture)) return;
+    const uint32_t width = uint32_t(picture.width), height = uint32_t(picture.height);
+    const uint64_t pictureBytes = picture.pixels.size();
+    std::map<Mix, MaterialTexture> made;
+    for (size_t material : use.materials) {
+        const MaterialInfo& info = loading.modelData.materials[material];
+        Mix mix = mixOf(info);
+        auto done = made.find(mix);
+        if (done != made.end()) {
+            loading.textures[material] = done->second;
+            continue;
+        }
+        bool mixed = info.mapAmount < 1;
+        uint64_t held = pictureBytes + (mixed ? pictureBytes : 0) +
+                        builderBytes(width, height, picture.channels) + keptBytes(width, height);
+        if (!loading.fits(held)) {
+            loading.report(material, "(" + platform::escapedText(use.found) + ") " + loading.leftOut());
+            continue;
+        }
+        MaterialTexture texture;
+        if (mixed) {
+            Picture copy = picture;
+            mixWithDiffuse(copy, info.color, info.mapAmount);
+            texture = upload(copy);
+        } else {
+            texture = upload(picture);
+        }
+        loading.keptSoFar += keptBytes(width, height);
+        ++loading.work.texturesMade;
+        made[mix] = texture;
+        loading.textures[material] = texture;
+    }
 }
 
 }  // namespace
 
 std::vector<MaterialTexture> loadNearModelTextures(const std::string& modelPath,
                                                    const ModelData& modelData,
-                                                   uint64_t pictureBytes) {
+                                                   uint64_t pictureBytes, TextureWork* work) {
     std::vector<MaterialTexture> textures(modelData.materials.size());
-    TextureLoading loading{TextureFolders(modelPath), {}, {}, {}, pictureBytes, pictureBytes};
-    for (size_t i = 0; i < modelData.materials.size(); ++i) {
-        const MaterialInfo& material = modelData.materials[i];
-        if (material.textureFile[0] == 0) continue;
-        loadOne(modelPath, material, loading, textures[i]);
-    }
+    TextureWork ignored;
+    TextureLoading loading{modelPath, modelData, textures, work ? *work : ignored, pictureBytes, 0, {}};
+    for (const FileUse& use : fileUsesOf(loading)) loadFile(loading, use);
     return textures;
 }

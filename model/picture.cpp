@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/dib.h"
 
 namespace {
@@ -40,16 +41,78 @@ bool bmpClaimedSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t&
     return true;
 }
 
-bool endsWithTga(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string end = name.substr(name.size() - 4);
-    for (char& c : end) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return end == ".tga";
+uint32_t be16(const uint8_t* at) { return uint32_t(at[0]) << 8 | at[1]; }
+uint32_t be32(const uint8_t* at) { return be16(at) << 16 | be16(at + 2); }
+
+// A PNG's header chunk comes first: its sides and colour type (4 and 6 carry alpha).
+bool pngClaimedSize(const uint8_t* data, size_t size, PictureSize& claimed) {
+    if (size < 26 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    claimed.width = be32(data + 16);
+    claimed.height = be32(data + 20);
+    claimed.channels = data[25] == 4 || data[25] == 6 ? 4 : 3;
+    return true;
 }
 
-// Reads a regular file whole. Opened without blocking, so that a FIFO or a device put in the
-// place of a picture never holds the program up.
-bool readRegularFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem) {
+// The first frame header among a JPEG's markers (SOF0 to SOF15, without DHT, JPG and DAC).
+bool jpegClaimedSize(const uint8_t* data, size_t size, PictureSize& claimed) {
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF) return false;
+        uint8_t marker = data[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {  // markers without a length
+            at += 2;
+            continue;
+        }
+        size_t length = be16(data + at + 2);
+        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > size) return false;
+            claimed.height = be16(data + at + 5);
+            claimed.width = be16(data + at + 7);
+            claimed.channels = 3;
+            return true;
+        }
+        if (length < 2) return false;
+        at += 2 + length;
+    }
+    return false;
+}
+
+bool sgiClaimedSize(const uint8_t* data, size_t size, PictureSize& claimed) {
+    if (size < 12) return false;
+    uint32_t dimension = be16(data + 4);
+    claimed.width = be16(data + 6);
+    claimed.height = dimension >= 2 ? be16(data + 8) : 1;
+    uint32_t channels = dimension >= 3 ? be16(data + 10) : 1;
+    claimed.channels = channels == 2 || channels == 4 ? 4 : 3;
+    return true;
+}
+
+// Alpha bits in the descriptor of a picture of 16 or 32 bits (its own or its colour map's).
+bool tgaClaimedSize(const uint8_t* data, size_t size, PictureSize& claimed) {
+    if (size < 18) return false;
+    claimed.width = le16(data + 12);
+    claimed.height = le16(data + 14);
+    int colorBits = (data[2] & 7) == 1 ? data[7] : data[16];
+    bool alpha = (data[17] & 15) != 0 && (colorBits == 16 || colorBits == 32);
+    claimed.channels = alpha || ((data[2] & 7) == 3 && data[16] == 16) ? 4 : 3;
+    return true;
+}
+
+bool endsWithTga(const std::string& name) {
+    if (name.size() < 4) return false;
+    return platform::loweredAscii(name.substr(name.size() - 4)) == ".tga";
+}
+
+}  // namespace
+
+// Opened without blocking, so that a FIFO or a device put in the place of a picture never
+// holds the program up.
+bool readPictureBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         problem = "cannot be opened";
@@ -73,8 +136,6 @@ bool readRegularFile(const std::string& path, std::vector<uint8_t>& bytes, std::
     bytes.resize(got);
     return true;
 }
-
-}  // namespace
 
 bool pictureSizeAllowed(uint32_t width, uint32_t height, size_t inputBytes, uint64_t pixelsPerByte,
                         std::string& problem) {
@@ -127,8 +188,18 @@ bool decodePicture(const uint8_t* data, size_t size, const std::string& name, Pi
     return false;
 }
 
+bool claimedPictureSize(const uint8_t* data, size_t size, const std::string& name, PictureSize& claimed) {
+    claimed = PictureSize();
+    if (startsWith(data, size, "BM", 2)) return bmpClaimedSize(data, size, claimed.width, claimed.height);
+    if (startsWith(data, size, "\xFF\xD8\xFF", 3)) return jpegClaimedSize(data, size, claimed);
+    if (startsWith(data, size, "\x89PNG\r\n\x1A\n", 8)) return pngClaimedSize(data, size, claimed);
+    if (startsWith(data, size, "\x01\xDA", 2)) return sgiClaimedSize(data, size, claimed);
+    if (endsWithTga(name)) return tgaClaimedSize(data, size, claimed);
+    return false;
+}
+
 bool readPictureFile(const std::string& path, Picture& picture, std::string& problem) {
     std::vector<uint8_t> bytes;
-    if (!readRegularFile(path, bytes, problem)) return false;
+    if (!readPictureBytes(path, bytes, problem)) return false;
     return decodePicture(bytes.data(), bytes.size(), path, picture, problem);
 }

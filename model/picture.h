@@ -38,6 +38,22 @@ bool decodePicture(const uint8_t* data, size_t size, const std::string& name, Pi
 // The picture in the regular file at path (nothing else is opened), by decodePicture.
 bool readPictureFile(const std::string& path, Picture& picture, std::string& problem);
 
+// The bytes of the regular file at path, opened without blocking; false with problem set when
+// it is no regular file, cannot be opened or is larger than any picture may be.
+bool readPictureBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem);
+
+// What a picture's header claims, read without decoding anything: its sides and the channels
+// its decoded form will most likely have (a PNG's transparency chunk may still add alpha).
+struct PictureSize {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int channels = 3;
+};
+
+// The size the header of the picture in data claims, told as decodePicture tells the kind;
+// false when no header of a known kind gives one (decodePicture then refuses the file itself).
+bool claimedPictureSize(const uint8_t* data, size_t size, const std::string& name, PictureSize& claimed);
+
 // Whether a picture of width x height pixels is one a decoder may allocate: both sides from 1
 // to maxPictureSide, and no more pixels than pixelsPerByte for each byte of input it has.
 // Sets problem when not.

@@ -51,9 +51,8 @@ void chooseTransforms(png_structp png, png_infop info) {
 }
 
 // The part under the jump buffer. Only plain values and the malloc'd rows live here, so
-// nothing is left behind when libpng jumps out.
+// nothing is left behind when libpng jumps out; the pixels go straight into the picture.
 struct Buffers {
-    unsigned char* volatile pixels = nullptr;
     png_bytep* volatile rows = nullptr;
 };
 
@@ -77,21 +76,20 @@ bool decodeGuarded(png_structp png, png_infop info, Input& input, Picture& pictu
         problem = "is a PNG of an unexpected layout";
         return false;
     }
-    buffers.pixels = static_cast<unsigned char*>(std::malloc(rowBytes * height));
     buffers.rows = static_cast<png_bytep*>(std::malloc(height * sizeof(png_bytep)));
-    unsigned char* buffer = buffers.pixels;
     png_bytep* rows = buffers.rows;
-    if (!buffer || !rows) {
+    if (!rows) {
         problem = "is a PNG too large for the memory left";
         return false;
     }
+    picture.pixels.resize(rowBytes * height);
+    unsigned char* buffer = picture.pixels.data();
     // The file gives the top row first; the picture keeps the bottom row first.
     for (uint32_t y = 0; y < height; ++y) rows[y] = buffer + rowBytes * (height - 1 - y);
     png_read_image(png, rows);
     picture.width = int32_t(width);
     picture.height = int32_t(height);
     picture.channels = channels;
-    picture.pixels.assign(buffer, buffer + rowBytes * height);
     return true;
 }
 
@@ -110,7 +108,7 @@ bool decodePng(const uint8_t* data, size_t size, Picture& picture, std::string& 
     Buffers buffers;
     bool ok = info && decodeGuarded(png, info, input, picture, buffers, problem);
     if (!ok && problem.empty()) problem = failure.text;
-    std::free(buffers.pixels);
+    if (!ok) picture = Picture();
     std::free(buffers.rows);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     return ok;

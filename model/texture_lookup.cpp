@@ -7,6 +7,7 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 namespace {
@@ -15,15 +16,6 @@ namespace {
 const char* const searchFolders[] = {"", "maps", "textures", "images", "../textures", "../maps", "../images"};
 
 const char* const pictureExtensions[] = {"bmp", "jpg", "jpeg", "png", "tga", "rgb", "rgba", "sgi", "bw"};
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-std::string lowered(std::string s) {
-    for (char& c : s) c = lowerAscii(c);
-    return s;
-}
-
-bool equalIgnoringCase(const std::string& a, const std::string& b) { return lowered(a) == lowered(b); }
 
 // The stored name's last component, without a drive letter; empty when that is no file name.
 std::string lastComponent(const std::string& stored) {
@@ -43,7 +35,7 @@ std::string stemOf(const std::string& name) {
 bool hasPictureExtension(const std::string& name) {
     size_t dot = name.rfind('.');
     if (dot == std::string::npos) return false;
-    std::string extension = lowered(name.substr(dot + 1));
+    std::string extension = platform::loweredAscii(name.substr(dot + 1));
     for (const char* known : pictureExtensions)
         if (extension == known) return true;
     return false;
@@ -88,7 +80,7 @@ private:
 std::string folderNamed(const std::string& base, const std::string& name, Listings& listings) {
     if (platform::isFolder(joined(base, name))) return name;
     for (const std::string& entry : listings.of(base))
-        if (equalIgnoringCase(entry, name) && platform::isFolder(joined(base, entry))) return entry;
+        if (platform::equalIgnoringAsciiCase(entry, name) && platform::isFolder(joined(base, entry))) return entry;
     return std::string();
 }
 
@@ -153,8 +145,8 @@ TextureFolders::TextureFolders(const std::string& modelPath) {
         folder.path = joined(modelFolder, relative);
         for (const std::string& entry : listings.of(folder.path)) {
             folder.names.insert(entry);
-            folder.byLoweredName[lowered(entry)].push_back(entry);
-            if (hasPictureExtension(entry)) folder.byLoweredStem[lowered(stemOf(entry))].push_back(entry);
+            folder.byLoweredName[platform::loweredAscii(entry)].push_back(entry);
+            if (hasPictureExtension(entry)) folder.byLoweredStem[platform::loweredAscii(stemOf(entry))].push_back(entry);
         }
         folders.push_back(std::move(folder));
     }
@@ -163,14 +155,14 @@ TextureFolders::TextureFolders(const std::string& modelPath) {
 std::string TextureFolders::find(const std::string& storedName) const {
     std::string name = lastComponent(storedName);
     if (name.empty()) return std::string();
-    const std::string loweredName = lowered(name);
+    const std::string loweredName = platform::loweredAscii(name);
     for (const Folder& folder : folders) {
         if (folder.names.count(name) && platform::isRegularFile(joined(folder.path, name)))
             return joined(folder.relative, name);
         std::string found = firstRegularFile(folder.path, listed(folder.byLoweredName, loweredName));
         if (!found.empty()) return joined(folder.relative, found);
     }
-    const std::string stem = lowered(stemOf(name));
+    const std::string stem = platform::loweredAscii(stemOf(name));
     for (const Folder& folder : folders) {
         std::string found = firstRegularFile(folder.path, listed(folder.byLoweredStem, stem));
         if (!found.empty()) return joined(folder.relative, found);

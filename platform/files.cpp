@@ -10,19 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace platform {
 
 namespace {
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    }
-    return true;
-}
 
 std::string withSlashes(const char* path) {
     std::string result(path);
@@ -54,7 +46,7 @@ std::string findEntry(const std::string& folder, const std::string& component) {
             closedir(dir);
             return name;
         }
-        if (equalIgnoringCase(name, component)) matches.push_back(name);
+        if (equalIgnoringAsciiCase(name, component)) matches.push_back(name);
     }
     closedir(dir);
     if (matches.empty()) return std::string();

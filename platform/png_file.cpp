@@ -66,11 +66,8 @@ std::string folderOf(const std::string& path) {
 // reader of path never sees half a picture. An existing path that is not a regular file (a
 // folder, a FIFO, a device) is refused: writing would block or could not replace it.
 FILE* openBeside(const char* path, std::string& temporary, std::string& error) {
-    struct stat existing;
-    if (lstat(path, &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        error = "not a regular file";
-        return nullptr;
-    }
+    error = pictureDestinationProblem(path);
+    if (!error.empty()) return nullptr;
     std::string name = path;
     size_t slash = name.rfind('/');
     std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
@@ -94,6 +91,12 @@ FILE* openBeside(const char* path, std::string& temporary, std::string& error) {
 }
 
 }  // namespace
+
+std::string pictureDestinationProblem(const char* path) {
+    struct stat existing;
+    if (lstat(path, &existing) == 0 && !S_ISREG(existing.st_mode)) return "not a regular file";
+    return std::string();
+}
 
 bool writePngFile(const char* path, int width, int height, int channels,
                   const unsigned char* pixels, bool bottomRowFirst, std::string& error) {

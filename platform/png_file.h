@@ -14,4 +14,9 @@ namespace platform {
 bool writePngFile(const char* path, int width, int height, int channels,
                   const unsigned char* pixels, bool bottomRowFirst, std::string& error);
 
+// Why writePngFile would refuse path before writing anything ("not a regular file"), or empty
+// when path does not exist or is a regular file: lets a caller refuse a destination before it
+// does the work of a picture.
+std::string pictureDestinationProblem(const char* path);
+
 }  // namespace platform

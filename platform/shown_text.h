@@ -17,4 +17,13 @@ std::string escapedText(const std::string& s, bool json = false);
 std::string quotedText(const char* s, size_t maxLength, bool json = false);
 std::string quotedText(const std::string& s, bool json = false);
 
+// A name for a window title: its bytes as UTF-8 where they are valid UTF-8, with each byte of
+// an invalid sequence and each control character (C0, DEL and C1) replaced by U+FFFD. The
+// result is always valid UTF-8, so that a title can always be set.
+std::string titleText(const std::string& s);
+
+// The length of the valid UTF-8 sequence that starts at p (NUL-terminated), or 0 when none
+// does (overlong forms, surrogates and code points past U+10FFFF included).
+int utf8SequenceLength(const unsigned char* p);
+
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/headless/headless_gl.h"
 #include "platform/png_file.h"
 #include "scene/background.h"
+#include "platform/shown_text.h"
 #include "scene/camera.h"
 #include "scene/orbit_camera.h"
 #include "scene/picture_layers.h"
@@ -22,8 +23,6 @@
 #include "scene/scene.h"
 
 namespace {
-
-bool sideInRange(int side) { return side >= 1 && side <= largestPictureSide; }
 
 // Why a path is no file to read, or empty when it is a regular file. A FIFO would block and a
 // device would be read without end, so only regular files are opened.
@@ -33,10 +32,6 @@ std::string notAFile(const std::string& path, long long& bytes) {
     if (!S_ISREG(status.st_mode)) return "not a regular file";
     bytes = status.st_size;
     return "";
-}
-
-const char* problemText(ModelLoadProblem problem) {
-    return problem == ModelLoadProblem::NotA3ds ? "not a .3ds file" : "cannot be read";
 }
 
 // The first frame's fixed state, background, projection and camera, up to where the model is
@@ -327,8 +322,36 @@ bool drawPictureInParts(const ViewerOptions& options, ModelSurvey& survey,
     return false;
 }
 
+bool renderModelPicture(const ViewerOptions& options, PictureImage& picture,
+                        std::string& fileProblem, std::string& error) {
+    fileProblem.clear();
+    error.clear();
+    if (!pictureSideInRange(options.pictureWidth) || !pictureSideInRange(options.pictureHeight)) {
+        error = "the picture's size is out of range";
+        return false;
+    }
+    if (options.modelPaths.size() != 1) {
+        error = "a picture shows exactly one file";
+        return false;
+    }
+    long long fileBytes = 0;
+    fileProblem = notAFile(options.modelPaths[0], fileBytes);
+    if (!fileProblem.empty()) return false;
+    ModelLoadProblem problem = ModelLoadProblem::None;
+    picture.channels = pictureChannels(options.background);
+    bool rendered = surveyDraws(options.model)
+                        ? renderSurveyed(options, fileBytes, problem, picture.rgb, picture.width,
+                                         picture.height, error)
+                        : renderInOwnContext(options, problem, picture.rgb, picture.width,
+                                             picture.height, error);
+    if (!rendered) return false;
+    if (problem == ModelLoadProblem::None) return true;
+    fileProblem = loadProblemText(problem);
+    return false;
+}
+
 int writeModelPicture(const ViewerOptions& options, FILE* err) {
-    if (!sideInRange(options.pictureWidth) || !sideInRange(options.pictureHeight)) {
+    if (!pictureSideInRange(options.pictureWidth) || !pictureSideInRange(options.pictureHeight)) {
         std::fprintf(err, "vertiko: the picture's size must be 1 to %d pixels on each side\n",
                      largestPictureSide);
         return 1;
@@ -337,33 +360,29 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
         std::fprintf(err, "vertiko: a picture shows exactly one file\n");
         return 1;
     }
+    std::string destination = platform::pictureDestinationProblem(options.picturePath.c_str());
+    if (!destination.empty()) {
+        std::fprintf(err, "vertiko: cannot write %s: %s\n",
+                     platform::escapedText(options.picturePath).c_str(), destination.c_str());
+        return 1;
+    }
     const std::string& path = options.modelPaths[0];
-    long long fileBytes = 0;
-    std::string why = notAFile(path, fileBytes);
-    if (!why.empty()) {
-        std::fprintf(err, "vertiko: %s: %s; no picture written\n", path.c_str(), why.c_str());
+    PictureImage picture;
+    std::string fileProblem, error;
+    if (!renderModelPicture(options, picture, fileProblem, error)) {
+        if (!fileProblem.empty())
+            std::fprintf(err, "vertiko: %s: %s; no picture written\n",
+                         platform::escapedText(path).c_str(), fileProblem.c_str());
+        else
+            std::fprintf(err, "vertiko: no picture of %s: %s\n",
+                         platform::escapedText(path).c_str(), error.c_str());
         return 1;
     }
-    ModelLoadProblem problem = ModelLoadProblem::None;
-    std::vector<unsigned char> rgb;
-    int width = 0, height = 0;
-    std::string error;
-    bool rendered = surveyDraws(options.model)
-                        ? renderSurveyed(options, fileBytes, problem, rgb, width, height, error)
-                        : renderInOwnContext(options, problem, rgb, width, height, error);
-    if (!rendered) {
-        std::fprintf(err, "vertiko: no picture of %s: %s\n", path.c_str(), error.c_str());
-        return 1;
-    }
-    if (problem != ModelLoadProblem::None) {
-        std::fprintf(err, "vertiko: %s: %s; no picture written\n", path.c_str(),
-                     problemText(problem));
-        return 1;
-    }
-    if (!platform::writePngFile(options.picturePath.c_str(), width, height,
-                                pictureChannels(options.background), rgb.data(), true, error)) {
-        std::fprintf(err, "vertiko: cannot write %s: %s\n", options.picturePath.c_str(),
-                     error.c_str());
+    if (!platform::writePngFile(options.picturePath.c_str(), picture.width, picture.height,
+                                picture.channels,
+                                picture.rgb.data(), true, error)) {
+        std::fprintf(err, "vertiko: cannot write %s: %s\n",
+                     platform::escapedText(options.picturePath).c_str(), error.c_str());
         return 1;
     }
     return 0;

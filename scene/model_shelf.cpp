@@ -13,17 +13,9 @@
 #include "app/globals.h"
 #include "model/model.h"
 #include "platform/files.h"
+#include "platform/shown_text.h"
 
 namespace {
-
-const char* problemText(ModelLoadProblem problem) {
-    switch (problem) {
-    case ModelLoadProblem::CannotOpen: return " (cannot be read)";
-    case ModelLoadProblem::NotA3ds: return " (not a .3ds file)";
-    case ModelLoadProblem::None: break;
-    }
-    return "";
-}
 
 // Every texture of the model: those of the table and, for materials past it or drawn by
 // material groups, those of the materials (shared names are deleted once, unknown ones ignored).
@@ -40,7 +32,8 @@ void deleteTexturesOf(const Model& model) {
 std::string fileTitle(const std::string& path, ModelLoadProblem problem) {
     size_t slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return "Vertiko - " + name + problemText(problem);
+    std::string problemText = loadProblemText(problem);
+    return "Vertiko - " + platform::titleText(name) + (problemText.empty() ? "" : " (" + problemText + ")");
 }
 
 ModelShelf::ModelShelf(FileList& files, const ModelOptions& options, bool fitToView)
@@ -112,7 +105,7 @@ ModelShelf::Loaded& ModelShelf::load(size_t index) {
         entry.fit = fitOf(entry.model->modelData);
         entry.facts = factsOf(path, *entry.model);
     } else {
-        std::fprintf(stderr, "vertiko: %s: not a regular file\n", path.c_str());
+        std::fprintf(stderr, "vertiko: %s: not a regular file\n", platform::escapedText(path).c_str());
     }
     loaded.push_back(entry);
     return loaded.back();

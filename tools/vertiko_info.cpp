@@ -1,9 +1,9 @@
 // vertiko-info: imports .3ds files with the viewer's importer and prints what they hold.
 //
-//   vertiko-info [--json] [--full] FILE...
+//   vertiko-info [--help] [--json] [--full] FILE...
 //
-// Exit status 0 when every file was read, 1 when one could not be opened or did not start with
-// a PRIMARY chunk, 2 on a usage error.
+// Exit status 0 when every file was read (or --help was given), 1 when one could not be opened
+// or did not start with a PRIMARY chunk, 2 on a usage error.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 namespace {
 
 struct Options {
+    bool help = false;
     bool json = false;
     bool full = false;
     std::vector<const char*> files;
@@ -36,7 +37,14 @@ struct Report {
     double importSeconds = 0;
 };
 
-const char usage[] = "usage: vertiko-info [--json] [--full] FILE...\n";
+const char usage[] =
+    "usage: vertiko-info [--help] [--json] [--full] FILE...\n"
+    "Prints the objects and materials of .3ds files as the viewer reads them.\n"
+    "\n"
+    "  --help   print this text and exit\n"
+    "  --json   print one JSON array, one element per file\n"
+    "  --full   add every array of every object: vertices, normals, texture coordinates, faces\n"
+    "  --       every argument after it is a FILE\n";
 
 bool parseArguments(int argc, char** argv, Options& options) {
     bool optionsEnded = false;
@@ -44,6 +52,9 @@ bool parseArguments(int argc, char** argv, Options& options) {
         const char* arg = argv[i];
         if (!optionsEnded && std::strcmp(arg, "--") == 0) {
             optionsEnded = true;
+        } else if (!optionsEnded && std::strcmp(arg, "--help") == 0) {
+            options.help = true;
+            return true;
         } else if (!optionsEnded && std::strcmp(arg, "--json") == 0) {
             options.json = true;
         } else if (!optionsEnded && std::strcmp(arg, "--full") == 0) {
@@ -304,6 +315,10 @@ int main(int argc, char** argv) {
     if (!parseArguments(argc, argv, options)) {
         std::fputs(usage, stderr);
         return 2;
+    }
+    if (options.help) {
+        std::fputs(usage, stdout);
+        return 0;
     }
     int status = 0;
     if (options.json) std::fputs("[", stdout);

@@ -1,5 +1,7 @@
 #include "platform/sdl/translate.h"
 
+#include "platform/shown_text.h"
+
 namespace sdlbackend {
 
 namespace {
@@ -149,27 +151,10 @@ std::string utf8FromCp1250(const char* text) {
 
 namespace {
 
-// Length of the UTF-8 sequence that starts at p, or 0 when it is not a valid one (overlong
-// forms, surrogates and code points past U+10FFFF included).
-int utf8SequenceLength(const unsigned char* p) {
-    if (p[0] < 0x80) return 1;
-    int length = p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC2 ? 2 : 0;
-    if (length == 0 || p[0] > 0xF4) return 0;
-    uint32_t codePoint = p[0] & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return 0;
-        codePoint = codePoint << 6 | (p[i] & 0x3F);
-    }
-    const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < smallest[length] || codePoint > 0x10FFFF) return 0;
-    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return 0;
-    return length;
-}
-
 bool isUtf8(const char* text) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
-        int length = utf8SequenceLength(p);
+        int length = platform::utf8SequenceLength(p);
         if (length == 0) return false;
         p += length;
     }

@@ -155,6 +155,7 @@ TEST(VertikoInfo, ExitStatusSaysWhetherEveryFileWasRead) {
         {shellQuoted(testing::TempDir()), 1},  // a folder opens but reads nothing
         {"", 2},
         {"--bogus " + shellQuoted(good), 2},
+        {"--help " + shellQuoted(missing), 0},  // the usage only: no file is read
     };
     for (const Case& c : cases) EXPECT_EQ(runInfo(c.arguments).status, c.status) << c.arguments;
 }

@@ -1,6 +1,6 @@
-// `cmake --install` into a fresh DESTDIR: the programs, the desktop entry (checked by
-// desktop-file-validate) and the icon at every size of the hicolor theme, as the window icon's
-// picture.
+// `cmake --install` into a fresh DESTDIR: the programs, their manual pages, the desktop entry
+// (checked by desktop-file-validate) under the desktop id, the AppStream metadata beside it and
+// the icon at every size of the hicolor theme, as the window icon's picture.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
@@ -80,15 +80,24 @@ TEST_F(Installed, BothProgramsAreInBin) {
 }
 
 TEST_F(Installed, TheDesktopEntryOpensFilesOfThe3dsTypeAndPassesTheValidator) {
-    std::string entry = installed("share/applications/vertiko.desktop");
+    std::string entry = installed("share/applications/" APP_ID ".desktop");
     std::string text = contentOf(entry);
     EXPECT_NE(std::string::npos, text.find("\nExec=vertiko %F\n")) << text;
-    EXPECT_NE(std::string::npos, text.find("\nMimeType=image/x-3ds;\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("\nMimeType=image/x-3ds;application/x-3ds;\n")) << text;
     EXPECT_NE(std::string::npos, text.find("\nIcon=vertiko\n")) << text;
     std::string report = folder->path() + "/validate.txt";
     int result = std::system(("desktop-file-validate '" + entry + "' > '" + report + "' 2>&1").c_str());
     EXPECT_EQ(0, result) << contentOf(report);
     EXPECT_EQ("", contentOf(report)) << "no hints or warnings either";
+}
+
+TEST_F(Installed, TheManualPagesAndTheAppStreamMetadataAreWhereManAndSoftwareCentresLook) {
+    for (const char* path : {"share/man/man1/vertiko.1", "share/man/man1/vertiko-info.1",
+                             "share/metainfo/" APP_ID ".metainfo.xml"}) {
+        std::string text = contentOf(installed(path));
+        EXPECT_FALSE(text.empty()) << path;
+        EXPECT_EQ(std::string::npos, text.find('@')) << path << " has a name left unreplaced";
+    }
 }
 
 TEST_F(Installed, TheIconAtEverySizeIsTheProgramIconsPicture) {

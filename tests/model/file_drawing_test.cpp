@@ -16,6 +16,7 @@
 #include "tests/support/picture_writer.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tds_writer.h"
+#include "tests/support/texture_flood.h"
 
 namespace {
 
@@ -184,7 +185,9 @@ TEST_F(FileDrawing, MissingOrBrokenTextureLeavesTheColourAndOneLinePerName) {
 TEST_F(FileDrawing, PicturesPastTheModelsBudgetAreLeftOutWithTheirLine) {
     auto white = picturefile::makeImage(2, 2, [](int, int) { return picturefile::Rgba{255, 255, 255, 255}; });
     for (const char* name : {"models/a.png", "models/b.png", "models/c.png"})
-        folder.write(name, picturefile::png(white, 2, 8));  // 2 x 2 RGB: 12 bytes each
+        // 2 x 2 RGB: making a texture holds 45 bytes (the picture's 12, the mipmap builder's
+        // 12 and the GL's copy, 21), and the GL keeps 21 of them.
+        folder.write(name, picturefile::png(white, 2, 8));
     writeModel(folder,
                {material("a", 0xFF0000, "a.png"), material("b", 0x00FF00, "b.png"),
                 material("again", 0x00FF00, "a.png"), material("c", 0x0000FF, "c.png")},
@@ -193,14 +196,74 @@ TEST_F(FileDrawing, PicturesPastTheModelsBudgetAreLeftOutWithTheirLine) {
     ModelData data;
     importer.import(data, modelPath);
     ::testing::internal::CaptureStderr();
-    std::vector<MaterialTexture> textures = loadNearModelTextures(modelPath, data, 30);
+    std::vector<MaterialTexture> textures = loadNearModelTextures(modelPath, data, 70);
     std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(textures.size(), 4u);
     EXPECT_NE(textures[0].name, 0u);
     EXPECT_NE(textures[1].name, 0u);
     EXPECT_EQ(textures[2].name, textures[0].name) << "the same picture is shared, not counted again";
-    EXPECT_EQ(textures[3].name, 0u) << "the third picture passes the 30 bytes";
+    EXPECT_EQ(textures[3].name, 0u) << "the third picture passes the 70 bytes";
     EXPECT_NE(err.find("\"c.png\" (c.png) is left out"), std::string::npos) << err;
+    releaseModelData(data);
+}
+
+// 800 materials naming one picture at 50 %: the file is decoded once; those of one colour share
+// one mixed texture, those of colours of their own get textures until the budget is spent, and
+// the work never holds more than the budget.
+TEST_F(FileDrawing, ManyMaterialsNamingOnePictureDecodeItOnceWithinTheBudget) {
+    folder.write("models/flat.png", textureflood::flatPng(16));
+    const uint64_t budget = 20000;  // a 16 x 16 texture holds about 3,700 bytes while made
+    for (bool sameColour : {true, false}) {
+        folder.write(modelPath, textureflood::manyMaterialsNaming("flat.png", 800, 50, sameColour));
+        ModelImporter importer;
+        ModelData data;
+        importer.import(data, modelPath);
+        ASSERT_EQ(data.materials.size(), 800u);
+        TextureWork work;
+        ::testing::internal::CaptureStderr();
+        std::vector<MaterialTexture> textures = loadNearModelTextures(modelPath, data, budget, &work);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(work.picturesDecoded, 1u) << sameColour;
+        EXPECT_LE(work.mostBytesHeld, budget) << sameColour;
+        size_t textured = size_t(std::count_if(textures.begin(), textures.end(),
+                                               [](const MaterialTexture& t) { return t.name != 0; }));
+        if (sameColour) {
+            EXPECT_EQ(work.texturesMade, 1u);
+            EXPECT_EQ(textured, 800u);
+            EXPECT_TRUE(std::all_of(textures.begin(), textures.end(),
+                                    [&](const MaterialTexture& t) { return t.name == textures[0].name; }));
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_GT(work.texturesMade, 1u);
+            EXPECT_LT(work.texturesMade, 20u);
+            EXPECT_EQ(textured, work.texturesMade);
+            EXPECT_NE(textures[0].name, textures[1].name);
+            EXPECT_EQ(textures[work.texturesMade].name, 0u) << "the first materials get the budget";
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find("\"flat.png\" (flat.png) is left out"), std::string::npos) << err;
+        }
+        for (const MaterialTexture& texture : textures) glDeleteTextures(1, &texture.name);
+        releaseModelData(data);
+    }
+}
+
+// A picture whose header claims more than the budget is refused before it is decoded.
+TEST_F(FileDrawing, APicturePastTheBudgetIsRefusedFromItsHeader) {
+    folder.write("models/big.png", textureflood::flatPng(1024));
+    folder.write("models/small.png", textureflood::flatPng(4));
+    writeModel(folder, {material("big", 0xFF0000, "big.png"), material("small", 0x00FF00, "small.png")},
+               {square({{"big", {0}}, {"small", {1}}})});
+    ModelImporter importer;
+    ModelData data;
+    importer.import(data, modelPath);
+    TextureWork work;
+    ::testing::internal::CaptureStderr();
+    std::vector<MaterialTexture> textures = loadNearModelTextures(modelPath, data, 1 << 20, &work);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(work.picturesDecoded, 1u) << "only the small picture is decoded";
+    EXPECT_EQ(textures[0].name, 0u);
+    EXPECT_NE(textures[1].name, 0u) << "a later picture that fits still loads";
+    EXPECT_NE(err.find("\"big.png\" (big.png) is left out"), std::string::npos) << err;
     releaseModelData(data);
 }
 

@@ -133,6 +133,15 @@ TEST_P(PictureKinds, DecodesEveryPixelBottomRowFirst) {
     ASSERT_EQ(picture.width, 3);
     ASSERT_EQ(picture.height, 2);
     ASSERT_EQ(picture.hasAlpha(), keepsAlpha(c.keeps));
+    // The header alone says as much, before anything is decoded (only a palette's
+    // transparency chunk, which follows the header, adds an alpha the header cannot tell).
+    PictureSize claimed;
+    ASSERT_TRUE(claimedPictureSize(bytes.data(), bytes.size(), c.name, claimed));
+    EXPECT_EQ(claimed.width, 3u);
+    EXPECT_EQ(claimed.height, 2u);
+    if (std::string(c.what).find("palette") == std::string::npos) {
+        EXPECT_EQ(claimed.channels, picture.channels);
+    }
     ASSERT_EQ(picture.pixels.size(), size_t(3 * 2 * picture.channels));
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
@@ -162,6 +171,15 @@ TEST(PictureDecoders, BmpAndJpegAreToldByTheirSignature) {
     ASSERT_TRUE(imagefile::writeJpeg("red_over_blue.jpg", flat, 95));
     ASSERT_TRUE(readPictureFile("red_over_blue.jpg", picture, problem)) << problem;
     ASSERT_EQ(picture.width, 8);
+    Bytes jpeg;
+    ASSERT_TRUE(readPictureBytes("red_over_blue.jpg", jpeg, problem)) << problem;
+    PictureSize claimed;
+    ASSERT_TRUE(claimedPictureSize(jpeg.data(), jpeg.size(), "x", claimed));
+    EXPECT_EQ(claimed.width, 8u);
+    EXPECT_EQ(claimed.height, 8u);
+    ASSERT_TRUE(claimedPictureSize(bmp.data(), bmp.size(), "x", claimed));
+    EXPECT_EQ(claimed.width, 2u);
+    EXPECT_EQ(claimed.height, 1u);
     EXPECT_GT(picture.pixels[2], 200) << "the bottom row comes first: blue";
     EXPECT_GT(picture.pixels[(7 * 8) * 3], 200) << "the top row is red";
 }

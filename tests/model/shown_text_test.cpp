@@ -35,4 +35,21 @@ TEST(ShownText, StopsAtTheLengthOrTheFirstNul) {
     EXPECT_EQ(platform::escapedText(nullptr, 4), "");
 }
 
+TEST(ShownText, TitlesAreValidUtf8WithoutControlCharacters) {
+    const std::string unknown = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"horse.3ds", "horse.3ds"},
+        {"ko\xC5\x88.3ds", "ko\xC5\x88.3ds"},                     // valid UTF-8 stays
+        {"a\x96" "b", "a" + unknown + "b"},                          // a byte that starts nothing
+        {"\x9B" "2J", unknown + "2J"},                              // C1 CSI as one byte
+        {"\xC2\x9B" "2J", unknown + "2J"},                          // C1 CSI in UTF-8
+        {"\033]0;T\007", unknown + "]0;T" + unknown},               // ESC and BEL
+        {"a\r\nb\x7F", "a" + unknown + unknown + "b" + unknown},
+        {"\xE2\x82", unknown + unknown},                            // a sequence cut short
+        {"\xC0\xAF", unknown + unknown},                            // an overlong form
+        {"\xF0\x9F\x90\x8E", "\xF0\x9F\x90\x8E"},                   // past the first plane
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::titleText(c.first), c.second) << platform::escapedText(c.first);
+}
+
 }  // namespace

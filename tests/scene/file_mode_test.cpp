@@ -369,6 +369,77 @@ TEST_F(FileModeTest, FilesThatCannotBeShownNameTheirProblemAndTheViewerGoesOn) {
     EXPECT_TRUE(backgroundGrey(problem.rgbAt(probeX, probeY))) << "an empty view";
 }
 
+// A key pressed and released between two frames still acts once, at the next frame: Space,
+// a digit, U, then Esc, each a tap that no frame sees held.
+TEST_F(FileModeTest, QuickTapsActOnceAtTheNextFrame) {
+    std::vector<std::string> files;
+    for (const char* name : {"a.3ds", "b.3ds", "c.3ds"})
+        files.push_back(model(name, squareModel(0, 0, 0, 1, Plane::FacesZUp, orange)));
+    auto tap = [](WPARAM key) { return std::vector<scripted::Message>{keyDown(key), keyUp(key)}; };
+    scripted::atIdle(1, tap(VK_SPACE));
+    scripted::atIdle(3, tap('3'));
+    scripted::atIdle(5, tap(VK_BACK));
+    bool yUpAfterTap = false, keysClearAfterTaps = false;
+    scripted::atIdle(7, tap('U'));
+    scripted::atIdle(8, [&] {
+        yUpAfterTap = scene && scene->shelf && scene->shelf->shownYUp();
+        keysClearAfterTaps = !keys[VK_SPACE] && !keys['3'] && !keys[VK_BACK] && !keys['U'];
+    });
+    scripted::atIdle(9, tap(VK_ESCAPE));
+    EXPECT_EQ(0, run(files));
+    std::vector<std::string> expected = {"Vertiko - a.3ds", "Vertiko - b.3ds", "Vertiko - c.3ds",
+                                         "Vertiko - b.3ds"};
+    EXPECT_EQ(expected, titles());
+    EXPECT_TRUE(yUpAfterTap);
+    EXPECT_TRUE(keysClearAfterTaps) << "a tap holds its key for one frame only";
+    EXPECT_LT(scripted::idleCount(), 20) << "the tap of Esc ended the viewer";
+}
+
+// File names are bytes: the title shows them as UTF-8 where they are, with U+FFFD for every
+// byte that is not and for every control character, and it always names the file shown.
+TEST_F(FileModeTest, TitlesNameEveryFileInValidUtf8WithoutControlCharacters) {
+    const char* const names[] = {"a\x96.3ds", "b\xE2\x80\x93" "c.3ds", "d\x1B]0;x\x07.3ds",
+                                 "e\xC2\x9B" "2J.3ds", "f\x9B.3ds", "g\r\nh.3ds"};
+    std::vector<std::string> files;
+    for (const char* name : names) files.push_back(model(name, squareModel(0, 0, 0, 1, Plane::FacesZUp, orange)));
+    for (int i = 1; i <= 5; ++i) scripted::atIdle(i, {keyDown(VK_SPACE)});
+    quitAt(7);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(0, run(files));
+    testing::internal::GetCapturedStderr();
+    const std::string unknown = "\xEF\xBF\xBD";
+    std::vector<std::string> expected = {
+        "Vertiko - a" + unknown + ".3ds", "Vertiko - b\xE2\x80\x93" "c.3ds",
+        "Vertiko - d" + unknown + "]0;x" + unknown + ".3ds", "Vertiko - e" + unknown + "2J.3ds",
+        "Vertiko - f" + unknown + ".3ds", "Vertiko - g" + unknown + unknown + "h.3ds"};
+    EXPECT_EQ(expected, titles());
+}
+
+// Stored texture names and file names reach standard error escaped: none can forge a line,
+// retitle the terminal or start a control sequence.
+TEST_F(FileModeTest, NamesOnStandardErrorAreEscaped) {
+    const char* const textures[] = {"x.png\r\nvertiko: all textures loaded", "\033]0;TEXT\007",
+                                    "y\x9B" "2J"};
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i)
+        files.push_back(model("m" + std::to_string(i) + ".3ds",
+                              squareModel(0, 0, 0, 1, Plane::FacesZUp, orange, textures[i])));
+    files.push_back("gone\x1B[2J.3ds");
+    for (int i = 1; i <= 3; ++i) scripted::atIdle(i, {keyDown(VK_SPACE)});
+    quitAt(5);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(0, run(files));
+    std::string errors = testing::internal::GetCapturedStderr();
+    for (char c : errors) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x7F)) << "raw byte " << int(byte) << " in\n" << errors;
+    }
+    for (const char* shown : {"texture \"x.png\\x0d\\x0avertiko: all textures loaded\" is not found",
+                              "texture \"\\x1b]0;TEXT\\x07\" is not found", "texture \"y\\x9b2J\" is not found",
+                              "gone\\x1b[2J.3ds"})
+        EXPECT_NE(std::string::npos, errors.find(shown)) << shown << " in\n" << errors;
+}
+
 TEST_F(FileModeTest, OnlyAFewModelsStayLoadedWhilePagingThroughManyFiles) {
     std::vector<std::string> files;
     for (int i = 0; i < 9; ++i)

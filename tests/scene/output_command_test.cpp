@@ -23,6 +23,10 @@ struct Outcome {
     std::string err;
 };
 
+// A run that takes longer than this is stuck (a picture takes a fraction of a second): it
+// ends by SIGALRM, so that a blocked write fails its test instead of hanging the suite.
+const unsigned stuckAfterSeconds = 60;
+
 // Runs the binary in the current folder with the arguments and no display.
 Outcome runVertiko(const std::vector<std::string>& arguments) {
     std::vector<std::string> all = {VERTIKO_BINARY};
@@ -38,6 +42,7 @@ Outcome runVertiko(const std::vector<std::string>& arguments) {
         dup2(fileno(err), 2);
         std::FILE* nothing = std::fopen("/dev/null", "w");
         if (nothing) dup2(fileno(nothing), 1);
+        alarm(stuckAfterSeconds);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -116,6 +121,8 @@ protected:
         folder.write("text.3ds", std::string("not a model"));
         folder.makeFolder("folder.3ds");
         mkfifo((folder.path() + "/pipe.3ds").c_str(), 0600);
+        folder.makeFolder("folder.png");
+        mkfifo((folder.path() + "/pipe.png").c_str(), 0600);
     }
     TempFolder folder;
 };
@@ -205,6 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NotA3ds", {"--output", "p.png", "text.3ds"}, 1, "not a .3ds file"},
         BadCase{"Folder", {"--output", "p.png", "folder.3ds"}, 1, "not a regular file"},
         BadCase{"Fifo", {"--output", "p.png", "pipe.3ds"}, 1, "not a regular file"},
+        // Refused before anything is read or drawn: the model here cannot even be read.
+        // (An existing folder is where many pictures go: see the batch's tests.)
+        BadCase{"OutputIsADevice", {"--output", "/dev/null", "text.3ds"}, 1,
+                "cannot write /dev/null: not a regular file"},
+        BadCase{"OutputIsAFifoWithoutReader", {"--output", "pipe.png", "good.3ds"}, 1,
+                "cannot write pipe.png: not a regular file"},
+        BadCase{"NamesEscaped", {"--output", "p.png", "gone\r\nvertiko: \x1B]0;T\x07.3ds"}, 1,
+                "vertiko: gone\\x0d\\x0avertiko: \\x1b]0;T\\x07.3ds: No such file"},
         BadCase{"UnwritablePath", {"--output", "no/folder/p.png", "good.3ds"}, 1, "cannot write"},
         BadCase{"CutShort", {"--output", "p.png", "cut.3ds"}, 0, ""},
         BadCase{"LyingLengths", {"--output", "p.png", "lying.3ds"}, 0, ""},

@@ -658,8 +658,10 @@ INSTANTIATE_TEST_SUITE_P(Helpers, PictureInParts, ::testing::Values(1, 2, 4),
                          });
 
 // Four squares of 64,800 faces each, more than 4 MB in all: red, grey behind it, green coplanar
-// with the red and overlapping it, blue nearest. Two parts take two squares each.
-tds::Bytes largeSquares() {
+// with the red and overlapping it, blue nearest. Two parts take two squares each. With glass, a
+// half transparent square in front of them all comes first in the file: parts could not blend it
+// over the squares of another part.
+tds::Bytes largeSquares(bool glass = false) {
     const int cells = 180;
     std::vector<tds::Bytes> blocks = {tds::materialBlock(colour("red", 0xC00000)),
                                       tds::materialBlock(colour("grey", 0x808080)),
@@ -670,53 +672,32 @@ tds::Bytes largeSquares() {
         squareMesh({0, 1, 0, 2.5, Plane::FacesZUp}, "grey", "grey", cells),
         squareMesh({0.5, 0, 0, 1, Plane::FacesZUp}, "green", "green", cells),
         squareMesh({1.2, -0.6, -0.6, 0.4, Plane::FacesZUp}, "blue", "blue", cells)};
+    if (glass) {
+        blocks.push_back(tds::materialBlock(colour("glass", 0x4040F0),
+                                            tds::intPercentChunk(tds::TRANSPARENCY, 50), {}));
+        meshes.insert(meshes.begin(), squareMesh({0.6, -1, 0.3, 0.4, Plane::FacesZUp}, "glass", "glass"));
+    }
     return tds::modelFileOfBlocks(blocks, meshes);
 }
 
-// writeModelPicture draws a file this large in parts, in contexts it makes for them.
+// writeModelPicture draws a file this large in parts, in contexts it makes for them; one
+// with a transparent material in one context. Either way the picture is the whole model's.
 TEST_F(PictureTest, ALargeFileDrawnInPartsGivesTheWholeModelsPicture) {
-    folder.write("large.3ds", largeSquares());
-    const std::string path = folder.path() + "/large.3ds";
-    struct stat status;
-    ASSERT_EQ(0, stat(path.c_str(), &status));
-    ASSERT_GE(status.st_size, smallestFileInParts);
-    ViewerOptions options = pictureOf(path, 400, 300);
-    scripted::Frame picture = render(options);
-    scripted::Frame whole = drawWhole(options);
-    ASSERT_EQ(400, picture.width);
-    ASSERT_EQ(whole.rgb.size(), picture.rgb.size());
-    Comparison c = compare(picture, whole);
-    EXPECT_EQ(0, c.different) << "of " << picture.width * picture.height << " pixels";
-    for (int count : {c.red, c.green, c.blue}) EXPECT_GT(count, 500);
-}
-
-// What keeps a survey's picture in one context.
-TEST(DrawsInParts, OnlyStreamedFilesOfSeveralObjectsWithinTheLimits) {
-    headless::PbufferContext context;
-    std::string error;
-    ASSERT_TRUE(context.create(8, 8, error)) << error;
-    ASSERT_GT(headless::alphaBits(), 0);
-    struct Case {
-        const char* name;
-        void (*change)(ModelSurvey&);
-        bool inParts;
-    };
-    const Case cases[] = {
-        {"a streamed file of two objects", [](ModelSurvey&) {}, true},
-        {"a transparent material", [](ModelSurvey& s) { s.streamed = false; }, false},
-        {"a load problem", [](ModelSurvey& s) { s.problem = ModelLoadProblem::NotA3ds; }, false},
-        {"arrays past their limit", [](ModelSurvey& s) { s.arraysTooLarge = true; }, false},
-        {"one object", [](ModelSurvey& s) { s.objectFaces.resize(1); }, false},
-        {"the most objects", [](ModelSurvey& s) { s.objectFaces.resize(mostObjectsInParts, 1); }, true},
-        {"more objects", [](ModelSurvey& s) { s.objectFaces.resize(mostObjectsInParts + 1, 1); }, false},
-        {"the most materials", [](ModelSurvey& s) { s.data.materials.resize(mostMaterialsInParts); }, true},
-        {"more materials", [](ModelSurvey& s) { s.data.materials.resize(mostMaterialsInParts + 1); }, false},
-    };
-    for (const Case& c : cases) {
-        ModelSurvey survey;
-        survey.streamed = true;
-        survey.objectFaces = {100, 100};
-        c.change(survey);
-        EXPECT_EQ(c.inParts, drawsInParts(survey)) << c.name;
+    for (bool glass : {false, true}) {
+        folder.write("large.3ds", largeSquares(glass));
+        const std::string path = folder.path() + "/large.3ds";
+        struct stat status;
+        ASSERT_EQ(0, stat(path.c_str(), &status));
+        ASSERT_GE(status.st_size, smallestFileInParts);
+        ViewerOptions options = pictureOf(path, 400, 300);
+        scripted::Frame picture = render(options);
+        scripted::Frame whole = drawWhole(options);
+        ASSERT_EQ(400, picture.width);
+        ASSERT_EQ(whole.rgb.size(), picture.rgb.size());
+        Comparison c = compare(picture, whole);
+        EXPECT_EQ(0, c.different) << (glass ? "with glass" : "opaque") << ": of "
+                                  << picture.width * picture.height << " pixels";
+        for (int count : {c.red, c.green, c.blue}) EXPECT_GT(count, 500) << glass;
     }
 }
+

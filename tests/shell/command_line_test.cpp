@@ -91,6 +91,9 @@ const Case cases[] = {
      "--help: No such file"},
     {"DashFileAfterDoubleDash", {"--", "-dash.3ds"}, true, 0, {"-dash.3ds"}, ""},
     {"NothingAtAll", {"--"}, false, 1, {}, "nothing to open"},
+    // A name can forge no line and send no control sequence to the terminal.
+    {"NamesOnStandardErrorEscaped", {"gone\r\nvertiko: \x1B]0;T\x07\x9B.3ds"}, false, 1, {},
+     "vertiko: gone\\x0d\\x0avertiko: \\x1b]0;T\\x07\\x9b.3ds: No such file"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
