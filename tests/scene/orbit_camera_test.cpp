@@ -481,3 +481,22 @@ TEST_F(OrbitCameraTest, IShowsTheFactsOfTheModelInBothLanguages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Thirty notches toward the front side bring the eye within a few thousandths of the fitted
+// model's size of it, far inside the demo's near plane: the side is still seen under the
+// cursor, not cut away.
+TEST_F(OrbitCameraTest, ZoomingCloseToASideShowsItWithoutCuttingItAway) {
+    scripted::Frame close;
+    press(0, VK_NUMPAD1);
+    for (int notch = 1; notch <= 30; ++notch)
+        scripted::atIdle(notch, {scripted::mouseMove(420, 310),
+                                 scripted::mouseWheel(WHEEL_DELTA, 420, 310)});
+    look(31, close);
+    EXPECT_EQ(0, run(32));
+    EXPECT_EQ(Front, sideAt(close, 420, 310)) << hex(close.rgbAt(420, close.height - 311));
+    EXPECT_EQ(Front, sideAt(close, 100, 100)) << "the side fills the view";
+}
+
+}  // namespace
