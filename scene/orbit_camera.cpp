@@ -63,8 +63,10 @@ void loadFileProjection(int width, int height, double eyeToModel, double targetD
         double top = targetDistance * std::tan(halfFieldOfView);
         glOrtho(-top * aspect, top * aspect, -top, top, near, far);
     } else {
-        // Inside the model's sphere: as far out as still shows what is near the eye.
+        // Inside the model's sphere: as far out as still shows what is near the eye, and never
+        // at the eye itself (a fly camera can stand at the model's centre).
         near = std::max(near, std::min(far / 1000, targetDistance / 2));
+        near = std::max(near, far * 1e-5);
         gluPerspective(fileFieldOfView, aspect, near, far);
     }
     glMatrixMode(GL_MODELVIEW);

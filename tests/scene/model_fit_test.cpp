@@ -1,6 +1,6 @@
 // The fit of files opened by name: which vertices it counts, and models that would break it
 // (one point, all vertices in one place, the ends of float's range, NaN), whose fit and whose
-// view through the orbit camera stay finite.
+// view through the orbit camera stay finite; the colours of a transparent picture.
 #include <cmath>
 #include <limits>
 #include <string>
@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 
 #include "platform/scripted/scripted.h"
+#include "scene/background.h"
 #include "scene/model_fit.h"
 #include "scene/orbit_camera.h"
 
@@ -163,5 +164,78 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadModels, ::testing::ValuesIn(badCases()),
                          [](const ::testing::TestParamInfo<BadCase>& info) {
                              return std::string(info.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+// A face covering part of a pixel over the transparent clear leaves its colour times the
+// coverage and the coverage in alpha (as a multisampled picture resolves): the picture gets
+// the face's own colour back, with the coverage as alpha.
+TEST(TransparentPicture, KeepsTheColourOfPartlyCoveredPixelsWithTheCoverageAsAlpha) {
+    scripted::GlContext context(4, 2);
+    ASSERT_TRUE(context.ok());
+    Background none;
+    none.kind = Background::Kind::None;
+    clearToBackground(none);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 4, 0, 2, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glColor4ub(100, 50, 24, 128);  // (200, 100, 48) at half coverage
+    glVertex2i(0, 0);
+    glVertex2i(1, 0);
+    glVertex2i(1, 2);
+    glVertex2i(0, 2);
+    glColor4ub(200, 100, 48, 255);  // fully covered
+    glVertex2i(1, 0);
+    glVertex2i(2, 0);
+    glVertex2i(2, 2);
+    glVertex2i(1, 2);
+    glEnd();
+    std::vector<unsigned char> rgba;
+    ASSERT_TRUE(readPicture(none, 4, 2, rgba));
+    ASSERT_EQ(4u * 2u * 4u, rgba.size());
+    const unsigned char* half = &rgba[0];
+    const unsigned char* whole = &rgba[4];
+    const unsigned char* empty = &rgba[8];
+    EXPECT_NEAR(200, half[0], 2);
+    EXPECT_NEAR(100, half[1], 2);
+    EXPECT_NEAR(48, half[2], 2);
+    EXPECT_EQ(128, half[3]);
+    EXPECT_EQ(200, whole[0]);
+    EXPECT_EQ(255, whole[3]);
+    EXPECT_EQ(0, empty[3]);
+    Background gradient;
+    gradient.kind = Background::Kind::Gradient;
+    EXPECT_EQ(3, pictureChannels(gradient));
+    EXPECT_EQ(4, pictureChannels(none));
+}
+
+}  // namespace
+
+namespace {
+
+// A fly camera standing at the model's centre, or anywhere else: a projection with a near
+// plane in front of the eye, finite.
+TEST(FileProjection, KeepsTheNearPlaneInFrontOfTheEyeWherever) {
+    scripted::GlContext context(8, 8);
+    ASSERT_TRUE(context.ok());
+    for (double fromModel : {0.0, 1e-9, 0.5, 5.0, 1e6}) {
+        loadFileProjection(8, 8, fromModel, fromModel, false);
+        GLdouble m[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, m);
+        // The near plane n and far plane f give m[10] = -(f + n) / (f - n), m[14] = -2fn / (f - n).
+        double near = m[14] / (m[10] - 1), far = m[14] / (m[10] + 1);
+        EXPECT_GT(near, 0) << fromModel;
+        EXPECT_GT(far, near) << fromModel;
+        EXPECT_GE(far, fromModel + fittedRadius) << "the whole model within the far plane";
+        EXPECT_TRUE(allFinite(GL_PROJECTION_MATRIX)) << fromModel;
+    }
+}
 
 }  // namespace

@@ -196,6 +196,12 @@ const CentreCase centreCases[] = {
     {"F6IsTheRight", [] { press(0, VK_F6); }, Right},
     {"F7IsTheTop", [] { press(0, VK_F7); }, Top},
     {"CtrlF6IsTheLeft", [] { pressWithCtrl(0, VK_F6); }, Left},
+    // With Y up (U) the file's +Y is up and its +Z faces the front; the turntable turns about
+    // the shown file's up axis.
+    {"WithYUpKeypad7IsTheFilesPlusY", [] { press(0, 'U'); press(2, VK_NUMPAD7); }, Back},
+    {"WithYUpKeypad1IsTheFilesPlusZ", [] { press(0, 'U'); press(2, VK_NUMPAD1); }, Top},
+    {"WithYUpLeftDragTurnsAboutTheFilesY",
+     [] { press(0, 'U'); press(1, VK_NUMPAD1); leftDrag(2, -196, 0); }, Right},
     {"LeftDragToTheLeftBringsTheRightSide", [] { press(0, VK_NUMPAD1); leftDrag(1, -196, 0); },
      Right},
     {"LeftDragToTheRightBringsTheLeftSide", [] { press(0, VK_NUMPAD1); leftDrag(1, 196, 0); },
