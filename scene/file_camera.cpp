@@ -30,11 +30,33 @@ bool takeKey(int key) {
     return true;
 }
 
-double distanceOf(const Vec3& v) { return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z); }
+double distanceOf(const Vec3& v) {
+    return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+}
+
+// Win32's cursor counter may stand anywhere (each teardown shows the cursor once more than the
+// window hid it): the cursor is turned until it is shown, or hidden, counting the steps, which
+// are undone in the end. At most a few dozen steps, whatever the counter says.
+const int mostCursorSteps = 64;
+
+int turnCursorUntil(bool shown) {
+    int steps = 0;
+    while (steps < mostCursorSteps && (ShowCursor(shown ? TRUE : FALSE) >= 0) != shown) ++steps;
+    return steps + 1;
+}
+
+void undoCursorSteps(int steps, bool wereShowing) {
+    for (int i = 0; i < steps; ++i) ShowCursor(wereShowing ? FALSE : TRUE);
+}
 
 }  // namespace
 
-FileCamera::FileCamera(Camera& fly) : fly(fly) {}
+FileCamera::FileCamera(Camera& fly) : fly(fly) { shownSteps = turnCursorUntil(true); }
+
+FileCamera::~FileCamera() {
+    if (fly_) undoCursorSteps(hiddenSteps, false);
+    undoCursorSteps(shownSteps, true);
+}
 
 void FileCamera::update(float fps, int width, int height) {
     if (!started) {
@@ -57,10 +79,10 @@ void FileCamera::update(float fps, int width, int height) {
 void FileCamera::switchCamera() {
     if (fly_) {
         orbit.fromFly(fly);
-        ShowCursor(TRUE);
+        undoCursorSteps(hiddenSteps, false);
     } else {
         orbit.toFly(fly);
-        ShowCursor(FALSE);
+        hiddenSteps = turnCursorUntil(false);
         SetCursorPos(Settings.width / 2, Settings.height / 2);
     }
     fly_ = !fly_;
@@ -155,8 +177,10 @@ void FileCamera::afterDraw() {
     if (fly_ || (mouse.wheel == 0 && mouse.middleClicks == 0)) return;
     Point3 point;
     bool onModel = pointUnderCursor(point);
-    if (mouse.wheel != 0)
-        orbit.zoom(std::pow(notchZoom, double(mouse.wheel) / WHEEL_DELTA), onModel ? &point : nullptr);
+    if (mouse.wheel != 0) {
+        double notches = double(mouse.wheel) / WHEEL_DELTA;
+        orbit.zoom(std::pow(notchZoom, notches), onModel ? &point : nullptr);
+    }
     if (mouse.middleClicks > 0 && onModel) orbit.turnAbout(point);
     mouse.wheel = 0;
     mouse.middleClicks = 0;

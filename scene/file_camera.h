@@ -17,7 +17,11 @@ class FileCamera {
 public:
     // fly is the scene's camera: the fly camera after F, and in orbit the eye that the
     // headlight stands at.
+    // Shows the cursor; the destructor leaves the cursor's counter as it found it.
     explicit FileCamera(Camera& fly);
+    ~FileCamera();
+    FileCamera(const FileCamera&) = delete;
+    FileCamera& operator=(const FileCamera&) = delete;
 
     // One frame of input at the given frame rate of the previous frame, for a width x height
     // view; loads the projection and the view.
@@ -36,6 +40,9 @@ private:
     int lastX = 0;
     int lastY = 0;
     bool dragging = false;
+    // The steps of the cursor's counter taken to show it, and to hide it while flying.
+    int shownSteps = 0;
+    int hiddenSteps = 0;
     // The view as loaded, for finding the point under the cursor.
     double viewMatrix[16] = {};
     double projectionMatrix[16] = {};

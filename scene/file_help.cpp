@@ -91,12 +91,13 @@ void drawFileHelp(BitmapFont& font, bool flying) {
     darkenRows(rows);
     int row = firstRow;
     glColor3fv(headingColour);
-    font.print(textColumn - 2, row++, Settings.english ? "Program: Vertiko" : "Program: Vertiko", 0);
+    font.print(textColumn - 2, row++, "Program: Vertiko", 0);
     glColor3fv(white);
     const char* camera = flying ? (Settings.english ? "Fly camera:" : "Letiaca kamera:")
                                 : (Settings.english ? "Orbit camera:" : "Otacajuca kamera:");
     font.print(textColumn - 2, row++, camera, 0);
     row = flying ? printLines(font, row, flyLines) : printLines(font, row, orbitLines);
-    font.print(textColumn - 2, row++, Settings.english ? "Files and drawing:" : "Subory a kreslenie:", 0);
+    const char* files = Settings.english ? "Files and drawing:" : "Subory a kreslenie:";
+    font.print(textColumn - 2, row++, files, 0);
     printLines(font, row, fileLines);
 }

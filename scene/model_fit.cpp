@@ -25,7 +25,8 @@ ModelFit FitAccumulator::fit() const {
         squared += side * side;
     }
     double radius = std::sqrt(squared) / 2;
-    if (radius > 0 && std::isfinite(radius)) fit.scale = std::min(fittedRadius / radius, largestScale);
+    if (radius > 0 && std::isfinite(radius))
+        fit.scale = std::min(fittedRadius / radius, largestScale);
     return fit;
 }
 

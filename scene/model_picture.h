@@ -19,11 +19,12 @@
 void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem);
 
 // What the picture of a file opened by name needs of the whole file, read before its context
-// exists: the import's problem, the fit and the materials. When streamed, the objects' arrays
-// are released again and the file is read a second time in the context, each object drawn as
-// soon as it is read and released at once, so that one object's arrays live beside the
-// context. A file with a transparent material is not streamed (its transparent faces are drawn
-// after every opaque one): data keeps its objects.
+// exists: the import's problem, the fit and the materials. That reading keeps no arrays: each
+// object adds to the fit and its face count as it is read and is released at once. When
+// streamed, the file is read a second time in the context, each object drawn as soon as it is
+// read and released at once, so that one object's arrays live beside the context. A file with
+// a transparent material is not streamed (its transparent faces are drawn after every opaque
+// one): it is read whole once more, and data keeps its objects.
 struct ModelSurvey {
     ModelLoadProblem problem = ModelLoadProblem::None;
     ModelFit fit;

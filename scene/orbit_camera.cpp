@@ -28,7 +28,9 @@ const double farthest = fittedRadius * 1e4;
 
 double length(const Point3& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); }
 
-Point3 difference(const Point3& a, const Point3& b) { return Point3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+Point3 difference(const Point3& a, const Point3& b) {
+    return Point3{a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
 // The unit vector from the centre of turning toward the eye.
 Point3 towardEye(double azimuth, double elevation) {
@@ -123,7 +125,8 @@ void OrbitCamera::turnAbout(const Point3& point) {
     if (!(newDistance > closest) || !std::isfinite(newDistance)) return;
     centre = point;
     distance = newDistance;
-    lookFrom(std::atan2(from.x, from.z), std::asin(std::max(-1.0, std::min(1.0, from.y / newDistance))));
+    double rise = std::max(-1.0, std::min(1.0, from.y / newDistance));
+    lookFrom(std::atan2(from.x, from.z), std::asin(rise));
 }
 
 Point3 OrbitCamera::eye() const {

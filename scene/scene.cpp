@@ -87,7 +87,6 @@ Scene::Scene(const ViewerOptions& options, FileList* files) {
         // The orbit camera leaves the cursor where it is, shown.
         camera = new Camera(Camera::AwayFromCursor{});
         fileCamera = new FileCamera(*camera);
-        ShowCursor(TRUE);
         background = options.background;
         shelf = new ModelShelf(*files, options.model, options.fitToView);
     } else {
@@ -99,7 +98,6 @@ Scene::Scene(const ViewerOptions& options, FileList* files) {
 }
 
 Scene::~Scene() {
-    if (fileCamera && !fileCamera->flying()) ShowCursor(FALSE);
     delete fileCamera;
     delete font;
     delete camera;

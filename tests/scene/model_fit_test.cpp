@@ -37,7 +37,8 @@ struct Object {
 // A unit square (side 2) about (cx, cy, cz) in the XZ plane: vertices 0 to 3, two faces.
 Object square(float cx, float cy, float cz) {
     Object o;
-    o.verts = {{cx - 1, cy, cz - 1}, {cx + 1, cy, cz - 1}, {cx + 1, cy, cz + 1}, {cx - 1, cy, cz + 1}};
+    o.verts = {{cx - 1, cy, cz - 1}, {cx + 1, cy, cz - 1}, {cx + 1, cy, cz + 1},
+               {cx - 1, cy, cz + 1}};
     o.faces = {{{0, 1, 2}}, {{0, 2, 3}}};
     return o;
 }
@@ -124,8 +125,8 @@ std::vector<BadCase> badCases() {
         {"LargestFloats", points({{-3.4e38f, 0, 0}, {3.4e38f, 0, 0}, {0, 3.4e38f, 3.4e38f}},
                                  {{{0, 1, 2}}})},
         {"NaNInUsedVertices", points({{nan, 0, 0}, {0, nan, 0}, {0, 0, nan}}, {{{0, 1, 2}}})},
-        {"SpreadFromTenToTheMinus30ToTenToThe30", points({{1e-30f, 1e-30f, 0}, {1e30f, 0, 0}, {0, 1e-30f, 1e30f}},
-                                         {{{0, 1, 2}}})},
+        {"SpreadFromTenToTheMinus30ToTenToThe30",
+         points({{1e-30f, 1e-30f, 0}, {1e30f, 0, 0}, {0, 1e-30f, 1e30f}}, {{{0, 1, 2}}})},
         {"TinyBelowFloatsNormalRange", points({{0, 0, 0}, {1e-44f, 0, 0}, {0, 1e-44f, 0}},
                                               {{{0, 1, 2}}})},
     };

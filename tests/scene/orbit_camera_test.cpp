@@ -306,7 +306,8 @@ TEST_F(OrbitCameraTest, TheWheelZoomsTowardThePointUnderTheCursor) {
     const int pointX = 480;
     press(0, VK_NUMPAD1);
     look(0, front);
-    scripted::atIdle(1, {scripted::mouseMove(pointX, centreY), scripted::mouseWheel(WHEEL_DELTA, pointX, centreY)});
+    scripted::atIdle(1, {scripted::mouseMove(pointX, centreY),
+                         scripted::mouseWheel(WHEEL_DELTA, pointX, centreY)});
     look(2, towardPoint);
     press(3, 'R');
     press(3, VK_NUMPAD1);
@@ -419,7 +420,16 @@ TEST_F(OrbitCameraTest, FSwitchesToTheFlyCameraAndBackKeepingTheView) {
     press(5, 'F');
     look(5, back);
     scripted::atIdle(6, [&] { shownBack = scripted::cursorDisplayCount(); });
-    EXPECT_EQ(0, run(7));
+    // After F1 rebuilt the window (whose teardown shows the cursor once more than its creation
+    // hid it) the fly camera still hides the cursor.
+    int shownAfterF1 = -9, flyingAfterF1 = 9;
+    press(6, VK_F1);
+    scripted::atIdle(8, [&] { shownAfterF1 = scripted::cursorDisplayCount(); });
+    press(8, 'F');
+    scripted::atIdle(9, [&] { flyingAfterF1 = scripted::cursorDisplayCount(); });
+    EXPECT_EQ(0, run(10));
+    EXPECT_GE(shownAfterF1, 0);
+    EXPECT_LT(flyingAfterF1, 0);
     EXPECT_EQ(0, shownInOrbit);
     EXPECT_EQ(0u, warpsInOrbit);
     EXPECT_LT(shownFlying, 0);
@@ -453,7 +463,8 @@ TEST_F(OrbitCameraTest, EDrawsTheEdgesOverTheSolidModelInAColourThatStandsOut) {
         EXPECT_NEAR(128, std::abs(channel(edge, i) - channel(face, i)), 2) << hex(edge);
     const int offEdgeX = centreX + 40, offEdgeY = solid.height - 1 - (centreY + 20);
     EXPECT_EQ(solid.rgbAt(offEdgeX, offEdgeY), edged.rgbAt(offEdgeX, offEdgeY));
-    EXPECT_TRUE(backgroundGrey(wire.rgbAt(offEdgeX, offEdgeY))) << hex(wire.rgbAt(offEdgeX, offEdgeY));
+    unsigned between = wire.rgbAt(offEdgeX, offEdgeY);
+    EXPECT_TRUE(backgroundGrey(between)) << hex(between);
 }
 
 // I shows the facts panel; its labels stand in glyph set 0 at column 3 from row 2 on, in the
