@@ -517,3 +517,47 @@ TEST_F(OrbitCameraTest, ZoomingCloseToASideShowsItWithoutCuttingItAway) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drag turns by the pixels the cursor moved, however many frames it took: 120 pixels in one
+// frame or in four of 30 give the same view.
+TEST_F(OrbitCameraTest, ADragTurnsTheSameAtAnyFrameRate) {
+    scripted::Frame oneStep, fourSteps;
+    press(0, VK_NUMPAD1);
+    leftDrag(1, -120, 40);
+    look(3, oneStep);
+    press(4, VK_NUMPAD1);
+    scripted::atIdle(5, {scripted::mouseMove(centreX, centreY),
+                         buttonDown(WM_LBUTTONDOWN, centreX, centreY)});
+    for (int step = 1; step <= 4; ++step)
+        scripted::atIdle(5 + step, {scripted::mouseMove(centreX - 30 * step, centreY + 10 * step,
+                                                        MK_LBUTTON)});
+    scripted::atIdle(10, {scripted::mouseButton(WM_LBUTTONUP, centreX - 120, centreY + 40)});
+    look(10, fourSteps);
+    EXPECT_EQ(0, run(11));
+    EXPECT_GT(pixelsOf(oneStep, Right), 1000);
+    EXPECT_EQ(0, framesDiffering(oneStep, fourSteps));
+}
+
+// Page Up held brings the eye closer, Page Down takes it away, at 20 frames a second.
+TEST_F(OrbitCameraTest, PageUpAndPageDownZoom) {
+    scripted::setPerformanceFrequency(1000);
+    for (int frame = 0; frame < 10; ++frame)
+        scripted::atIdle(frame, [] { scripted::advancePerformanceCounter(50); });
+    scripted::Frame front, closer, farther;
+    press(0, VK_NUMPAD1);
+    look(0, front);
+    scripted::atIdle(1, {keyDown(VK_PRIOR)});
+    scripted::atIdle(4, {keyUp(VK_PRIOR)});
+    look(4, closer);
+    scripted::atIdle(5, {keyDown(VK_NEXT)});
+    scripted::atIdle(11, {keyUp(VK_NEXT)});
+    look(11, farther);
+    EXPECT_EQ(0, run(12));
+    int before = sideAlongRow(front, Front, centreY).length();
+    EXPECT_GT(sideAlongRow(closer, Front, centreY).length(), before + 10);
+    EXPECT_LT(sideAlongRow(farther, Front, centreY).length(), before - 10);
+}
+
+}  // namespace
