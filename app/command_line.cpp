@@ -16,7 +16,8 @@ namespace {
 
 const char* const usageText =
     "Usage: vertiko [--help] [--version] [--up y|z] [PATH...]\n"
-    "       vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] FILE\n"
+    "       vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z]\n"
+    "               [--background none|#RRGGBB] FILE\n"
     "       vertiko --output OUT [--size WxH | --size N] [--up y|z] [--recursive] [-j N]\n"
     "               [--timeout SECONDS] [--quiet] PATH...\n"
     "       vertiko --sheet SHEET.png [--columns N] [--size N] [--up y|z] [--recursive]\n"
@@ -29,6 +30,8 @@ const char* const usageText =
     "  --up y|z              the files' Y or Z axis up at first (default z)\n"
     "  --output PICTURE.png  write a picture of FILE as a PNG, without any window, and exit\n"
     "  --size WxH, N         the picture's size in pixels (default 800x600; N means NxN)\n"
+    "  --background none|#RRGGBB  the pictures' background: transparent or one colour\n"
+    "                        (default a gradient of greys)\n"
     "  --output OUT          with several files: OUT is a folder (OUT/NAME.png) or a name\n"
     "                        template with {name} and {dir} (thumbs/{dir}/{name}.png)\n"
     "  --sheet SHEET.png     write one contact sheet of every file's picture, named\n"
@@ -39,6 +42,7 @@ const char* const usageText =
     "  --quiet               print only the pictures that failed\n"
     "  --                    every argument after it is a PATH\n"
     "\n"
+    "Mouse: drag to turn the model, middle drag to move it, the wheel to zoom.\n"
     "Keys: 1 to 9 and 0 show files 1 to 10, Space the next file, Backspace the one before,\n"
     "U switches the shown model between Z up and Y up; F12 saves the picture on the screen;\n"
     "H (held) shows every key.\n"
@@ -102,6 +106,12 @@ bool setPictureSize(CommandLine& line, const char* value, FILE*) {
     return true;
 }
 
+bool setBackground(CommandLine& line, const char* value, FILE*) {
+    if (!readBackground(value, line.options.background)) return false;
+    line.backgroundGiven = true;
+    return true;
+}
+
 // The options of many pictures at once (the batch and the contact sheet).
 
 // Reads a whole number of 1 or more into number; values above most are kept as most.
@@ -155,6 +165,7 @@ const OptionRule optionRules[] = {
     {"--up", true, false, setUpAxis},
     {"--output", true, false, setPicturePath},
     {"--size", true, false, setPictureSize},
+    {"--background", true, false, setBackground},
     {"--sheet", true, false, setSheetPath},
     {"--columns", true, false, setColumns},
     {"-j", true, false, setWorkers},
@@ -278,12 +289,14 @@ CommandLine usageError(FILE* err, const char* problem, const std::string& argume
 
 // The options a picture of the paths is drawn with: those of files opened by name, with what
 // the command line says of pictures.
-ViewerOptions pictureOptions(const ViewerOptions& given, const std::vector<std::string>& paths) {
+ViewerOptions pictureOptions(const CommandLine& line, const std::vector<std::string>& paths) {
+    const ViewerOptions& given = line.options;
     ViewerOptions picture = fileOptions(paths);
     picture.startYUp = given.startYUp;
     picture.picturePath = given.picturePath;
     picture.pictureWidth = given.pictureWidth;
     picture.pictureHeight = given.pictureHeight;
+    if (line.backgroundGiven) picture.background = given.background;
     return picture;
 }
 
@@ -306,7 +319,7 @@ CommandLine pictureCommand(CommandLine line, const std::vector<std::string>& pat
         return usageError(err, "-j, --timeout, --recursive and --columns need several pictures",
                           "");
     if (!sizeInRange(line, err)) return line;
-    line.options = pictureOptions(line.options, paths);
+    line.options = pictureOptions(line, paths);
     line.run = true;
     return line;
 }
@@ -335,6 +348,9 @@ CommandLine manyPicturesCommand(CommandLine line, const std::vector<std::string>
     if (!batch.sheet.empty() && !line.options.picturePath.empty())
         return usageError(err, "--output and --sheet cannot go together", "");
     if (paths.empty()) return usageError(err, "no PATH to draw", "");
+    if (!batch.sheet.empty() && line.options.background.kind == Background::Kind::None)
+        return usageError(err, "--background none needs --output: a sheet has its own background",
+                          "");
     if (line.columnsGiven && batch.sheet.empty())
         return usageError(err, "--columns needs --sheet", "");
     if (batch.sheet.empty() && !namesManyPictures(line.options.picturePath))
@@ -350,7 +366,7 @@ CommandLine manyPicturesCommand(CommandLine line, const std::vector<std::string>
     if (!sizeInRange(line, err)) return line;
     batch.output = line.options.picturePath;
     batch.paths = paths;
-    line.options = pictureOptions(line.options, {});
+    line.options = pictureOptions(line, {});
     line.options.picturePath.clear();
     line.manyPictures = true;
     line.run = true;
@@ -381,6 +397,7 @@ CommandLine readCommandLine(int argc, char** argv, FILE* out, FILE* err) {
     if (drawsMany(line, paths)) return manyPicturesCommand(line, paths, err);
     if (!line.options.picturePath.empty()) return pictureCommand(line, paths, err);
     if (line.sizeGiven) return usageError(err, "--size needs --output", "");
+    if (line.backgroundGiven) return usageError(err, "--background needs --output", "");
     if (line.batchOptionGiven || line.batch.quiet)
         return usageError(err,
                           "-j, --timeout, --quiet, --recursive and --columns need --output or "

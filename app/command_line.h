@@ -1,6 +1,7 @@
 // The command line: vertiko [--help] [--version] [--up y|z] [PATH...], or
-// vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] FILE, or many pictures at
-// once: vertiko --output OUT ... PATH... and vertiko --sheet SHEET.png ... PATH....
+// vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] [--background B] FILE, or
+// many pictures at once: vertiko --output OUT ... PATH... and vertiko --sheet SHEET.png ...
+// PATH....
 #pragma once
 
 #include <cstdio>
@@ -18,6 +19,8 @@ struct CommandLine {
     ViewerOptions options;
     // --size was given (it means nothing without --output).
     bool sizeGiven = false;
+    // --background was given (it means nothing without --output either).
+    bool backgroundGiven = false;
     // Many pictures at once: a folder or template of pictures, or a contact sheet, as batch
     // says; options are then those of each picture (without its path).
     bool manyPictures = false;

@@ -2,6 +2,7 @@
 
 SettingsRecord Settings;
 unsigned char keys[256];
+MouseRecord mouse;
 
 HINSTANCE hInstance = nullptr;
 HWND hWnd = nullptr;

@@ -21,8 +21,22 @@ struct SettingsRecord {
 
 class Scene;
 
+// The mouse over the client area, as the window messages report it.
+struct MouseRecord {
+    // Client coordinates of the last mouse message, y downward.
+    int x = 0;
+    int y = 0;
+    // Wheel turns not yet taken, in WHEEL_DELTA units a notch, positive away from the user.
+    int wheel = 0;
+    // Middle clicks (released within a few pixels of where pressed) not yet taken.
+    int middleClicks = 0;
+    int middleDownX = 0;
+    int middleDownY = 0;
+};
+
 extern SettingsRecord Settings;
 extern unsigned char keys[256];
+extern MouseRecord mouse;
 
 extern HINSTANCE hInstance;
 extern HWND hWnd;

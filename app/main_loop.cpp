@@ -1,4 +1,5 @@
 // Program entry, the main loop and the window procedure.
+#include <cstdlib>
 #include <cstring>
 
 #include "app/command_line.h"
@@ -52,12 +53,13 @@ bool openDroppedPaths(Viewing& viewing) {
     return replaceScene(viewing.options, viewing.fileList());
 }
 
-// A viewer starts from the state of a new process: no key held or tapped, the default
-// settings, no drop waiting, the pixel format not yet completed, so that one process can run
+// A viewer starts from the state of a new process: no key held or tapped, no mouse message
+// seen, the default settings, no drop waiting, the pixel format not yet completed, so that one process can run
 // several viewers one after another (within one run, F1 keeps all of these).
 void startAfresh() {
     std::memset(keys, 0, sizeof keys);
     keyTaps.clear();
+    mouse = MouseRecord();
     Settings = SettingsRecord();
     droppedPaths.clear();
     sceneError = 0;
@@ -66,6 +68,30 @@ void startAfresh() {
 
 void setKey(WPARAM key, unsigned char held) {
     if (key < 256) keys[key] = held;
+}
+
+// The mouse messages' part of the key table and of the mouse record: where the pointer is,
+// the middle button, wheel turns and middle clicks. A press and release of the middle button
+// within this many pixels is a click.
+const int clickSlack = 3;
+
+void noteMouse(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MOUSEWHEEL) {
+        mouse.wheel += GET_WHEEL_DELTA_WPARAM(wParam);
+        return;
+    }
+    mouse.x = GET_X_LPARAM(lParam);
+    mouse.y = GET_Y_LPARAM(lParam);
+    if (message == WM_MBUTTONDOWN) {
+        keys[VK_MBUTTON] = 1;
+        mouse.middleDownX = mouse.x;
+        mouse.middleDownY = mouse.y;
+    } else if (message == WM_MBUTTONUP) {
+        keys[VK_MBUTTON] = 0;
+        if (std::abs(mouse.x - mouse.middleDownX) <= clickSlack &&
+            std::abs(mouse.y - mouse.middleDownY) <= clickSlack)
+            ++mouse.middleClicks;
+    }
 }
 
 // Appends every name of the drop to droppedPaths (names of any bytes and length), then
@@ -160,15 +186,25 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         break;
     case WM_LBUTTONDOWN:
         keys[VK_LBUTTON] = 1;
+        noteMouse(message, wParam, lParam);
         return 0;
     case WM_LBUTTONUP:
         keys[VK_LBUTTON] = 0;
+        noteMouse(message, wParam, lParam);
         return 0;
     case WM_RBUTTONDOWN:
         keys[VK_RBUTTON] = 1;
+        noteMouse(message, wParam, lParam);
         return 0;
     case WM_RBUTTONUP:
         keys[VK_RBUTTON] = 0;
+        noteMouse(message, wParam, lParam);
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MOUSEWHEEL:
+        noteMouse(message, wParam, lParam);
         return 0;
     case WM_DROPFILES:
         takeDroppedFiles(reinterpret_cast<HDROP>(wParam));

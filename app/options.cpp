@@ -32,6 +32,7 @@ ViewerOptions fileOptions(const std::vector<std::string>& paths) {
     options.model = fileModelOptions();
     options.fitToView = true;
     options.windowSamples = 4;
+    options.background.kind = Background::Kind::Gradient;
     options.keepQuickTaps = true;
     return options;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/background.h"
 #include "model/model_options.h"
 
 struct ViewerOptions {
@@ -33,6 +34,8 @@ struct ViewerOptions {
     std::string picturePath;
     int pictureWidth = 800;
     int pictureHeight = 600;
+    // What is behind the model, in the window and in the picture.
+    Background background;
 };
 
 // The largest side of a picture written without a window, in pixels.

@@ -176,9 +176,27 @@ struct MSG {
 #define WM_LBUTTONUP 0x0202
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
+#define WM_MOUSEMOVE 0x0200
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_MOUSEWHEEL 0x020A
 #define WM_DROPFILES 0x0233
 
 #define SIZE_MINIMIZED 1
+
+// Mouse messages: lParam holds the client coordinates (x low, y high, each a signed 16-bit
+// value; WM_MOUSEWHEEL's are screen coordinates), wParam the buttons and keys held, and for
+// WM_MOUSEWHEEL in its high word the signed distance turned, WHEEL_DELTA a notch, positive
+// away from the user.
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
+#define WHEEL_DELTA 120
+#define GET_X_LPARAM(l) ((int)(short)LOWORD(l))
+#define GET_Y_LPARAM(l) ((int)(short)HIWORD(l))
+#define GET_WHEEL_DELTA_WPARAM(w) ((short)HIWORD(w))
 
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
@@ -208,6 +226,7 @@ void WINAPI DragFinish(HDROP drop);
 // Letters and digits are their upper-case character codes ('A' to 'Z', '0' to '9').
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02
+#define VK_MBUTTON 0x04
 #define VK_BACK 0x08
 #define VK_SHIFT 0x10
 #define VK_CONTROL 0x11
@@ -220,8 +239,18 @@ void WINAPI DragFinish(HDROP drop);
 #define VK_UP 0x26
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
+#define VK_HOME 0x24
+#define VK_NUMPAD0 0x60
+#define VK_NUMPAD1 0x61
+#define VK_NUMPAD3 0x63
+#define VK_NUMPAD5 0x65
+#define VK_NUMPAD7 0x67
 #define VK_F1 0x70
 #define VK_F4 0x73
+#define VK_F5 0x74
+#define VK_F6 0x75
+#define VK_F7 0x76
+#define VK_F8 0x77
 #define VK_F10 0x79
 #define VK_F12 0x7B
 

@@ -15,8 +15,10 @@
 #include "model/model.h"
 #include "platform/headless/headless_gl.h"
 #include "platform/png_file.h"
+#include "scene/background.h"
 #include "platform/shown_text.h"
 #include "scene/camera.h"
+#include "scene/orbit_camera.h"
 #include "scene/model_shelf.h"
 #include "scene/scene.h"
 
@@ -32,15 +34,12 @@ std::string notAFile(const std::string& path, long long& bytes) {
     return "";
 }
 
-// The first frame's fixed state, projection and camera, up to where the model is read.
-void beginPicture(int width, int height, Camera& camera) {
-    setupOrthoViewport(width, height);
+// The first frame's fixed state, background, projection and camera, up to where the model is
+// read.
+void beginPicture(const ViewerOptions& options, Camera& camera) {
+    setupOrthoViewport(options.pictureWidth, options.pictureHeight);
     setFixedGlState();
-
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    loadPerspective(width, height);
-    glLoadIdentity();
-    camera.updateWithoutInput();
+    beginStartView(options.pictureWidth, options.pictureHeight, options.background, camera);
     glEnable(GL_LIGHTING);
 }
 
@@ -88,7 +87,7 @@ ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<Material
 // to the model, the model placed and fitted.
 void beginSurveyedPicture(const ViewerOptions& options, const ModelSurvey& survey) {
     Camera camera(Camera::AwayFromCursor{});
-    beginPicture(options.pictureWidth, options.pictureHeight, camera);
+    beginPicture(options, camera);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
@@ -98,18 +97,17 @@ void beginSurveyedPicture(const ViewerOptions& options, const ModelSurvey& surve
 
 // The picture, each factor x factor square of the surface averaged into one pixel; read band by
 // band, so that the surface's pixels are never all copied at once.
-bool readBack(int factor, std::vector<unsigned char>& rgb, int& width, int& height,
-              std::string& error) {
+bool readBack(const ViewerOptions& options, int factor, std::vector<unsigned char>& rgb,
+              int& width, int& height, std::string& error) {
     int fullWidth = 0, fullHeight = 0;
     bool read = headless::currentSurfaceSize(fullWidth, fullHeight);
-    const int bandRows = factor * 32;
+    const int bandRows = factor * 32, channels = pictureChannels(options.background);
     std::vector<unsigned char> band;
     rgb.clear();
     for (int y = 0; read && y < fullHeight; y += bandRows) {
         int bandWidth = fullWidth, rows = std::min(bandRows, fullHeight - y);
-        band.resize(size_t(fullWidth) * size_t(rows) * 3);
-        read = headless::readCurrentRows(y, rows, 3, band.data(), nullptr);
-        averageSquares(band, bandWidth, rows, factor);
+        read = readPicture(options.background, fullWidth, rows, band, y);
+        averageSquares(band, bandWidth, rows, factor, channels);
         rgb.insert(rgb.end(), band.begin(), band.end());
     }
     width = fullWidth / factor;
@@ -127,7 +125,7 @@ bool renderInOwnContext(const ViewerOptions& options, int factor, ModelLoadProbl
         !context.makeCurrent(error))
         return false;
     drawModelPicture(options, problem);
-    return problem != ModelLoadProblem::None || readBack(factor, rgb, width, height, error);
+    return problem != ModelLoadProblem::None || readBack(options, factor, rgb, width, height, error);
 }
 
 // The file is surveyed while the context is being created on a thread of its own (neither
@@ -152,7 +150,7 @@ bool renderSurveyed(const ViewerOptions& options, int factor, ModelLoadProblem& 
     }
     if (!context.makeCurrent(error)) return false;
     drawSurveyedPicture(options, survey, problem);
-    return problem != ModelLoadProblem::None || readBack(factor, rgb, width, height, error);
+    return problem != ModelLoadProblem::None || readBack(options, factor, rgb, width, height, error);
 }
 
 }  // namespace
@@ -163,15 +161,22 @@ bool surveyDraws(const ModelOptions& options) {
     return options.materialGroups && options.textures == ModelOptions::Textures::NearModel;
 }
 
+// The first reading keeps no arrays: each object adds to the fit as it is read, and is released
+// at once. A file with a transparent material is then drawn whole, through a model of its own.
 void surveyModel(const ViewerOptions& options, ModelSurvey& survey) {
+    const char* path = options.modelPaths.at(0).c_str();
+    FitAccumulator fit;
     ModelImporter importer;
     importer.messageBoxes = options.model.messageBoxes;
-    importer.import(survey.data, options.modelPaths.at(0).c_str());
+    importer.objectRead = [&](ModelData&, MeshObject& object) {
+        fit.add(object);
+        releaseObjectArrays(object);
+    };
+    importer.import(survey.data, path);
     if (importer.fileNotOpened) survey.problem = ModelLoadProblem::CannotOpen;
     if (importer.notA3ds) survey.problem = ModelLoadProblem::NotA3ds;
-    survey.fit = fitOf(survey.data);
+    survey.fit = fit.fit();
     survey.streamed = !hasTransparentMaterial(survey.data);
-    releaseModelData(survey.data);
     std::vector<MeshObject>().swap(survey.data.objects);
     survey.data.objectCount = 0;
 }
@@ -180,7 +185,7 @@ void surveyModel(const ViewerOptions& options, ModelSurvey& survey) {
 // files opened by name, where the model is imported after the camera's first update.
 void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
     Camera camera(Camera::AwayFromCursor{});
-    beginPicture(options.pictureWidth, options.pictureHeight, camera);
+    beginPicture(options, camera);
 
     Model model(options.modelPaths.at(0).c_str(), options.model);
     // One picture draws once: from the model's arrays, no list compiled.
@@ -217,23 +222,31 @@ int supersamplingFor(int width, int height) {
     return fits && pixels <= largestSupersampledPixels ? supersampledBy : 1;
 }
 
-void averageSquares(std::vector<unsigned char>& rgb, int& width, int& height, int factor) {
+void averageSquares(std::vector<unsigned char>& pixels, int& width, int& height, int factor,
+                    int channels) {
     if (factor <= 1) return;
-    const size_t fromRow = size_t(width) * 3;
+    const size_t fromRow = size_t(width) * size_t(channels), pixel = size_t(channels);
     const int newWidth = width / factor, newHeight = height / factor;
     const unsigned samples = unsigned(factor * factor);
     for (int y = 0; y < newHeight; ++y)
-        for (int x = 0; x < newWidth; ++x)
-            for (int c = 0; c < 3; ++c) {
-                unsigned sum = 0;
-                for (int dy = 0; dy < factor; ++dy)
-                    for (int dx = 0; dx < factor; ++dx)
-                        sum += rgb[size_t(y * factor + dy) * fromRow + size_t(x * factor + dx) * 3 + size_t(c)];
-                // Each pixel is written after every sample it reads, and before any later one.
-                rgb[(size_t(y) * size_t(newWidth) + size_t(x)) * 3 + size_t(c)] =
-                    (unsigned char)((sum + samples / 2) / samples);
-            }
-    rgb.resize(size_t(newWidth) * size_t(newHeight) * 3);
+        for (int x = 0; x < newWidth; ++x) {
+            // Colours, weighted by their alpha when there is one; then the alpha.
+            unsigned sums[4] = {0, 0, 0, 0}, weights = 0;
+            for (int dy = 0; dy < factor; ++dy)
+                for (int dx = 0; dx < factor; ++dx) {
+                    const unsigned char* sample =
+                        &pixels[size_t(y * factor + dy) * fromRow + size_t(x * factor + dx) * pixel];
+                    unsigned weight = channels == 4 ? sample[3] : 1;
+                    for (int c = 0; c < 3; ++c) sums[c] += sample[c] * weight;
+                    if (channels == 4) sums[3] += sample[3];
+                    weights += weight;
+                }
+            // Each pixel is written after every sample it reads, and before any later one.
+            unsigned char* out = &pixels[(size_t(y) * size_t(newWidth) + size_t(x)) * pixel];
+            for (int c = 0; c < 3; ++c) out[c] = (unsigned char)(weights ? (sums[c] + weights / 2) / weights : 0);
+            if (channels == 4) out[3] = (unsigned char)((sums[3] + samples / 2) / samples);
+        }
+    pixels.resize(size_t(newWidth) * size_t(newHeight) * pixel);
     width = newWidth;
     height = newHeight;
 }
@@ -258,6 +271,7 @@ bool renderModelPicture(const ViewerOptions& options, PictureImage& picture,
     ViewerOptions large = options;
     large.pictureWidth *= factor;
     large.pictureHeight *= factor;
+    picture.channels = pictureChannels(options.background);
     bool rendered = surveyDraws(options.model)
                         ? renderSurveyed(large, factor, problem, picture.rgb, picture.width,
                                          picture.height, error)
@@ -297,7 +311,8 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
                          platform::escapedText(path).c_str(), error.c_str());
         return 1;
     }
-    if (!platform::writePngFile(options.picturePath.c_str(), picture.width, picture.height, 3,
+    if (!platform::writePngFile(options.picturePath.c_str(), picture.width, picture.height,
+                                picture.channels,
                                 picture.rgb.data(), true, error)) {
         std::fprintf(err, "vertiko: cannot write %s: %s\n",
                      platform::escapedText(options.picturePath).c_str(), error.c_str());

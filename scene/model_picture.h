@@ -19,12 +19,13 @@
 void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem);
 
 // What the picture of a file opened by name needs of the whole file, read before its context
-// exists: the import's problem, the fit and the materials; the objects' arrays are released
-// again. When streamed, the file is read a second time in the context, each object drawn as
-// soon as it is read and released at once, so that one object's arrays live beside the
-// context. A file with a transparent material is not streamed (its transparent faces are drawn
-// after every opaque one, in depth order): it is read whole into a model, as the window reads
-// it, and drawn as the window's first frame draws it.
+// exists: the import's problem, the fit and the materials. That reading keeps no arrays: each
+// object adds to the fit as it is read and is released at once. When streamed, the file is
+// read a second time in the context, each object drawn as soon as it is read and released at
+// once, so that one object's arrays live beside the context. A file with a transparent
+// material is not streamed (its transparent faces are drawn after every opaque one, in depth
+// order): it is read whole into a model, as the window reads it, and drawn as the window's
+// first frame draws it.
 struct ModelSurvey {
     ModelLoadProblem problem = ModelLoadProblem::None;
     ModelFit fit;
@@ -54,15 +55,19 @@ const int supersampledBy = 2;
 const uint64_t largestSupersampledPixels = 64ull << 20;
 // The factor for a picture of width x height: supersampledBy, or 1.
 int supersamplingFor(int width, int height);
-// Averages each factor x factor square of the RGB picture (rows packed tightly) into one pixel:
-// the picture becomes width / factor x height / factor.
-void averageSquares(std::vector<unsigned char>& rgb, int& width, int& height, int factor);
+// Averages each factor x factor square of the picture (rows packed tightly, channels bytes a
+// pixel: RGB, or RGBA whose colours are not premultiplied, weighted by their alpha) into one
+// pixel: the picture becomes width / factor x height / factor.
+void averageSquares(std::vector<unsigned char>& pixels, int& width, int& height, int factor,
+                    int channels = 3);
 
-// One file's picture in memory: RGB rows packed tightly, the bottom row first.
+// One file's picture in memory: rows of `channels` bytes a pixel (RGB, or RGBA over a
+// transparent background) packed tightly, the bottom row first.
 struct PictureImage {
     std::vector<unsigned char> rgb;
     int width = 0;
     int height = 0;
+    int channels = 3;
 };
 
 // Renders drawModelPicture's picture of options' one file, supersampled, in a context of its own, into

@@ -17,16 +17,6 @@
 
 namespace {
 
-// The start camera stands this far from the origin and sees 45 degrees of height; a sphere of
-// radius distance * sin(22.5 degrees) just touches the top and bottom of the view.
-const double eyeDistance = 5.0;
-const double halfViewAngle = 22.5 * 3.14159265358979323846 / 180.0;
-const double filledShare = 0.9;
-
-bool finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Every texture of the model: those of the table and, for materials past it or drawn by
 // material groups, those of the materials (shared names are deleted once, unknown ones ignored).
 void deleteTexturesOf(const Model& model) {
@@ -38,37 +28,6 @@ void deleteTexturesOf(const Model& model) {
 }
 
 }  // namespace
-
-ModelFit fitOf(const ModelData& data) {
-    double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
-    bool any = false;
-    size_t counted = size_t(data.objectCount < 0 ? 0 : data.objectCount);
-    size_t objects = std::min(counted, data.objects.size());
-    for (size_t i = 0; i < objects; ++i) {
-        const MeshObject& object = data.objects[i];
-        for (int32_t v = 0; object.verts && v < object.numVerts; ++v) {
-            const Vec3& p = object.verts[v];
-            if (!finite(p)) continue;
-            const double xyz[3] = {p.x, p.y, p.z};
-            for (int k = 0; k < 3; ++k) {
-                low[k] = any ? std::min(low[k], xyz[k]) : xyz[k];
-                high[k] = any ? std::max(high[k], xyz[k]) : xyz[k];
-            }
-            any = true;
-        }
-    }
-    ModelFit fit;
-    if (!any) return fit;
-    double squared = 0;
-    for (int k = 0; k < 3; ++k) {
-        fit.centre[k] = (low[k] + high[k]) / 2;
-        squared += (high[k] - low[k]) * (high[k] - low[k]);
-    }
-    double radius = std::sqrt(squared) / 2;
-    if (radius > 0 && std::isfinite(radius))
-        fit.scale = filledShare * eyeDistance * std::sin(halfViewAngle) / radius;
-    return fit;
-}
 
 std::string fileTitle(const std::string& path, ModelLoadProblem problem) {
     size_t slash = path.find_last_of('/');
@@ -121,10 +80,10 @@ const ModelFit* ModelShelf::shownFit() {
     return &entry->fit;
 }
 
-void applyFit(const ModelFit& fit) {
-    glScaled(fit.scale, fit.scale, fit.scale);
-    glTranslated(-fit.centre[0], -fit.centre[1], -fit.centre[2]);
-    glEnable(GL_NORMALIZE);
+const ModelFacts* ModelShelf::shownFacts() {
+    const Loaded* entry = find(files.shown);
+    if (!entry || !entry->model || entry->problem != ModelLoadProblem::None) return nullptr;
+    return &entry->facts;
 }
 
 ModelShelf::Loaded* ModelShelf::find(size_t index) {
@@ -138,12 +97,13 @@ ModelShelf::Loaded* ModelShelf::find(size_t index) {
 ModelShelf::Loaded& ModelShelf::load(size_t index) {
     if (int(loaded.size()) >= loadedAtMost) unloadLeastRecentlyShown();
     const std::string& path = files.paths[index];
-    Loaded entry{index, nullptr, ModelLoadProblem::CannotOpen, ModelFit(), 0};
+    Loaded entry{index, nullptr, ModelLoadProblem::CannotOpen, ModelFit(), 0, ModelFacts()};
     if (platform::isRegularFile(path)) {
         entry.model = new Model(path.c_str(), modelOptions);
         entry.model->compileAtSecondDraw = true;
         entry.problem = entry.model->loadProblem();
         entry.fit = fitOf(entry.model->modelData);
+        entry.facts = factsOf(path, *entry.model);
     } else {
         std::fprintf(stderr, "vertiko: %s: not a regular file\n", platform::escapedText(path).c_str());
     }

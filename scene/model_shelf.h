@@ -8,19 +8,10 @@
 #include "app/file_list.h"
 #include "import3ds/model_data.h"
 #include "model/model_options.h"
+#include "scene/facts_panel.h"
+#include "scene/model_fit.h"
 
 class Model;
-
-// Centres a model's bounding box on the origin and scales it so that its bounding sphere
-// fills most of the start camera's view height.
-struct ModelFit {
-    double centre[3] = {0, 0, 0};
-    double scale = 1;
-};
-// The fit of every finite vertex of every object; no change for a model without one.
-ModelFit fitOf(const ModelData& data);
-// The fit as a modelview transform, with normals renormalised.
-void applyFit(const ModelFit& fit);
 
 // "Vertiko - NAME", NAME the file's name without its folders, with the problem, if any.
 std::string fileTitle(const std::string& path, ModelLoadProblem problem);
@@ -44,6 +35,8 @@ public:
     bool shownYUp() const { return files.yUp[files.shown]; }
     // The shown model's fit; null when models are not fitted or the shown file is not loaded.
     const ModelFit* shownFit();
+    // The shown model's facts; null when the shown file is not loaded or could not be read.
+    const ModelFacts* shownFacts();
     int loadedCount() const { return int(loaded.size()); }
 
 private:
@@ -53,6 +46,7 @@ private:
         ModelLoadProblem problem;
         ModelFit fit;
         unsigned long lastShown;
+        ModelFacts facts;
     };
 
     FileList& files;

@@ -45,13 +45,16 @@ ViewerOptions optionsFor(const ViewerOptions& options, const PlannedPicture& fil
 std::string writePicture(const ViewerOptions& options, const PlannedPicture& file,
                          PictureMaker maker) {
     silenceWorker();
+    std::string destination = platform::pictureDestinationProblem(file.picture.c_str());
+    if (!destination.empty())
+        return "cannot write " + platform::quotedText(file.picture) + ": " + destination;
     ViewerOptions one = optionsFor(options, file);
     PictureImage picture;
     std::string fileProblem, error;
     if (!maker(one, picture, fileProblem, error))
         return fileProblem.empty() ? "no picture: " + error : fileProblem;
-    if (!platform::writePngFile(file.picture.c_str(), picture.width, picture.height, 3,
-                                picture.rgb.data(), true, error))
+    if (!platform::writePngFile(file.picture.c_str(), picture.width, picture.height,
+                                picture.channels, picture.rgb.data(), true, error))
         return "cannot write " + platform::quotedText(file.picture) + ": " + error;
     return "";
 }
@@ -147,9 +150,12 @@ std::string shortReason(const std::string& failure) {
 
 int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
                     PictureMaker maker) {
-    if (!platform::isFolder(folderOf(batch.sheet))) {
-        std::fprintf(err, "vertiko: cannot write %s: its folder does not exist; no picture drawn\n",
-                     platform::quotedText(batch.sheet).c_str());
+    std::string destination = platform::isFolder(folderOf(batch.sheet))
+                                  ? platform::pictureDestinationProblem(batch.sheet.c_str())
+                                  : "its folder does not exist";
+    if (!destination.empty()) {
+        std::fprintf(err, "vertiko: cannot write %s: %s; no picture drawn\n",
+                     platform::quotedText(batch.sheet).c_str(), destination.c_str());
         return 1;
     }
     PicturePlan plan;

@@ -9,8 +9,13 @@
 #include "model/model.h"
 #include "resources/builtin_font.h"
 #include "scene/bitmap_font.h"
+#include "scene/background.h"
 #include "scene/camera.h"
+#include "scene/edges.h"
+#include "scene/facts_panel.h"
+#include "scene/file_camera.h"
 #include "scene/fps_text.h"
+#include "scene/file_help.h"
 #include "scene/model_shelf.h"
 
 namespace {
@@ -55,21 +60,6 @@ const HelpLine helpLines[] = {
     {10, 15, 1, nullptr, "H - help", "H - help"},
 };
 
-// The panel over files opened by name: their keys in place of the model selection.
-const HelpLine fileHelpLines[] = {
-    {3, 15, 0, nullptr, "Program: Vertiko", "Program: Vertiko"},
-    {4, 8, 0, creditColour, "Programmer: " AUTHOR_CREDIT, "Naprogramoval: " AUTHOR_CREDIT},
-    {5, 10, 0, white, "Controls:", "Pouzivane klavesy:"},
-    {6, 15, 1, nullptr, "1,2,3...,0 - show file 1 to 10", "1,2,3...,0 - zobrazi subor 1 az 10"},
-    {7, 15, 1, nullptr, "Space, Backspace - next, previous file",
-     "Medzernik, Backspace - dalsi, predosly subor"},
-    {8, 15, 1, nullptr, "U - up axis Z or Y", "U - os nahor Z alebo Y"},
-    {9, 15, 1, nullptr, "P - on/off wire frame", "P - zapne/vypne zaobrazovanie ciar"},
-    {10, 15, 1, nullptr, "L - on/off lighting", "L - zapne/vypne svetlo"},
-    {11, 15, 1, nullptr, "R - reset camera", "R - reset kamery"},
-    {12, 15, 1, nullptr, "H - help", "H - help"},
-};
-
 // The digit keys in the order they are tested; the first one held wins.
 const char selectionOrder[] = "1234567890";
 
@@ -93,15 +83,22 @@ Scene::Scene(const ViewerOptions& options, FileList* files) {
         font = new BitmapFont(resources::builtinFontSheet(), sceneError);
     else
         font = new BitmapFont(options.fontSheet.c_str(), sceneError);
-    camera = new Camera();
-    if (files)
+    if (files) {
+        // The orbit camera leaves the cursor where it is, shown.
+        camera = new Camera(Camera::AwayFromCursor{});
+        fileCamera = new FileCamera(*camera);
+        background = options.background;
         shelf = new ModelShelf(*files, options.model, options.fitToView);
-    else
+    } else {
+        camera = new Camera();
+    }
+    if (!files)
         for (int i = 0; i < modelCount; ++i) models[i] = new Model(modelPaths[i], options.model);
     if (sceneError == 0) initGlState();
 }
 
 Scene::~Scene() {
+    delete fileCamera;
     delete font;
     delete camera;
     for (int i = 0; i < modelCount; ++i) delete models[i];
@@ -168,6 +165,7 @@ void Scene::drawCursorCross() {
 }
 
 void Scene::renderFrame() {
+    if (shelf) return renderFileFrame();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     setPerspective();
     glLoadIdentity();
@@ -191,6 +189,38 @@ void Scene::renderFrame() {
     glColor4f(1, 1, 1, 1);
     glLoadIdentity();
     drawOverlay();
+}
+
+// The frame of files opened by name: background, camera, model, overlay.
+void Scene::renderFileFrame() {
+    clearToBackground(background);
+    setupOrthoViewport(viewWidth, viewHeight);
+    glLoadIdentity();
+    GetCursorPos(&cursorPos);
+    cursorX = cursorPos.x;
+    cursorY = Settings.height - cursorPos.y - 1;
+    fileCamera->update(fps, viewWidth, viewHeight);
+    handleSwitchKeys();
+    handleFileKeys();
+    drawShownFile();
+    fileCamera->afterDraw();
+
+    glDisable(GL_LIGHTING);
+    glColor4f(1, 1, 1, 1);
+    glLoadIdentity();
+    drawFileOverlay();
+}
+
+// E (edges over the solid model) and I (the facts panel); one toggle per key-down.
+void Scene::handleFileKeys() {
+    if (keys['E']) {
+        edges = !edges;
+        keys['E'] = 0;
+    }
+    if (keys['I']) {
+        factsShown = !factsShown;
+        keys['I'] = 0;
+    }
 }
 
 // L (lighting, or with Ctrl the language) and P (wire frame); one toggle per key-down.
@@ -251,7 +281,11 @@ void Scene::drawShownFile() {
     shelf->handleKeys();
     Model* model = shelf->shownModel();
     if (!lighting) glDisable(GL_LIGHTING);
-    drawFileModel(model, *camera, shelf->shownYUp(), shelf->shownFit(), wireframe);
+    if (!edges || wireframe) {
+        drawFileModel(model, *camera, shelf->shownYUp(), shelf->shownFit(), wireframe);
+        return;
+    }
+    drawWithEdges(model, *camera, shelf->shownYUp(), shelf->shownFit(), lighting);
 }
 
 void Scene::draw(Model* model) {
@@ -276,7 +310,29 @@ void Scene::drawOverlay() {
     font->endText();
 }
 
+// The overlay of files opened by name: the cross only while flying (the orbit camera leaves
+// the system's cursor free), the help panel of the camera of the moment, the facts panel.
+void Scene::drawFileOverlay() {
+    loadSettingsOrtho();
+    glDisable(GL_TEXTURE_2D);
+    if (fileCamera->flying()) drawCursorCross();
+    glEnable(GL_TEXTURE_2D);
+
+    font->beginText();
+    frameRateStep(timer, fps, fpsTime, fpsFrames, shownFps);
+    formatFps(shownFps, fpsText);
+    font->print(0, 0, fpsText, 0);
+    if (keys['H']) {
+        drawHelpPanel();
+    } else if (factsShown) {
+        ViewFacts view{shelf->shownYUp(), fileCamera->flying(), fileCamera->orbit.orthographic};
+        drawFactsPanel(*font, shelf->shownFacts(), view);
+    }
+    font->endText();
+}
+
 void Scene::drawHelpPanel() {
+    if (shelf) return drawFileHelp(*font, fileCamera->flying());
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0, 0, 0, 0.3f);
@@ -291,10 +347,7 @@ void Scene::drawHelpPanel() {
     glColor4f(1, 1, 1, 1);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR);
     glEnable(GL_TEXTURE_2D);
-    const HelpLine* lines = shelf ? fileHelpLines : helpLines;
-    size_t count = shelf ? std::size(fileHelpLines) : std::size(helpLines);
-    for (size_t i = 0; i < count; ++i) {
-        const HelpLine& line = lines[i];
+    for (const HelpLine& line : helpLines) {
         if (line.colourBefore) glColor3fv(line.colourBefore);
         const char* text = Settings.english ? line.english : line.slovak;
         font->print(line.column, line.row, text, line.glyphSet);

@@ -7,6 +7,7 @@
 
 class BitmapFont;
 class Camera;
+class FileCamera;
 class Model;
 class ModelShelf;
 struct FileList;
@@ -66,9 +67,18 @@ public:
     int viewHeight = 0;
     // The files opened by name; null for the demo.
     ModelShelf* shelf = nullptr;
+    // With files opened by name: how they are looked at, what is behind them, the edges over
+    // the solid model (E) and the panel of the shown model's facts (I).
+    FileCamera* fileCamera = nullptr;
+    Background background;
+    bool edges = false;
+    bool factsShown = false;
 
 private:
     void handleSwitchKeys();
+    void renderFileFrame();
+    void handleFileKeys();
+    void drawFileOverlay();
     void placeModel(bool turnZUp = true);
     void selectModel();
     void drawModel();

@@ -4,6 +4,8 @@
 //
 // Exit status 0 when every file was read (or --help was given), 1 when one could not be opened
 // or did not start with a PRIMARY chunk, 2 on a usage error.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -14,6 +16,7 @@
 
 #include "import3ds/importer.h"
 #include "import3ds/model_data.h"
+#include "import3ds/vertex_box.h"
 #include "model/texture_lookup.h"
 #include "platform/console/console.h"
 #include "platform/shown_text.h"
@@ -196,6 +199,49 @@ void jsonMaterials(FILE* out, const char* modelPath, const ModelData& model) {
     std::fputs("]", out);
 }
 
+void jsonNames(FILE* out, const std::vector<std::string>& names) {
+    std::fputc('[', out);
+    for (size_t i = 0; i < names.size(); ++i)
+        std::fprintf(out, "%s%s", i ? ", " : "", platform::quotedText(names[i], true).c_str());
+    std::fputc(']', out);
+}
+
+// What the viewer's facts panel shows beside the rest of the report: the file's size, the faces
+// and vertices of every object, the model's size along each axis (the box of the vertices its
+// faces draw) and the stored names of the textures found near the model and of those missing,
+// each once.
+void jsonFacts(FILE* out, const Report& r) {
+    long long faces = 0, vertices = 0, fileBytes = 0;
+    VertexBox box;
+    size_t objects = std::min(size_t(std::max(r.model.objectCount, 0)), r.model.objects.size());
+    for (size_t i = 0; i < objects; ++i) {
+        const MeshObject& o = r.model.objects[i];
+        faces += o.faces ? o.numFaces : 0;
+        vertices += o.verts ? o.numVerts : 0;
+        box.add(o);
+    }
+    struct stat status;
+    if (stat(r.path, &status) == 0) fileBytes = status.st_size;
+    double size[3];
+    box.size(size);
+    std::vector<std::string> found, missing;
+    const TextureFolders folders(r.path);
+    for (const MaterialInfo& m : r.model.materials) {
+        std::string stored(m.textureFile, strnlen(m.textureFile, sizeof m.textureFile));
+        if (stored.empty()) continue;
+        std::vector<std::string>& names = folders.find(stored).empty() ? missing : found;
+        if (std::find(names.begin(), names.end(), stored) == names.end()) names.push_back(stored);
+    }
+    std::fprintf(out,
+                 "\"facts\": {\"fileBytes\": %lld, \"faceCount\": %lld, \"vertexCount\": %lld, "
+                 "\"size\": [%.9g, %.9g, %.9g], \"texturesFound\": ",
+                 fileBytes, faces, vertices, size[0], size[1], size[2]);
+    jsonNames(out, found);
+    std::fputs(", \"texturesMissing\": ", out);
+    jsonNames(out, missing);
+    std::fputc('}', out);
+}
+
 void jsonReport(FILE* out, const Report& r, bool full) {
     std::fprintf(out, "{\"file\": %s, \"objectCount\": %d, \"materialCount\": %d, ",
                  platform::quotedText(r.path, std::strlen(r.path), true).c_str(), int(r.model.objectCount),
@@ -203,6 +249,8 @@ void jsonReport(FILE* out, const Report& r, bool full) {
     jsonObjects(out, r.model, full);
     std::fputs(", ", out);
     jsonMaterials(out, r.path, r.model);
+    std::fputs(", ", out);
+    jsonFacts(out, r);
     std::fputs(", \"messages\": [", out);
     for (size_t i = 0; i < r.messages.size(); ++i)
         std::fprintf(out, "%s{\"caption\": %s, \"text\": %s}", i ? ", " : "",

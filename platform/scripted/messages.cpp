@@ -66,6 +66,25 @@ Message keyUp(int virtualKey) {
     return Message{WM_KEYUP, WPARAM(virtualKey), LPARAM(0xC0000001u)};
 }
 
+namespace {
+
+LPARAM pointParam(int x, int y) {
+    return LPARAM((uint32_t(y & 0xFFFF) << 16) | uint32_t(x & 0xFFFF));
+}
+
+}  // namespace
+
+Message mouseMove(int x, int y, WPARAM held) { return Message{WM_MOUSEMOVE, held, pointParam(x, y)}; }
+
+Message mouseButton(UINT message, int x, int y, WPARAM held) {
+    return Message{message, held, pointParam(x, y)};
+}
+
+// The wheel's message holds screen coordinates; the scripted window stands at the origin.
+Message mouseWheel(int distance, int x, int y) {
+    return Message{WM_MOUSEWHEEL, WPARAM(uint16_t(int16_t(distance))) << 16, pointParam(x, y)};
+}
+
 Message dropFiles(const std::vector<std::string>& paths) {
     return Message{WM_DROPFILES, reinterpret_cast<WPARAM>(platform::makeDrop(paths)), 0};
 }

@@ -31,6 +31,11 @@ void atIdle(int iteration, const std::vector<Message>& messages);
 void atIdle(int iteration, std::function<void()> action);
 Message keyDown(int virtualKey);
 Message keyUp(int virtualKey);
+// Mouse messages at client coordinates (x, y), with the MK_ flags of buttons and keys held;
+// a wheel turn of `distance` (WHEEL_DELTA a notch, positive away from the user).
+Message mouseMove(int x, int y, WPARAM held = 0);
+Message mouseButton(UINT message, int x, int y, WPARAM held = 0);
+Message mouseWheel(int distance, int x, int y);
 // WM_DROPFILES with a new drop of these names; DragQueryFileA reads them, DragFinish ends it.
 Message dropFiles(const std::vector<std::string>& paths);
 // Drops made by dropFiles that nobody has finished.

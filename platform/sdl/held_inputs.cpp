@@ -66,6 +66,7 @@ bool readX11(SDL_Window* window, bool down[256]) {
     XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &buttons);
     down[VK_LBUTTON] = (buttons & Button1Mask) != 0;
     down[VK_RBUTTON] = (buttons & Button3Mask) != 0;
+    down[VK_MBUTTON] = (buttons & Button2Mask) != 0;
     return true;
 }
 
@@ -81,6 +82,7 @@ void readSdl(bool down[256]) {
     Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
     down[VK_LBUTTON] = (buttons & SDL_BUTTON_LMASK) != 0;
     down[VK_RBUTTON] = (buttons & SDL_BUTTON_RMASK) != 0;
+    down[VK_MBUTTON] = (buttons & SDL_BUTTON_MMASK) != 0;
 }
 
 }  // namespace

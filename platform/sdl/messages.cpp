@@ -7,10 +7,11 @@ namespace sdlbackend {
 
 namespace {
 
-const WPARAM MK_LBUTTON_FLAG = 0x0001;
-const WPARAM MK_RBUTTON_FLAG = 0x0002;
-const WPARAM MK_SHIFT_FLAG = 0x0004;
-const WPARAM MK_CONTROL_FLAG = 0x0008;
+const WPARAM MK_LBUTTON_FLAG = MK_LBUTTON;
+const WPARAM MK_RBUTTON_FLAG = MK_RBUTTON;
+const WPARAM MK_SHIFT_FLAG = MK_SHIFT;
+const WPARAM MK_CONTROL_FLAG = MK_CONTROL;
+const WPARAM MK_MBUTTON_FLAG = MK_MBUTTON;
 
 LPARAM pointParam(int x, int y) {
     return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
@@ -29,9 +30,10 @@ Window* targetOf(Uint32 sdlWindowId) {
 // The virtual key of a key or button message, and whether the message presses it.
 int inputKeyOf(UINT message, WPARAM wParam, bool& press) {
     press = message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_LBUTTONDOWN ||
-            message == WM_RBUTTONDOWN;
+            message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
     if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) return VK_LBUTTON;
     if (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) return VK_RBUTTON;
+    if (message == WM_MBUTTONDOWN || message == WM_MBUTTONUP) return VK_MBUTTON;
     return int(wParam & 0xFF);
 }
 
@@ -113,6 +115,7 @@ WPARAM mouseKeysNow() {
     WPARAM flags = 0;
     if (buttons & SDL_BUTTON_LMASK) flags |= MK_LBUTTON_FLAG;
     if (buttons & SDL_BUTTON_RMASK) flags |= MK_RBUTTON_FLAG;
+    if (buttons & SDL_BUTTON_MMASK) flags |= MK_MBUTTON_FLAG;
     if (modifiers & KMOD_SHIFT) flags |= MK_SHIFT_FLAG;
     if (modifiers & KMOD_CTRL) flags |= MK_CONTROL_FLAG;
     return flags;
@@ -125,6 +128,8 @@ void translateButtonEvent(const SDL_MouseButtonEvent& event) {
         message = pressed ? WM_LBUTTONDOWN : WM_LBUTTONUP;
     else if (event.button == SDL_BUTTON_RIGHT)
         message = pressed ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    else if (event.button == SDL_BUTTON_MIDDLE)
+        message = pressed ? WM_MBUTTONDOWN : WM_MBUTTONUP;
     else
         return;
     Window* window = targetOf(event.windowID);
@@ -132,6 +137,24 @@ void translateButtonEvent(const SDL_MouseButtonEvent& event) {
         noteDroppedRelease(message, 0);
     else
         postInput(window->handle, message, mouseKeysNow(), pointParam(event.x, event.y));
+}
+
+void translateMotionEvent(const SDL_MouseMotionEvent& event) {
+    Window* window = targetOf(event.windowID);
+    if (window != nullptr)
+        postTo(window->handle, WM_MOUSEMOVE, mouseKeysNow(), pointParam(event.x, event.y));
+}
+
+// Win32 gives the wheel's message screen coordinates; the distance is in WHEEL_DELTA units.
+void translateWheelEvent(const SDL_MouseWheelEvent& event) {
+    Window* window = targetOf(event.windowID);
+    if (window == nullptr || event.y == 0) return;
+    int notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+    int distance = notches * WHEEL_DELTA;
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    WPARAM wParam = (WPARAM(uint16_t(int16_t(distance))) << 16) | mouseKeysNow();
+    postTo(window->handle, WM_MOUSEWHEEL, wParam, pointParam(x, y));
 }
 
 void translate(const SDL_Event& event) {
@@ -146,6 +169,8 @@ void translate(const SDL_Event& event) {
     case SDL_KEYUP: translateKeyEvent(event.key); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: translateButtonEvent(event.button); break;
+    case SDL_MOUSEMOTION: translateMotionEvent(event.motion); break;
+    case SDL_MOUSEWHEEL: translateWheelEvent(event.wheel); break;
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
     case SDL_DROPTEXT:
@@ -177,12 +202,15 @@ bool matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
 // The release message of a key or button that is reported down.
 void postRelease(HWND window, int virtualKey) {
     int x = 0, y = 0;
-    if (virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON) SDL_GetMouseState(&x, &y);
+    if (virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON || virtualKey == VK_MBUTTON)
+        SDL_GetMouseState(&x, &y);
     // SDL may still count the button as held: its flag goes from the message.
     if (virtualKey == VK_LBUTTON) {
         postInput(window, WM_LBUTTONUP, mouseKeysNow() & ~MK_LBUTTON_FLAG, pointParam(x, y));
     } else if (virtualKey == VK_RBUTTON) {
         postInput(window, WM_RBUTTONUP, mouseKeysNow() & ~MK_RBUTTON_FLAG, pointParam(x, y));
+    } else if (virtualKey == VK_MBUTTON) {
+        postInput(window, WM_MBUTTONUP, mouseKeysNow() & ~MK_MBUTTON_FLAG, pointParam(x, y));
     } else {
         KeyMessage key = keyMessageOf(virtualKey, false, false, KMOD_NONE);
         postInput(window, key.message, key.wParam, key.lParam);

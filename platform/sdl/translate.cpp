@@ -10,7 +10,6 @@ namespace {
 const int VK_TAB = 0x09;
 const int VK_RETURN = 0x0D;
 const int VK_END = 0x23;
-const int VK_HOME = 0x24;
 const int VK_INSERT = 0x2D;
 const int VK_DELETE = 0x2E;
 
@@ -42,6 +41,13 @@ int letterAt(SDL_Scancode position) {
     if (position >= SDL_SCANCODE_A && position <= SDL_SCANCODE_Z)
         return 'A' + (position - SDL_SCANCODE_A);
     return 0;
+}
+
+// The keypad's digits, whatever Num Lock says.
+int keypadDigitAt(SDL_Scancode position) {
+    if (position >= SDL_SCANCODE_KP_1 && position <= SDL_SCANCODE_KP_9)
+        return VK_NUMPAD1 + (position - SDL_SCANCODE_KP_1);
+    return position == SDL_SCANCODE_KP_0 ? VK_NUMPAD0 : 0;
 }
 
 int digitAt(SDL_Scancode position) {
@@ -101,6 +107,8 @@ int virtualKeyOf(SDL_Keycode key, SDL_Scancode position) {
     // The digit row gives the digits' codes in every layout, shifted or not (AZERTY too).
     int digit = digitAt(position);
     if (digit != 0) return digit;
+    int keypadDigit = keypadDigitAt(position);
+    if (keypadDigit != 0) return keypadDigit;
     for (const KeyPair& pair : namedKeys)
         if (pair.key == key) return pair.virtualKey;
     int letter = letterOf(key);

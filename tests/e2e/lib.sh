@@ -305,6 +305,40 @@ lit_share() {
   /usr/bin/convert "$E2E_DIR/$1.png" -colorspace gray -threshold 4% -format "%[fx:mean]" info:
 }
 
+# The share (0 to 1) of a picture's pixels that differ from BACKGROUND.png (a picture of the
+# same view without a model): model_share NAME BACKGROUND.
+model_share() {
+  local differing total
+  differing=$(pixels_differing "$1" "$2")
+  total=$(/usr/bin/identify -format "%[fx:w*h]" "$E2E_DIR/$1.png")
+  awk -v d="$differing" -v t="$total" 'BEGIN { printf "%.4f\n", d / t }'
+}
+
+# The share (0 to 1) of a picture's pixels of a clear colour (saturation above 15 %): the
+# coloured models of the test data over the grey background.
+coloured_share() {
+  /usr/bin/convert "$E2E_DIR/$1.png" -colorspace HSL -channel G -separate +channel \
+    -threshold 15% -format "%[fx:mean]" info:
+}
+
+# Drags with a mouse button held from (X, Y) of the window by (DX, DY) pixels, in steps, each
+# held for a moment, so that the viewer sees the button held and the pointer moving across
+# several frames: drag ID BUTTON X Y DX DY.
+drag() {
+  local id=$1 button=$2 x=$3 y=$4 dx=$5 dy=$6 steps=8
+  xdotool mousemove --window "$id" "$x" "$y"
+  sleep 0.3
+  xdotool mousedown "$button"
+  sleep 0.3
+  for step in $(seq $steps); do
+    xdotool mousemove --window "$id" $((x + dx * step / steps)) $((y + dy * step / steps))
+    sleep 0.1
+  done
+  sleep 0.3
+  xdotool mouseup "$button"
+  note "dragged with button $button by $dx, $dy"
+}
+
 # Checks a number against a bound: expect_number WHAT VALUE OPERATOR BOUND (awk's operators).
 expect_number() {
   local what=$1 value=$2 op=$3 bound=$4

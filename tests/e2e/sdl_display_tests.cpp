@@ -285,7 +285,8 @@ TEST_F(WindowTest, MouseButtonsBecomeButtonMessagesWithTheirPoint) {
         Uint8 button;
     } presses[] = {{SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT},  {SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT},
                    {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT}, {SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT},
-                   {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE}};
+                   {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE}, {SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE},
+                   {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1}};
     for (const auto& press : presses) {
         SDL_Event event{};
         event.type = press.type;
@@ -297,14 +298,43 @@ TEST_F(WindowTest, MouseButtonsBecomeButtonMessagesWithTheirPoint) {
         SDL_PushEvent(&event);
     }
     std::vector<MSG> taken = only(drain(), {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN,
-                                            WM_RBUTTONUP, 0x0207 /* WM_MBUTTONDOWN */});
-    const UINT expected[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP};
-    ASSERT_EQ(taken.size(), 4u) << "the middle button is not passed on";
-    for (int i = 0; i < 4; ++i) {
+                                            WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP});
+    const UINT expected[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP,
+                             WM_MBUTTONDOWN, WM_MBUTTONUP};
+    ASSERT_EQ(taken.size(), 6u) << "a side button is not passed on";
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(taken[i].message, expected[i]);
         EXPECT_EQ(taken[i].hwnd, window);
         EXPECT_EQ(taken[i].lParam, (40 << 16) | 30);
     }
+}
+
+// Motion gives WM_MOUSEMOVE at the client point; the wheel WM_MOUSEWHEEL with WHEEL_DELTA a
+// notch in wParam's high word, positive away from the user, negative toward.
+TEST_F(WindowTest, MotionAndTheWheelBecomeMouseMessages) {
+    open(WS_OVERLAPPEDWINDOW, 320, 240);
+    drain();
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = sdlWindowId();
+    motion.motion.x = 70;
+    motion.motion.y = 90;
+    SDL_PushEvent(&motion);
+    for (int notches : {1, -2}) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.windowID = sdlWindowId();
+        wheel.wheel.y = notches;
+        wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&wheel);
+    }
+    std::vector<MSG> taken = only(drain(), {WM_MOUSEMOVE, WM_MOUSEWHEEL});
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[0].message, static_cast<UINT>(WM_MOUSEMOVE));
+    EXPECT_EQ(taken[0].lParam, (90 << 16) | 70);
+    EXPECT_EQ(taken[1].message, static_cast<UINT>(WM_MOUSEWHEEL));
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(taken[1].wParam), WHEEL_DELTA);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(taken[2].wParam), -2 * WHEEL_DELTA);
 }
 
 TEST_F(WindowTest, LosingTheFocusDeactivatesAndClearsGetFocus) {

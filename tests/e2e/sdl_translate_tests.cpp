@@ -112,7 +112,11 @@ TEST(VirtualKeys, EveryKeyOfTheControlsAndTheLayouts) {
         {0x0444, SDL_SCANCODE_A, 'A'},
         // Keys the program has no code for.
         {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 0},
-        {SDLK_KP_5, SDL_SCANCODE_KP_5, 0},
+        // The keypad's digits, with Num Lock on or off.
+        {SDLK_KP_5, SDL_SCANCODE_KP_5, VK_NUMPAD5},
+        {SDLK_KP_1, SDL_SCANCODE_KP_1, VK_NUMPAD1},
+        {SDLK_KP_0, SDL_SCANCODE_KP_0, VK_NUMPAD0},
+        {SDLK_END, SDL_SCANCODE_KP_1, VK_NUMPAD1},
         {0xE4, SDL_SCANCODE_APOSTROPHE, 0},
     };
     for (const KeyCase& c : cases)

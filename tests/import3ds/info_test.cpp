@@ -57,6 +57,10 @@ std::string fixture(const Bytes& bytes) {
     return path;
 }
 
+std::string bytesOf(const std::string& path) {
+    return std::to_string(readAll(path).size());
+}
+
 std::string withoutSeconds(const std::string& json) {
     return std::regex_replace(json, std::regex("\"importSeconds\": [0-9.e+-]+"),
                               "\"importSeconds\": S");
@@ -80,7 +84,10 @@ TEST(VertikoInfo, JsonListsObjectsMaterialsAndMessages) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(withoutSeconds(run.out),
               "[{\"file\": \"" + path + "\", \"objectCount\": 0, \"materialCount\": 0, "
-              "\"objects\": [], \"materials\": [], \"messages\": [{\"caption\": \"Warning\", "
+              "\"objects\": [], \"materials\": [], \"facts\": {\"fileBytes\": " + bytesOf(path) +
+              ", \"faceCount\": 0, \"vertexCount\": 0, \"size\": [0, 0, 0], "
+              "\"texturesFound\": [], \"texturesMissing\": []}, "
+              "\"messages\": [{\"caption\": \"Warning\", "
               "\"text\": \"This 3DS file is over version 3 so it may load incorrectly\"}], "
               "\"importSeconds\": S},\n "
               "{\"file\": \"" + model + "\", \"objectCount\": 1, \"materialCount\": 1, "
@@ -93,7 +100,10 @@ TEST(VertikoInfo, JsonListsObjectsMaterialsAndMessages) {
               "\"specular\": [0, 0, 0], \"shininess\": 0, \"shininessStrength\": 0, "
               "\"transparency\": 0, \"twoSided\": false, \"map\": {\"amount\": 1, "
               "\"uScale\": 1, \"vScale\": 1, \"uOffset\": 0, \"vOffset\": 0, "
-              "\"rotation\": 0}}], \"messages\": [], \"importSeconds\": S}]\n");
+              "\"rotation\": 0}}], \"facts\": {\"fileBytes\": " + bytesOf(model) +
+              ", \"faceCount\": 1, \"vertexCount\": 3, \"size\": [1, 1, 0], "
+              "\"texturesFound\": [], \"texturesMissing\": [\"T.JPG\"]}, "
+              "\"messages\": [], \"importSeconds\": S}]\n");
 }
 
 TEST(VertikoInfo, FullJsonFloatsReadBackToTheSameBits) {
@@ -199,6 +209,8 @@ TEST(VertikoInfo, JsonShowsTexturePathsPropertiesAndGroups) {
         "\"map\": {\"amount\": 0.800000012, \"uScale\": 2, \"vScale\": 4, \"uOffset\": 0.5, \"vOffset\": -1, "
         "\"rotation\": 90}",
         "\"textureFile\": \"nowhere.png\", \"color\": [0, 0, 0], \"texturePath\": null, \"ambient\": null",
+        "\"faceCount\": 3, \"vertexCount\": 3, \"size\": [1, 1, 0], "
+        "\"texturesFound\": [\"C:\\\\GAME\\\\CAMOUFL.TGA\"], \"texturesMissing\": [\"nowhere.png\"]}",
     };
     for (const char* part : expected) EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nin " << run.out;
 }

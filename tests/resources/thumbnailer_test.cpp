@@ -162,14 +162,16 @@ TEST(ThumbnailerEntry, ItsExecLineWritesASquareThumbnailOfTheModel) {
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_file(&image, "thumbnail.png"));
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    EXPECT_TRUE(image.format & PNG_FORMAT_FLAG_ALPHA) << "thumbnails are PNGs with alpha";
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
     EXPECT_EQ(128u, image.width);
     EXPECT_EQ(128u, image.height);
-    const unsigned char* centre = &rgb[(64 * 128 + 64) * 3];
+    const unsigned char* centre = &rgba[(64 * 128 + 64) * 4];
     EXPECT_GT(centre[0] + centre[1] + centre[2], 150) << "the lit grey square fills the middle";
-    EXPECT_EQ(0, rgb[0] + rgb[1] + rgb[2]) << "a black corner around it";
+    EXPECT_EQ(255, centre[3]);
+    EXPECT_EQ(0, rgba[3]) << "a transparent corner around it";
 }
 
 // The reading above is strict: each of these faults is caught.

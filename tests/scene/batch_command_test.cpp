@@ -176,6 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         Form{"WorkersWithoutManyPictures", {"-j", "4", "models/a.3ds"}, 2, {}, {}, "Usage:"},
         Form{"SheetInAMissingFolder", with({"--sheet", "no/sheet.png", "models"}), 1, {},
              {"no"}, "cannot write \"no/sheet.png\": its folder does not exist"},
+        Form{"SheetOverAFolder", with({"--sheet", "have", "models"}), 1, {}, {},
+             "cannot write \"have\": not a regular file; no picture drawn"},
         Form{"OutputAndSheet", with({"--output", "out/", "--sheet", "s.png", "models"}), 2, {},
              {"out", "s.png"}, "Usage:"}),
     [](const ::testing::TestParamInfo<Form>& info) { return info.param.name; });

@@ -123,8 +123,12 @@ protected:
     int run(const std::vector<std::string>& paths) {
         ViewerOptions options = fileOptions(paths);
         options.fontSheet = "data/font.bmp";  // the fixture sheet, whose glyphs are colours
+        if (blackBackground) options.background.kind = Background::Kind::Black;
         return runViewer(GetModuleHandleA(nullptr), options);
     }
+
+    // Keypad 1 before frame `frame`: the front view, straight along the horizontal.
+    void frontViewAt(int frame) { scripted::atIdle(frame, {keyDown(VK_NUMPAD1)}); }
 
     // The picture and the title that frame `frame` left, just before the next one is drawn.
     void lookAfter(int frame, scripted::Frame& picture, std::string* title = nullptr) {
@@ -138,6 +142,9 @@ protected:
     void quitAt(int iteration) { scripted::atIdle(iteration, {keyDown(VK_ESCAPE)}); }
 
     demo::DemoFolder folder;
+    // Black behind the model, for tests that measure the model by where the picture is not
+    // black.
+    bool blackBackground = false;
 };
 
 }  // namespace
@@ -236,11 +243,13 @@ void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 class FileModeFit : public FileModeTest, public ::testing::WithParamInterface<FitCase> {};
 
 // A square of side s inside its bounding sphere (radius s / sqrt 2), the sphere filling 90 % of
-// what the start camera sees at 5 units: 0.9 * sin(22.5 degrees) * sqrt 2 / (2 tan(22.5
-// degrees)) of the view height, 353 of 600 pixels.
+// what the camera sees at 5 units: 0.9 * sin(22.5 degrees) * sqrt 2 / (2 tan(22.5
+// degrees)) of the view height, 353 of 600 pixels, seen straight from the front.
 TEST_P(FileModeFit, TheModelIsCentredAndFillsMostOfTheHeightLitAsAnyOther) {
     const FitCase& c = GetParam();
     std::string a = model("a.3ds", squareModel(c.cx, c.cy, c.cz, c.half, Plane::FacesZUp, orange));
+    blackBackground = true;
+    frontViewAt(0);
     scripted::Frame picture;
     lookAfter(2, picture);
     quitAt(3);
@@ -287,13 +296,14 @@ TEST_F(FileModeTest, TheFirstPictureDoesNotWaitForTheCompiledListAndMatchesIt) {
     ASSERT_EQ(viewWidth, first.width);
     EXPECT_TRUE(first.rgb == compiled.rgb);
     EXPECT_TRUE(first.rgb == replayed.rgb);
-    EXPECT_TRUE(near(first.rgbAt(probeX, probeY), lit(orange, 1.3f), 4));
+    EXPECT_TRUE(litAs(first.rgbAt(probeX, probeY), orange));
 }
 
 TEST_F(FileModeTest, UTurnsTheShownFileToYUpAndEachFileKeepsItsAxis) {
     std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesYUp, orange));
     std::string b = model("b.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, teal));
     scripted::Frame edgeOn, turned, other, back;
+    frontViewAt(0);
     lookAfter(0, edgeOn);
     scripted::atIdle(1, {keyDown('U')});
     lookAfter(1, turned);
@@ -303,7 +313,7 @@ TEST_F(FileModeTest, UTurnsTheShownFileToYUpAndEachFileKeepsItsAxis) {
     lookAfter(3, back);
     quitAt(4);
     EXPECT_EQ(0, run({a, b}));
-    EXPECT_EQ(0u, edgeOn.rgbAt(probeX, probeY) & 0xFFFFFF) << "seen edge-on with Z up";
+    EXPECT_TRUE(backgroundGrey(edgeOn.rgbAt(probeX, probeY))) << "seen edge-on with Z up";
     EXPECT_TRUE(near(turned.rgbAt(probeX, probeY), lit(orange, 1.3f), 4))
         << hex(turned.rgbAt(probeX, probeY));
     EXPECT_TRUE(near(other.rgbAt(probeX, probeY), lit(teal, 1.3f), 4)) << "b keeps Z up";
@@ -315,6 +325,7 @@ TEST_F(FileModeTest, StartingWithYUpShowsEveryFileWithYUpUntilUTurnsIt) {
     std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesYUp, orange));
     std::string b = model("b.3ds", squareModel(0, 0, 0, 1, Plane::FacesYUp, teal));
     scripted::Frame first, second, turned;
+    frontViewAt(0);
     lookAfter(0, first);
     scripted::atIdle(1, {keyDown(VK_SPACE)});
     lookAfter(1, second);
@@ -329,7 +340,7 @@ TEST_F(FileModeTest, StartingWithYUpShowsEveryFileWithYUpUntilUTurnsIt) {
         << hex(first.rgbAt(probeX, probeY));
     EXPECT_TRUE(near(second.rgbAt(probeX, probeY), lit(teal, 1.3f), 4))
         << hex(second.rgbAt(probeX, probeY));
-    EXPECT_EQ(0u, turned.rgbAt(probeX, probeY) & 0xFFFFFF) << "U turns it to Z up: edge-on";
+    EXPECT_TRUE(backgroundGrey(turned.rgbAt(probeX, probeY))) << "U turns it to Z up: edge-on";
 }
 
 TEST_F(FileModeTest, F1KeepsTheListTheShownFileAndItsUpAxis) {
@@ -349,10 +360,10 @@ TEST_F(FileModeTest, F1KeepsTheListTheShownFileAndItsUpAxis) {
     EXPECT_EQ(0, run({a, b, c}));
     ASSERT_EQ(2u, scripted::createdWindows().size());
     EXPECT_EQ("Vertiko - b.3ds", recreatedTitle);
-    EXPECT_TRUE(near(recreated.rgbAt(probeX, probeY), lit(teal, 1.3f), 4))
+    EXPECT_TRUE(litAs(recreated.rgbAt(probeX, probeY), teal))
         << hex(recreated.rgbAt(probeX, probeY));
     EXPECT_EQ("Vertiko - a.3ds", titles().back());
-    EXPECT_TRUE(near(next.rgbAt(probeX, probeY), lit(orange, 1.3f), 4)) << "c, then a again";
+    EXPECT_TRUE(litAs(next.rgbAt(probeX, probeY), orange)) << "c, then a again";
 }
 
 TEST_F(FileModeTest, FilesThatCannotBeShownNameTheirProblemAndTheViewerGoesOn) {
@@ -375,7 +386,7 @@ TEST_F(FileModeTest, FilesThatCannotBeShownNameTheirProblemAndTheViewerGoesOn) {
     EXPECT_TRUE(scripted::boxes().empty());
     for (const char* name : {"notes.3ds", "gone.3ds", "pipe.3ds", "empty.3ds"})
         EXPECT_NE(std::string::npos, errors.find(name)) << errors;
-    EXPECT_EQ(0u, problem.rgbAt(probeX, probeY)) << "an empty view";
+    EXPECT_TRUE(backgroundGrey(problem.rgbAt(probeX, probeY))) << "an empty view";
 }
 
 // A key pressed and released between two frames still acts once, at the next frame: Space,
@@ -469,7 +480,7 @@ TEST_F(FileModeTest, OnlyAFewModelsStayLoadedWhilePagingThroughManyFiles) {
     EXPECT_EQ(ModelShelf::loadedAtMost, mostLoaded);
     // Ten steps forward then two back: file 8 (m8 is teal), shown again after it was unloaded.
     EXPECT_EQ("Vertiko - m8.3ds", titles().back());
-    EXPECT_TRUE(near(last.rgbAt(probeX, probeY), lit(teal, 1.3f), 4));
+    EXPECT_TRUE(litAs(last.rgbAt(probeX, probeY), teal));
 }
 
 // The textured material is the 101st: past the table of a hundred that the demo's drawing uses.
@@ -514,33 +525,52 @@ TEST_F(FileModeTest, DroppedFilesAndFoldersReplaceTheListAndTheFirstIsShown) {
     std::vector<std::string> expected = {"Vertiko - a.3ds", "Vertiko - X.3ds", "Vertiko - y.3ds",
                                          "Vertiko - z.3ds", "Vertiko - X.3ds"};
     EXPECT_EQ(expected, titles());
-    EXPECT_TRUE(near(dropped.rgbAt(probeX, probeY), lit(teal, 1.3f), 4));
+    EXPECT_TRUE(litAs(dropped.rgbAt(probeX, probeY), teal));
     EXPECT_TRUE(droppedPaths.empty());
     EXPECT_EQ(1u, scripted::createdWindows().size()) << "the window stays";
 }
 
-TEST_F(FileModeTest, TheHelpPanelListsTheKeysOfFilesInBothLanguages) {
+// The panel lists the ways to move of the camera of the moment (orbit, then fly after F) and
+// the keys of the files, in English and after Ctrl+L in Slovak.
+TEST_F(FileModeTest, TheHelpPanelListsTheKeysOfTheCameraOfTheMomentInBothLanguages) {
     ASSERT_TRUE(folder.write("notes.3ds", "no model: the panel over black"));
+    blackBackground = true;
     scripted::atIdle(1, {keyDown('H')});
     scripted::atIdle(2, {keyDown(VK_CONTROL), keyDown('L')});
-    scripted::Frame english, slovak;
-    lookAfter(1, english);
-    lookAfter(2, slovak);
-    quitAt(3);
+    scripted::atIdle(3, {keyUp(VK_CONTROL), keyUp('L'), keyDown('F')});
+    scripted::atIdle(4, {keyDown(VK_CONTROL), keyDown('L')});
+    scripted::Frame orbitEnglish, orbitSlovak, flySlovak, flyEnglish;
+    lookAfter(1, orbitEnglish);
+    lookAfter(2, orbitSlovak);
+    lookAfter(3, flySlovak);
+    lookAfter(4, flyEnglish);
+    quitAt(5);
     EXPECT_EQ(0, run({"notes.3ds"}));
     struct Line {
         int row;
-        char englishFirst, slovakFirst;
+        char english, slovak;
+        const scripted::Frame *inEnglish, *inSlovak;
     };
-    // Rows 6 to 8 are the file keys, 9 to 12 the switches and help; glyph set 1, white.
-    const Line lines[] = {{6, '1', '1'}, {7, 'S', 'M'}, {8, 'U', 'U'}, {9, 'P', 'P'},
-                          {11, 'R', 'R'}, {12, 'H', 'H'}};
+    // The first letter of the line, in glyph set 1 (white) at column 5.
+    const Line lines[] = {
+        {4, 'L', 'L', &orbitEnglish, &orbitSlovak},   // left drag turns
+        {8, 'A', 'S', &orbitEnglish, &orbitSlovak},   // arrows
+        {9, 'K', 'N', &orbitEnglish, &orbitSlovak},   // keypad views
+        {13, 'F', 'F', &orbitEnglish, &orbitSlovak},  // F: the fly camera
+        {15, '1', '1', &orbitEnglish, &orbitSlovak},  // the files
+        {16, 'S', 'M', &orbitEnglish, &orbitSlovak},
+        {19, 'E', 'E', &orbitEnglish, &orbitSlovak},  // edges
+        {21, 'I', 'I', &orbitEnglish, &orbitSlovak},  // facts
+        {4, 'U', 'S', &flyEnglish, &flySlovak},       // flying forward and back
+        {5, 'M', 'M', &flyEnglish, &flySlovak},       // the mouse turns
+        {8, 'F', 'F', &flyEnglish, &flySlovak},       // F: back to the orbit camera
+    };
     for (const Line& line : lines) {
-        SCOPED_TRACE(testing::Message() << "row " << line.row);
-        unsigned inEnglish = demo::glyphColour(line.englishFirst - 32 + 128);
-        unsigned inSlovak = demo::glyphColour(line.slovakFirst - 32 + 128);
-        unsigned seenEnglish = english.rgbAt(11 * 15 + 3, 584 - 16 * line.row + 8);
-        unsigned seenSlovak = slovak.rgbAt(11 * 15 + 3, 584 - 16 * line.row + 8);
+        SCOPED_TRACE(testing::Message() << "row " << line.row << " " << line.english);
+        unsigned inEnglish = demo::glyphColour(line.english - 32 + 128);
+        unsigned inSlovak = demo::glyphColour(line.slovak - 32 + 128);
+        unsigned seenEnglish = line.inEnglish->rgbAt(11 * 5 + 3, 584 - 16 * line.row + 8);
+        unsigned seenSlovak = line.inSlovak->rgbAt(11 * 5 + 3, 584 - 16 * line.row + 8);
         EXPECT_TRUE(near(seenEnglish, inEnglish, 3))
             << hex(seenEnglish) << " not " << hex(inEnglish);
         EXPECT_TRUE(near(seenSlovak, inSlovak, 3)) << hex(seenSlovak) << " not " << hex(inSlovak);
@@ -564,6 +594,6 @@ TEST(FileModeDemo, ADropOnTheDemoOpensTheDroppedFilesByName) {
     EXPECT_EQ(expected, titles());
     EXPECT_EQ(0, platform::requestedMultisampling()) << "the demo's window keeps its pixel format";
     // Fitted: the model, far from where the demo's camera looks, fills the centre.
-    EXPECT_TRUE(near(dropped.rgbAt(probeX, probeY), lit(orange, 1.3f), 4))
+    EXPECT_TRUE(litAs(dropped.rgbAt(probeX, probeY), orange))
         << hex(dropped.rgbAt(probeX, probeY));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -62,4 +63,27 @@ inline std::string hex(unsigned rgb) {
     char text[16];
     std::snprintf(text, sizeof text, "%06X", rgb);
     return text;
+}
+
+// A face of material colour `material` lit by the ambient 0.3 and the headlight at any angle:
+// every channel the material's times one factor from 0.3 to 1.3, within tolerance.
+inline bool litAs(unsigned pixel, unsigned material, int tolerance = 6) {
+    int strongest = 0;
+    for (int i = 1; i < 3; ++i)
+        if (channel(material, i) > channel(material, strongest)) strongest = i;
+    if (channel(material, strongest) == 0) return false;
+    double factor = double(channel(pixel, strongest)) / channel(material, strongest);
+    if (factor < 0.28 || factor > 1.32) return false;
+    for (int i = 0; i < 3; ++i) {
+        double expected = std::min(255.0, channel(material, i) * factor);
+        if (std::abs(channel(pixel, i) - expected) > tolerance) return false;
+    }
+    return true;
+}
+
+// The grey gradient behind files opened by name: a grey from 0x2E at the bottom to 0x78 at
+// the top.
+inline bool backgroundGrey(unsigned pixel) {
+    int r = channel(pixel, 0);
+    return r == channel(pixel, 1) && r == channel(pixel, 2) && r >= 0x2E && r <= 0x78;
 }

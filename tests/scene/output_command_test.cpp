@@ -60,11 +60,13 @@ Outcome runVertiko(const std::vector<std::string>& arguments) {
 
 struct Png {
     int width = 0, height = 0;
-    std::vector<unsigned char> rgb;  // top row first
+    bool hasAlpha = false;             // the file holds an alpha channel
+    std::vector<unsigned char> rgba;  // top row first
     unsigned at(int x, int y) const {
-        const unsigned char* p = &rgb[(size_t(y) * width + x) * 3];
+        const unsigned char* p = &rgba[(size_t(y) * width + x) * 4];
         return unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2];
     }
+    int alphaAt(int x, int y) const { return rgba[(size_t(y) * width + x) * 4 + 3]; }
 };
 
 Png readPng(const std::string& path) {
@@ -72,9 +74,10 @@ Png readPng(const std::string& path) {
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return png;
-    image.format = PNG_FORMAT_RGB;
-    png.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) return Png();
+    png.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = PNG_FORMAT_RGBA;
+    png.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, png.rgba.data(), 0, nullptr)) return Png();
     png.width = int(image.width);
     png.height = int(image.height);
     return png;
@@ -135,13 +138,41 @@ TEST_F(OutputCommand, WritesThePictureWithoutAnyDisplay) {
     unsigned centre = png.at(400, 300);
     EXPECT_GT(int(centre >> 16), 0x80) << std::hex << centre << ": the lit orange square";
     EXPECT_GT(int(centre >> 16), int(centre & 0xff) * 3) << std::hex << centre;
-    EXPECT_EQ(0u, png.at(5, 5)) << "no frame-rate text, black background";
-    EXPECT_EQ(0u, png.at(5, 595));
+    // No frame-rate text: the corners are the background's greys, lighter at the top.
+    unsigned top = png.at(5, 5), bottom = png.at(5, 595);
+    EXPECT_EQ(top, png.at(794, 5));
+    EXPECT_EQ(bottom, png.at(794, 595));
+    EXPECT_EQ(top & 0xFF, (top >> 8) & 0xFF) << std::hex << top << " is a grey";
+    EXPECT_EQ(bottom & 0xFF, bottom >> 16) << std::hex << bottom << " is a grey";
+    EXPECT_GT(int(top & 0xFF), int(bottom & 0xFF) + 40) << std::hex << top << " over " << bottom;
+    EXPECT_FALSE(png.hasAlpha);
+}
+
+// --background none: alpha 0 wherever no face is drawn, 255 on the model, which keeps its
+// colour; '#RRGGBB': that colour in every corner.
+TEST_F(OutputCommand, TheBackgroundIsTransparentOrTheColourAsked) {
+    Outcome clear = runVertiko({"--output", "clear.png", "--background", "none", "good.3ds"});
+    ASSERT_EQ(0, clear.status) << clear.err;
+    Png png = readPng("clear.png");
+    ASSERT_EQ(800, png.width);
+    EXPECT_TRUE(png.hasAlpha);
+    for (int x : {0, 799})
+        for (int y : {0, 599}) EXPECT_EQ(0, png.alphaAt(x, y)) << x << ", " << y;
+    EXPECT_EQ(255, png.alphaAt(400, 300));
+    EXPECT_GT(int(png.at(400, 300) >> 16), 0x80) << std::hex << png.at(400, 300);
+
+    Outcome coloured = runVertiko({"--output=blue.png", "--background=#2040A0", "good.3ds"});
+    ASSERT_EQ(0, coloured.status) << coloured.err;
+    png = readPng("blue.png");
+    ASSERT_EQ(800, png.width);
+    for (int x : {0, 799})
+        for (int y : {0, 599}) EXPECT_EQ(0x2040A0u, png.at(x, y)) << x << ", " << y;
 }
 
 TEST_F(OutputCommand, TheThumbnailerCommandGivesASquarePicture) {
-    // Exec=vertiko --output %o --size %s %i
-    Outcome run = runVertiko({"--output", "thumb.png", "--size", "128", "good.3ds"});
+    // Exec=vertiko --output %o --size %s --background none %i
+    Outcome run =
+        runVertiko({"--output", "thumb.png", "--size", "128", "--background", "none", "good.3ds"});
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(0, run.status) << run.err;
     Png png = readPng("thumb.png");
@@ -203,7 +234,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OutputWithoutValue", {"good.3ds", "--output"}, 2, "Usage:"},
         BadCase{"UpNeitherYNorZ", {"--output", "p.png", "--up", "q", "good.3ds"}, 2, "Usage:"},
         BadCase{"TwoFiles", {"--output", "p.png", "good.3ds", "good.3ds"}, 2, "Usage:"},
-        BadCase{"NoFile", {"--output", "p.png"}, 2, "Usage:"}),
+        BadCase{"NoFile", {"--output", "p.png"}, 2, "Usage:"},
+        BadCase{"BackgroundShort", {"--output", "p.png", "--background", "#12345", "good.3ds"},
+                2, "Usage:"},
+        BadCase{"BackgroundNamed", {"--output", "p.png", "--background", "pink", "good.3ds"}, 2,
+                "Usage:"},
+        BadCase{"BackgroundNotHex", {"--output", "p.png", "--background", "#12345G", "good.3ds"},
+                2, "Usage:"},
+        BadCase{"BackgroundWithoutOutput", {"--background", "none", "good.3ds"}, 2,
+                "--background needs --output"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -124,12 +126,14 @@ protected:
         setenv("XDG_CONFIG_HOME", (folder.path() + "/config").c_str(), 1);
     }
 
-    // The options --output gives for the file, at the given size.
+    // The options --output gives for the file, at the given size, over black (--background
+    // '#000000'), so that the model is where the picture is not black.
     ViewerOptions pictureOf(const std::string& model, int width = 800, int height = 600) {
         ViewerOptions options = fileOptions({model});
         options.picturePath = folder.path() + "/picture.png";
         options.pictureWidth = width;
         options.pictureHeight = height;
+        options.background.kind = Background::Kind::Colour;
         return options;
     }
 
@@ -210,6 +214,8 @@ struct FarCase {
 
 class FarAwayModel : public PictureTest, public ::testing::WithParamInterface<FarCase> {};
 
+// Seen from the front, to the right and above, the square fills most of the picture's narrower
+// side and stands in its middle, whatever its size, its place and the picture's shape.
 TEST_P(FarAwayModel, IsFittedToTheMiddleOfThePicture) {
     const FarCase& c = GetParam();
     folder.write("far.3ds", squareOfOneColour(c.square, 0xB46414));
@@ -219,9 +225,19 @@ TEST_P(FarAwayModel, IsFittedToTheMiddleOfThePicture) {
     ASSERT_EQ(c.width, frame.width);
     ASSERT_EQ(c.height, frame.height);
     Extent column = columnExtent(frame, c.width / 2);
-    double expected = 0.588 * c.height;
-    EXPECT_NEAR(expected, column.length(), 0.01 * c.height + 2);
-    EXPECT_NEAR((c.height - 1) / 2.0, column.middle(), 2.0);
+    Extent row = rowExtent(frame, c.height / 2);
+    int narrower = std::min(c.width, c.height);
+    // The square's bounding sphere fills 90 % of the narrower angle: the square, turned away,
+    // less, and never the whole side (which would cut it off).
+    EXPECT_GT(std::max(column.length(), row.length()), 0.5 * narrower);
+    EXPECT_LT(column.length(), 0.8 * narrower);
+    EXPECT_LT(row.length(), 0.8 * narrower);
+    EXPECT_GT(column.first, 0);
+    EXPECT_LT(column.last, c.height - 1);
+    EXPECT_GT(row.first, 0);
+    EXPECT_LT(row.last, c.width - 1);
+    EXPECT_NEAR((c.height - 1) / 2.0, column.middle(), 0.05 * c.height);
+    EXPECT_NEAR((c.width - 1) / 2.0, row.middle(), 0.05 * c.width);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,19 +247,81 @@ INSTANTIATE_TEST_SUITE_P(
                       FarCase{"Huge", {-2e5, 3e5, 1e5, 4e4, Plane::FacesZUp}, false, 800, 600},
                       FarCase{"YUpThumbnail", {50, -70, 900, 3, Plane::FacesYUp}, true, 256,
                               256},
-                      FarCase{"Wide", {7, 7, 7, 0.5, Plane::FacesZUp}, false, 640, 200}),
+                      FarCase{"Wide", {7, 7, 7, 0.5, Plane::FacesZUp}, false, 640, 200},
+                      FarCase{"Narrow", {7, 7, 7, 0.5, Plane::FacesZUp}, false, 200, 600}),
     [](const ::testing::TestParamInfo<FarCase>& info) { return info.param.name; });
 
-TEST_F(PictureTest, TheUpAxisDecidesWhichPlaneFacesTheCamera) {
-    folder.write("flat.3ds", squareOfOneColour({0, 0, 0, 1, Plane::FacesYUp}, 0xB46414));
-    ViewerOptions options = pictureOf("flat.3ds");
-    options.startYUp = true;
-    int facing = litPixels(render(options));
-    options.startYUp = false;
-    int edgeOn = litPixels(render(options));
-    EXPECT_GT(facing, 50000);
-    EXPECT_LT(edgeOn, 2000) << "with Z up the square is seen edge on";
+// Flat models lie in the file's XY plane (a floor, a decal: Z up) or in its XZ plane (a wall
+// facing the front); the start view sees every one of them, whichever axis is up.
+TEST_F(PictureTest, TheStartViewSeesFlatModelsInEveryPlane) {
+    for (Plane plane : {Plane::FacesZUp, Plane::FacesYUp})
+        for (bool yUp : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "plane " << int(plane) << ", Y up " << yUp);
+            folder.write("flat.3ds", squareOfOneColour({0, 0, 0, 1, plane}, 0xB46414));
+            ViewerOptions options = pictureOf("flat.3ds");
+            options.startYUp = yUp;
+            EXPECT_GT(litPixels(render(options)), 40000);
+        }
 }
+
+// A real file has ten vertices no face uses, up to 1e35 away; another has NaN in vertices its
+// faces use. The picture is fitted to what the faces draw.
+TEST_F(PictureTest, StrayAndNonFiniteVerticesDoNotMoveTheFit) {
+    tds::Mesh clean = squareMesh(Square(), "paint", "paint");
+    tds::Mesh stray = clean, broken = clean;
+    for (int i = 0; i < 10; ++i) stray.points.push_back({1e35f, -1e34f * float(i), 3e34f});
+    const float nan = std::nanf("");
+    uint16_t first = uint16_t(broken.points.size());
+    broken.points.push_back({nan, 0, 0});
+    broken.points.push_back({0, std::numeric_limits<float>::infinity(), 0});
+    broken.faces.push_back({first, uint16_t(first + 1), 0});
+    folder.write("clean.3ds", tds::modelFile({colour("paint", 0xB46414)}, {clean}));
+    folder.write("stray.3ds", tds::modelFile({colour("paint", 0xB46414)}, {stray}));
+    folder.write("broken.3ds", tds::modelFile({colour("paint", 0xB46414)}, {broken}));
+    int reference = litPixels(render(pictureOf("clean.3ds")));
+    EXPECT_GT(reference, 40000);
+    EXPECT_NEAR(reference, litPixels(render(pictureOf("stray.3ds"))), reference / 100);
+    EXPECT_NEAR(reference, litPixels(render(pictureOf("broken.3ds"))), reference / 100);
+}
+
+struct BadGeometry {
+    const char* name;
+    std::vector<tds::Point> points;
+    std::vector<tds::Triangle> faces;
+};
+
+class BadGeometryPicture : public PictureTest, public ::testing::WithParamInterface<BadGeometry> {};
+
+// Always a picture, of the picture's size, and no hang (the test's timeout).
+TEST_P(BadGeometryPicture, IsWritten) {
+    tds::Mesh mesh;
+    mesh.name = "bad";
+    mesh.points = GetParam().points;
+    mesh.faces = GetParam().faces;
+    mesh.groups.push_back({"paint", {}});
+    for (size_t i = 0; i < mesh.faces.size(); ++i) mesh.groups[0].faces.push_back(uint16_t(i));
+    folder.write("bad.3ds", tds::modelFile({colour("paint", 0xB46414)}, {mesh}));
+    for (bool transparent : {false, true}) {
+        ViewerOptions options = pictureOf("bad.3ds", 64, 48);
+        if (transparent) options.background.kind = Background::Kind::None;
+        scripted::Frame frame = render(options);
+        EXPECT_EQ(64, frame.width);
+        EXPECT_EQ(48, frame.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadGeometryPicture,
+    ::testing::Values(
+        BadGeometry{"OnePoint", {{1, 2, 3}}, {{0, 0, 0}}},
+        BadGeometry{"OneDegenerateFace", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, {{0, 1, 2}}},
+        BadGeometry{"AllInOnePlace", {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}, {{0, 1, 2}}},
+        BadGeometry{"AtTheEndsOfFloat", {{-1e38f, -1e38f, 0}, {1e38f, 1e38f, 0}, {1e38f, 0, 1e38f}},
+                    {{0, 1, 2}}},
+        BadGeometry{"NaN", {{std::nanf(""), 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}}},
+        BadGeometry{"SpreadOverSixtyOrders",
+                    {{1e-30f, 1e-30f, 0}, {1e30f, 0, 0}, {0, 1e-30f, 1e30f}}, {{0, 1, 2}}}),
+    [](const ::testing::TestParamInfo<BadGeometry>& info) { return info.param.name; });
 
 TEST_F(PictureTest, ThePictureTouchesNothingOfTheWindowBackend) {
     folder.write("a.3ds", squareOfOneColour(Square(), 0xB46414));
@@ -353,7 +431,9 @@ TEST_P(SameAsTheWindow, PixelForPixelOutsideTheOverlay) {
     scripted::Frame window = firstWindowFrame(model);
     ASSERT_EQ(800, window.width);
     scripted::reset();
-    scripted::Frame picture = render(pictureOf(model));
+    ViewerOptions options = pictureOf(model);
+    options.background = fileOptions({model}).background;
+    scripted::Frame picture = render(options);
     ASSERT_EQ(800, picture.width);
     ASSERT_EQ(600, picture.height);
     int compared = 0, different = 0, shown = 0;
@@ -361,7 +441,7 @@ TEST_P(SameAsTheWindow, PixelForPixelOutsideTheOverlay) {
         for (int x = 0; x < 800; ++x) {
             if (overlayPixel(x, y, 800, 600)) continue;
             ++compared;
-            if (picture.rgbAt(x, y) != 0) ++shown;
+            if (!backgroundGrey(picture.rgbAt(x, y))) ++shown;
             if (picture.rgbAt(x, y) != window.rgbAt(x, y)) ++different;
         }
     EXPECT_EQ(0, different) << "of " << compared << " pixels";
@@ -596,7 +676,7 @@ TEST_F(PictureTest, ALargeFileGivesTheWholeModelsPicture) {
     }
 }
 
-// Edge pixels of a lit triangle on black, in the picture and in the same picture drawn without
+// Edge pixels of a lit triangle on a black background, in the picture and in the same picture drawn without
 // supersampling: there each pixel is the triangle's or the background's, here the edge pixels
 // the triangle covers in part take colours in between.
 TEST_F(PictureTest, EdgesAreSmoothedBySupersampling) {
@@ -608,30 +688,56 @@ TEST_F(PictureTest, EdgesAreSmoothedBySupersampling) {
     triangle.groups = {{"paint", {0}}};
     folder.write("m.3ds", tds::modelFile({colour("paint", 0xC00000)}, {triangle}));
     ViewerOptions options = pictureOf(folder.path() + "/m.3ds", 200, 150);
+    options.background.kind = Background::Kind::Black;
     ASSERT_EQ(supersamplingFor(200, 150), supersampledBy);
     scripted::Frame smooth = render(options), aliased = drawWhole(options);
     ASSERT_EQ(smooth.rgb.size(), aliased.rgb.size());
-    // The triangle's own colour: its most common red but black in the aliased picture.
-    std::vector<int> reds(256, 0);
-    for (int y = 0; y < 150; ++y)
-        for (int x = 0; x < 200; ++x) ++reds[size_t(aliased.rgbAt(x, y) >> 16)];
-    int full = int(std::max_element(reds.begin() + 1, reds.end()) - reds.begin());
-    ASSERT_GT(full, 100);
-    auto between = [full](const scripted::Frame& frame) {
+    // A pixel in between: lit, yet clearly darker than the brightest of the aliased picture's
+    // pixels around it (the light changes little from one pixel to the next).
+    auto between = [&aliased](const scripted::Frame& frame) {
         int count = 0;
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x) {
+        for (int y = 1; y + 1 < frame.height; ++y)
+            for (int x = 1; x + 1 < frame.width; ++x) {
+                int around = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        around = std::max(around, int(aliased.rgbAt(x + dx, y + dy) >> 16));
                 int red = int(frame.rgbAt(x, y) >> 16);
-                count += red > 8 && red < full - 8;
+                count += red > 8 && red * 100 < around * 85;
             }
         return count;
     };
     EXPECT_EQ(between(aliased), 0) << "without supersampling a pixel is all triangle or all black";
-    // The outline is some 350 pixels long; most of its pixels are covered in part.
-    EXPECT_GT(between(smooth), 150);
+    // The outline: the aliased picture's lit pixels beside a black one. Most of the pixels
+    // along it are covered in part.
+    int outline = 0;
+    for (int y = 1; y + 1 < aliased.height; ++y)
+        for (int x = 1; x + 1 < aliased.width; ++x)
+            outline += aliased.rgbAt(x, y) != 0 &&
+                       (aliased.rgbAt(x - 1, y) == 0 || aliased.rgbAt(x + 1, y) == 0 ||
+                        aliased.rgbAt(x, y - 1) == 0 || aliased.rgbAt(x, y + 1) == 0);
+    ASSERT_GT(outline, 100);
+    EXPECT_GT(between(smooth), outline / 2) << "of an outline of " << outline << " pixels";
     // Inside and outside, the pictures agree.
     EXPECT_EQ(smooth.rgbAt(100, 75), aliased.rgbAt(100, 75));
     EXPECT_EQ(smooth.rgbAt(2, 2), 0u);
+}
+
+// Each square's samples make one pixel: colours averaged, and over a transparent background
+// weighted by their alpha, so that an edge keeps its face's colour and takes its coverage as
+// alpha.
+TEST(AverageSquares, GivesTheMeanColourAndCoverage) {
+    std::vector<unsigned char> rgb = {10, 20, 30, 30, 40, 50, 200, 0, 0, 0, 0, 0,
+                                      50, 60, 70, 70, 80, 90, 0, 0, 0, 0, 0, 0};
+    int width = 4, height = 2;
+    averageSquares(rgb, width, height, 2);
+    EXPECT_EQ(2, width);
+    EXPECT_EQ(1, height);
+    EXPECT_EQ((std::vector<unsigned char>{40, 50, 60, 50, 0, 0}), rgb);
+    std::vector<unsigned char> rgba = {200, 0, 0, 255, 0, 0, 0, 0, 9, 9, 9, 0, 0, 0, 0, 0};
+    width = 2, height = 2;
+    averageSquares(rgba, width, height, 2, 4);
+    EXPECT_EQ((std::vector<unsigned char>{200, 0, 0, 64}), rgba);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+// I: the facts of the shown model on screen, in the overlay's font and language.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "import3ds/model_data.h"
+
+class BitmapFont;
+class FileCamera;
+class Model;
+
+struct ModelFacts {
+    std::string fileName;  // without its folders
+    long long fileBytes = 0;
+    long long objects = 0;
+    long long faces = 0;
+    long long vertices = 0;
+    long long materials = 0;
+    // The stored names of the textures found near the model and of those missing, each once.
+    std::vector<std::string> texturesFound;
+    std::vector<std::string> texturesMissing;
+    // Along the file's X, Y and Z axes, in its units: the box of the vertices the fit counts.
+    double size[3] = {0, 0, 0};
+};
+
+// What a loaded model of the file at path holds.
+ModelFacts factsOf(const std::string& path, const Model& model);
+
+struct ViewFacts {
+    bool yUp = false;
+    bool flying = false;
+    bool orthographic = false;
+};
+
+// The panel, in text mode; facts null: a file that could not be read (only the view's facts).
+void drawFactsPanel(BitmapFont& font, const ModelFacts* facts, const ViewFacts& view);

@@ -1,0 +1,36 @@
+// How a model of a file opened by name is fitted to the view: centred on the box of the
+// vertices its faces use (VertexBox) and scaled so that the sphere around that box has one radius
+// whatever the file's size and position.
+#pragma once
+
+#include "import3ds/model_data.h"
+#include "import3ds/vertex_box.h"
+
+// The radius every fitted model's sphere has (the start camera then stands where that sphere
+// fills most of the view's narrower side).
+const double fittedRadius = 0.9 * 5.0 * 0.38268343236508977;  // 0.9 * 5 * sin(22.5 degrees)
+
+// The model transform of a fit: scale about the origin after moving centre to it.
+struct ModelFit {
+    double centre[3] = {0, 0, 0};
+    double scale = 1;
+};
+
+// Collects the fit object by object, as the objects are read, keeping none of their arrays,
+// from the box of the vertices the faces draw (VertexBox); a model without any vertex gives the
+// fit that changes nothing.
+class FitAccumulator {
+public:
+    void add(const MeshObject& object) { box.add(object); }
+    ModelFit fit() const;
+    // The model's size along each axis in the file's units (0 for a model without vertices).
+    void size(double extent[3]) const { box.size(extent); }
+
+private:
+    VertexBox box;
+};
+
+// The fit of the objects the model data counts.
+ModelFit fitOf(const ModelData& data);
+// The fit as a modelview transform, with normals renormalised.
+void applyFit(const ModelFit& fit);

@@ -1,0 +1,242 @@
+// The fit of files opened by name: which vertices it counts, and models that would break it
+// (one point, all vertices in one place, the ends of float's range, NaN), whose fit and whose
+// view through the orbit camera stay finite; the colours of a transparent picture.
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include "platform/scripted/scripted.h"
+#include "scene/background.h"
+#include "scene/model_fit.h"
+#include "scene/orbit_camera.h"
+
+namespace {
+
+const float nan = std::numeric_limits<float>::quiet_NaN();
+const float inf = std::numeric_limits<float>::infinity();
+
+// An object of its own arrays (released with it).
+struct Object {
+    std::vector<Vec3> verts;
+    std::vector<Face> faces;
+    MeshObject mesh() {
+        MeshObject object;
+        object.numVerts = int32_t(verts.size());
+        object.verts = verts.empty() ? nullptr : verts.data();
+        object.numFaces = int32_t(faces.size());
+        object.faces = faces.empty() ? nullptr : faces.data();
+        return object;
+    }
+};
+
+// A unit square (side 2) about (cx, cy, cz) in the XZ plane: vertices 0 to 3, two faces.
+Object square(float cx, float cy, float cz) {
+    Object o;
+    o.verts = {{cx - 1, cy, cz - 1}, {cx + 1, cy, cz - 1}, {cx + 1, cy, cz + 1},
+               {cx - 1, cy, cz + 1}};
+    o.faces = {{{0, 1, 2}}, {{0, 2, 3}}};
+    return o;
+}
+
+ModelFit fitOfObject(Object object) {
+    FitAccumulator fit;
+    MeshObject mesh = object.mesh();
+    fit.add(mesh);
+    return fit.fit();
+}
+
+void expectFitOfSquareAt(const ModelFit& fit, double cx, double cy, double cz) {
+    EXPECT_NEAR(cx, fit.centre[0], 1e-6);
+    EXPECT_NEAR(cy, fit.centre[1], 1e-6);
+    EXPECT_NEAR(cz, fit.centre[2], 1e-6);
+    // The square's box has a diagonal of 2 sqrt 2.
+    EXPECT_NEAR(fittedRadius / std::sqrt(2.0), fit.scale, 1e-9);
+}
+
+TEST(ModelFit, CountsOnlyTheFiniteVerticesThatFacesUse) {
+    Object stray = square(3, 4, 5);
+    // Ten vertices no face uses, far away (as a real file has, up to 1e35).
+    for (int i = 0; i < 10; ++i) stray.verts.push_back({1e35f, -1e35f * float(i), 7});
+    expectFitOfSquareAt(fitOfObject(stray), 3, 4, 5);
+
+    Object broken = square(3, 4, 5);
+    broken.verts.push_back({nan, 0, 0});
+    broken.verts.push_back({0, inf, 0});
+    broken.verts.push_back({0, 0, -inf});
+    broken.faces.push_back({{4, 5, 6}});
+    broken.faces.push_back({{0, 4, 1}});
+    // Corners past the vertices are no vertices at all.
+    broken.faces.push_back({{0, 1, 99}});
+    broken.faces.push_back({{-1, 0, 1}});
+    expectFitOfSquareAt(fitOfObject(broken), 3, 4, 5);
+}
+
+TEST(ModelFit, AModelWhoseFacesUseNoVertexCountsEveryFiniteVertex) {
+    Object loose = square(3, 4, 5);
+    loose.faces.clear();
+    loose.verts.push_back({nan, nan, nan});
+    expectFitOfSquareAt(fitOfObject(loose), 3, 4, 5);
+    Object unusable = square(3, 4, 5);
+    unusable.faces = {{{7, 8, 9}}};
+    expectFitOfSquareAt(fitOfObject(unusable), 3, 4, 5);
+}
+
+TEST(ModelFit, ObjectsAddUpAsTheyAreRead) {
+    FitAccumulator fit;
+    Object left = square(-4, 0, 0), right = square(4, 0, 0);
+    MeshObject a = left.mesh(), b = right.mesh();
+    fit.add(a);
+    fit.add(b);
+    double size[3];
+    fit.size(size);
+    EXPECT_DOUBLE_EQ(10, size[0]);
+    EXPECT_DOUBLE_EQ(0, size[1]);
+    EXPECT_DOUBLE_EQ(2, size[2]);
+    EXPECT_DOUBLE_EQ(0, fit.fit().centre[0]);
+}
+
+struct BadCase {
+    const char* name;
+    Object object;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+Object points(std::vector<Vec3> verts, std::vector<Face> faces) {
+    Object o;
+    o.verts = verts;
+    o.faces = faces;
+    return o;
+}
+
+std::vector<BadCase> badCases() {
+    const float big = 1e38f;
+    return {
+        {"OnePoint", points({{1, 2, 3}}, {{{0, 0, 0}}})},
+        {"OneDegenerateFace", points({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, {{{0, 1, 2}}})},
+        {"AllInOnePlace", points({{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}, {{{0, 1, 2}}})},
+        {"AtTheEndsOfFloat", points({{-big, -big, -big}, {big, big, big}, {big, -big, 0}},
+                                    {{{0, 1, 2}}})},
+        {"LargestFloats", points({{-3.4e38f, 0, 0}, {3.4e38f, 0, 0}, {0, 3.4e38f, 3.4e38f}},
+                                 {{{0, 1, 2}}})},
+        {"NaNInUsedVertices", points({{nan, 0, 0}, {0, nan, 0}, {0, 0, nan}}, {{{0, 1, 2}}})},
+        {"SpreadFromTenToTheMinus30ToTenToThe30",
+         points({{1e-30f, 1e-30f, 0}, {1e30f, 0, 0}, {0, 1e-30f, 1e30f}}, {{{0, 1, 2}}})},
+        {"TinyBelowFloatsNormalRange", points({{0, 0, 0}, {1e-44f, 0, 0}, {0, 1e-44f, 0}},
+                                              {{{0, 1, 2}}})},
+    };
+}
+
+class BadModels : public ::testing::TestWithParam<BadCase> {};
+
+bool allFinite(GLenum matrix) {
+    GLdouble m[16];
+    glGetDoublev(matrix, m);
+    for (double v : m)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// The fit is finite and positive; the orbit camera's projection and view, the fit applied,
+// hold no NaN and no infinity, in the start view and zoomed all the way in.
+TEST_P(BadModels, GiveAFiniteFitAndFiniteMatrices) {
+    ModelFit fit = fitOfObject(GetParam().object);
+    EXPECT_TRUE(std::isfinite(fit.scale) && fit.scale > 0) << fit.scale;
+    for (double c : fit.centre) EXPECT_TRUE(std::isfinite(c)) << c;
+    scripted::GlContext context(64, 48);
+    ASSERT_TRUE(context.ok());
+    OrbitCamera camera;
+    camera.reset(64, 48);
+    for (int zoomed = 0; zoomed < 2; ++zoomed) {
+        camera.load(64, 48);
+        applyFit(fit);
+        EXPECT_TRUE(allFinite(GL_MODELVIEW_MATRIX));
+        EXPECT_TRUE(allFinite(GL_PROJECTION_MATRIX));
+        for (int i = 0; i < 100; ++i) camera.zoom(0.5, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadModels, ::testing::ValuesIn(badCases()),
+                         [](const ::testing::TestParamInfo<BadCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+
+namespace {
+
+// A face covering part of a pixel over the transparent clear leaves its colour times the
+// coverage and the coverage in alpha (as a multisampled picture resolves): the picture gets
+// the face's own colour back, with the coverage as alpha.
+TEST(TransparentPicture, KeepsTheColourOfPartlyCoveredPixelsWithTheCoverageAsAlpha) {
+    scripted::GlContext context(4, 2);
+    ASSERT_TRUE(context.ok());
+    Background none;
+    none.kind = Background::Kind::None;
+    clearToBackground(none);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 4, 0, 2, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glColor4ub(100, 50, 24, 128);  // (200, 100, 48) at half coverage
+    glVertex2i(0, 0);
+    glVertex2i(1, 0);
+    glVertex2i(1, 2);
+    glVertex2i(0, 2);
+    glColor4ub(200, 100, 48, 255);  // fully covered
+    glVertex2i(1, 0);
+    glVertex2i(2, 0);
+    glVertex2i(2, 2);
+    glVertex2i(1, 2);
+    glEnd();
+    std::vector<unsigned char> rgba;
+    ASSERT_TRUE(readPicture(none, 4, 2, rgba));
+    ASSERT_EQ(4u * 2u * 4u, rgba.size());
+    const unsigned char* half = &rgba[0];
+    const unsigned char* whole = &rgba[4];
+    const unsigned char* empty = &rgba[8];
+    EXPECT_NEAR(200, half[0], 2);
+    EXPECT_NEAR(100, half[1], 2);
+    EXPECT_NEAR(48, half[2], 2);
+    EXPECT_EQ(128, half[3]);
+    EXPECT_EQ(200, whole[0]);
+    EXPECT_EQ(255, whole[3]);
+    EXPECT_EQ(0, empty[3]);
+    Background gradient;
+    gradient.kind = Background::Kind::Gradient;
+    EXPECT_EQ(3, pictureChannels(gradient));
+    EXPECT_EQ(4, pictureChannels(none));
+}
+
+}  // namespace
+
+namespace {
+
+// A fly camera standing at the model's centre, or anywhere else: a projection with a near
+// plane in front of the eye, finite.
+TEST(FileProjection, KeepsTheNearPlaneInFrontOfTheEyeWherever) {
+    scripted::GlContext context(8, 8);
+    ASSERT_TRUE(context.ok());
+    for (double fromModel : {0.0, 1e-9, 0.5, 5.0, 1e6}) {
+        loadFileProjection(8, 8, fromModel, fromModel, false);
+        GLdouble m[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, m);
+        // The near plane n and far plane f give m[10] = -(f + n) / (f - n), m[14] = -2fn / (f - n).
+        double near = m[14] / (m[10] - 1), far = m[14] / (m[10] + 1);
+        EXPECT_GT(near, 0) << fromModel;
+        EXPECT_GT(far, near) << fromModel;
+        EXPECT_GE(far, fromModel + fittedRadius) << "the whole model within the far plane";
+        EXPECT_TRUE(allFinite(GL_PROJECTION_MATRIX)) << fromModel;
+    }
+}
+
+}  // namespace
