@@ -17,6 +17,10 @@ namespace {
 const char* const usageText =
     "Usage: vertiko [--help] [--version] [--up y|z] [PATH...]\n"
     "       vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] FILE\n"
+    "       vertiko --output OUT [--size WxH | --size N] [--up y|z] [--recursive] [-j N]\n"
+    "               [--timeout SECONDS] [--quiet] PATH...\n"
+    "       vertiko --sheet SHEET.png [--columns N] [--size N] [--up y|z] [--recursive]\n"
+    "               [-j N] [--timeout SECONDS] [--quiet] PATH...\n"
     "Shows .3ds models. A PATH is a .3ds file or a folder (its .3ds files, in name order).\n"
     "Without a PATH the demo in data/ starts.\n"
     "\n"
@@ -25,6 +29,14 @@ const char* const usageText =
     "  --up y|z              the files' Y or Z axis up at first (default z)\n"
     "  --output PICTURE.png  write a picture of FILE as a PNG, without any window, and exit\n"
     "  --size WxH, N         the picture's size in pixels (default 800x600; N means NxN)\n"
+    "  --output OUT          with several files: OUT is a folder (OUT/NAME.png) or a name\n"
+    "                        template with {name} and {dir} (thumbs/{dir}/{name}.png)\n"
+    "  --sheet SHEET.png     write one contact sheet of every file's picture, named\n"
+    "  --columns N           the sheet's columns (default: about as many as its rows)\n"
+    "  --recursive           search folders below the folders given too\n"
+    "  -j N                  draw N pictures at once (default: one per core)\n"
+    "  --timeout SECONDS     give up a picture that takes longer (default 60)\n"
+    "  --quiet               print only the pictures that failed\n"
     "  --                    every argument after it is a PATH\n"
     "\n"
     "Keys: 1 to 9 and 0 show files 1 to 10, Space the next file, Backspace the one before,\n"
@@ -90,12 +102,65 @@ bool setPictureSize(CommandLine& line, const char* value, FILE*) {
     return true;
 }
 
+// The options of many pictures at once (the batch and the contact sheet).
+
+// Reads a whole number of 1 or more into number; values above most are kept as most.
+bool readCount(const char* text, int most, int& number) {
+    if (*text < '0' || *text > '9') return false;
+    long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = std::min(value * 10 + (*text - '0'), long(most) + 1);
+    if (*text || value < 1) return false;
+    number = int(std::min(value, long(most)));
+    return true;
+}
+
+bool setSheetPath(CommandLine& line, const char* value, FILE*) {
+    if (!*value) return false;
+    line.batch.sheet = value;
+    return true;
+}
+
+bool setColumns(CommandLine& line, const char* value, FILE*) {
+    line.batchOptionGiven = true;
+    line.columnsGiven = true;
+    return readCount(value, largestPictureSide, line.batch.columns);
+}
+
+bool setWorkers(CommandLine& line, const char* value, FILE*) {
+    line.batchOptionGiven = true;
+    return readCount(value, mostWorkers, line.batch.workers);
+}
+
+bool setTimeout(CommandLine& line, const char* value, FILE*) {
+    line.batchOptionGiven = true;
+    if (!readCount(value, longestPictureTimeout + 1, line.batch.timeoutSeconds)) return false;
+    return line.batch.timeoutSeconds <= longestPictureTimeout;
+}
+
+bool setQuiet(CommandLine& line, const char*, FILE*) {
+    line.batch.quiet = true;
+    return true;
+}
+
+bool setRecursive(CommandLine& line, const char*, FILE*) {
+    line.batchOptionGiven = true;
+    line.batch.recursive = true;
+    return true;
+}
+
 const OptionRule optionRules[] = {
     {"--help", false, true, showHelp},
     {"--version", false, true, showVersion},
     {"--up", true, false, setUpAxis},
     {"--output", true, false, setPicturePath},
     {"--size", true, false, setPictureSize},
+    {"--sheet", true, false, setSheetPath},
+    {"--columns", true, false, setColumns},
+    {"-j", true, false, setWorkers},
+    {"--timeout", true, false, setTimeout},
+    {"--quiet", false, false, setQuiet},
+    {"--recursive", false, false, setRecursive},
 };
 
 const OptionRule* findRule(const std::string& name) {
@@ -154,6 +219,12 @@ const OptionRule* readOption(CommandLine& line, int& i, int argc, char** argv, F
     std::string argument = argv[i];
     size_t equals = argument.find('=');
     const OptionRule* rule = findRule(argument.substr(0, equals));
+    if (!rule && argument.size() > 2 && argument.compare(0, 2, "-j") == 0 &&
+        equals == std::string::npos) {
+        // -jN, as make takes it.
+        rule = findRule("-j");
+        return rule->apply(line, argv[i] + 2, out) ? rule : nullptr;
+    }
     if (!rule) return nullptr;
     const char* value = nullptr;
     if (rule->takesValue) {
@@ -205,24 +276,83 @@ CommandLine usageError(FILE* err, const char* problem, const std::string& argume
     return line;
 }
 
+// The options a picture of the paths is drawn with: those of files opened by name, with what
+// the command line says of pictures.
+ViewerOptions pictureOptions(const ViewerOptions& given, const std::vector<std::string>& paths) {
+    ViewerOptions picture = fileOptions(paths);
+    picture.startYUp = given.startYUp;
+    picture.picturePath = given.picturePath;
+    picture.pictureWidth = given.pictureWidth;
+    picture.pictureHeight = given.pictureHeight;
+    return picture;
+}
+
+bool sizeInRange(CommandLine& line, FILE* err) {
+    const ViewerOptions& options = line.options;
+    if (pictureSideInRange(options.pictureWidth) && pictureSideInRange(options.pictureHeight))
+        return true;
+    std::fprintf(err, "vertiko: the picture's size must be 1 to %d pixels on each side\n",
+                 largestPictureSide);
+    line.exitCode = 1;
+    return false;
+}
+
 // With --output: exactly one FILE, taken as it is (a folder is not expanded), and a size the
 // picture can have.
 CommandLine pictureCommand(CommandLine line, const std::vector<std::string>& paths, FILE* err) {
     if (paths.size() != 1)
         return usageError(err, "--output needs exactly one FILE", "");
-    const ViewerOptions& options = line.options;
-    if (!pictureSideInRange(options.pictureWidth) || !pictureSideInRange(options.pictureHeight)) {
-        std::fprintf(err, "vertiko: the picture's size must be 1 to %d pixels on each side\n",
-                     largestPictureSide);
-        line.exitCode = 1;
-        return line;
-    }
-    ViewerOptions picture = fileOptions(paths);
-    picture.startYUp = options.startYUp;
-    picture.picturePath = options.picturePath;
-    picture.pictureWidth = options.pictureWidth;
-    picture.pictureHeight = options.pictureHeight;
-    line.options = picture;
+    if (line.batchOptionGiven)
+        return usageError(err, "-j, --timeout, --recursive and --columns need several pictures",
+                          "");
+    if (!sizeInRange(line, err)) return line;
+    line.options = pictureOptions(line.options, paths);
+    line.run = true;
+    return line;
+}
+
+// Whether --output names a folder or a template rather than one picture.
+bool namesManyPictures(const std::string& output) {
+    return output.back() == '/' || output.find("{name}") != std::string::npos ||
+           output.find("{dir}") != std::string::npos || platform::isFolder(output);
+}
+
+// Many pictures: a sheet, or --output with a folder or a template, several paths, or
+// --recursive. One path with one picture's name is today's single picture, even for a folder.
+bool drawsMany(const CommandLine& line, const std::vector<std::string>& paths) {
+    if (!line.batch.sheet.empty()) return true;
+    if (line.options.picturePath.empty()) return false;
+    if (paths.empty()) return false;
+    if (paths.size() > 1 || line.batch.recursive) return true;
+    return namesManyPictures(line.options.picturePath);
+}
+
+// vertiko --output OUT PATH... or --sheet SHEET.png PATH...: every path is kept as given and
+// searched when the pictures are planned; the options are those of one picture.
+CommandLine manyPicturesCommand(CommandLine line, const std::vector<std::string>& paths,
+                                FILE* err) {
+    BatchOptions& batch = line.batch;
+    if (!batch.sheet.empty() && !line.options.picturePath.empty())
+        return usageError(err, "--output and --sheet cannot go together", "");
+    if (paths.empty()) return usageError(err, "no PATH to draw", "");
+    if (line.columnsGiven && batch.sheet.empty())
+        return usageError(err, "--columns needs --sheet", "");
+    if (batch.sheet.empty() && !namesManyPictures(line.options.picturePath))
+        return usageError(err, "--output PICTURE.png needs exactly one FILE; several pictures "
+                          "need a folder or a {name} template: ",
+                          line.options.picturePath);
+    if (batch.sheet.empty() && line.options.picturePath.find("{name}") == std::string::npos &&
+        line.options.picturePath.find("{dir}") != std::string::npos)
+        return usageError(err, "a template with {dir} needs {name} too: ",
+                          line.options.picturePath);
+    if (!batch.sheet.empty() && !line.sizeGiven)
+        line.options.pictureWidth = line.options.pictureHeight = defaultSheetCell;
+    if (!sizeInRange(line, err)) return line;
+    batch.output = line.options.picturePath;
+    batch.paths = paths;
+    line.options = pictureOptions(line.options, {});
+    line.options.picturePath.clear();
+    line.manyPictures = true;
     line.run = true;
     return line;
 }
@@ -248,8 +378,14 @@ CommandLine readCommandLine(int argc, char** argv, FILE* out, FILE* err) {
             paths.push_back(argument);
         }
     }
+    if (drawsMany(line, paths)) return manyPicturesCommand(line, paths, err);
     if (!line.options.picturePath.empty()) return pictureCommand(line, paths, err);
     if (line.sizeGiven) return usageError(err, "--size needs --output", "");
+    if (line.batchOptionGiven || line.batch.quiet)
+        return usageError(err,
+                          "-j, --timeout, --quiet, --recursive and --columns need --output or "
+                          "--sheet",
+                          "");
     std::vector<std::string> files = modelFilesOf(paths, err);
     if (files.empty()) {
         std::fputs("vertiko: nothing to open\n", err);

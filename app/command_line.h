@@ -1,11 +1,13 @@
 // The command line: vertiko [--help] [--version] [--up y|z] [PATH...], or
-// vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] FILE.
+// vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] FILE, or many pictures at
+// once: vertiko --output OUT ... PATH... and vertiko --sheet SHEET.png ... PATH....
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/batch_options.h"
 #include "app/options.h"
 
 struct CommandLine {
@@ -16,7 +18,17 @@ struct CommandLine {
     ViewerOptions options;
     // --size was given (it means nothing without --output).
     bool sizeGiven = false;
+    // Many pictures at once: a folder or template of pictures, or a contact sheet, as batch
+    // says; options are then those of each picture (without its path).
+    bool manyPictures = false;
+    BatchOptions batch;
+    // -j, --timeout, --recursive or --columns was given (they need many pictures).
+    bool batchOptionGiven = false;
+    bool columnsGiven = false;
 };
+
+// The side of a contact sheet's cell when --size is not given.
+const int defaultSheetCell = 256;
 
 // Reads the arguments (argv[0] is the program). Help and version go to out; usage errors and
 // every path that yields no file go to err, one line each. With --output the options name the

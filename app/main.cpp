@@ -1,11 +1,12 @@
 // The runtime start-up. Without arguments the demo starts at WinMain; with arguments they are
 // read as the command line, and the files they name are shown, or with --output one file's
-// picture is written without any window.
+// picture is written without any window, or many files' pictures or a contact sheet of them.
 #include <cstdio>
 
 #include "app/command_line.h"
 #include "app/shell.h"
 #include "scene/model_picture.h"
+#include "scene/picture_batch.h"
 
 int main(int argc, char** argv) {
     if (argc <= 1) {
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
     }
     CommandLine line = readCommandLine(argc, argv, stdout, stderr);
     if (!line.run) return line.exitCode;
+    if (line.manyPictures && !line.batch.sheet.empty())
+        return runContactSheet(line.options, line.batch, stderr);
+    if (line.manyPictures) return runPictureBatch(line.options, line.batch, stderr);
     if (!line.options.picturePath.empty()) return writeModelPicture(line.options, stderr);
     return runViewer(GetModuleHandleA(nullptr), line.options);
 }

@@ -306,6 +306,33 @@ bool drawPictureInParts(const ViewerOptions& options, ModelSurvey& survey,
     return false;
 }
 
+bool renderModelPicture(const ViewerOptions& options, PictureImage& picture,
+                        std::string& fileProblem, std::string& error) {
+    fileProblem.clear();
+    error.clear();
+    if (!pictureSideInRange(options.pictureWidth) || !pictureSideInRange(options.pictureHeight)) {
+        error = "the picture's size is out of range";
+        return false;
+    }
+    if (options.modelPaths.size() != 1) {
+        error = "a picture shows exactly one file";
+        return false;
+    }
+    long long fileBytes = 0;
+    fileProblem = notAFile(options.modelPaths[0], fileBytes);
+    if (!fileProblem.empty()) return false;
+    ModelLoadProblem problem = ModelLoadProblem::None;
+    bool rendered = surveyDraws(options.model)
+                        ? renderSurveyed(options, fileBytes, problem, picture.rgb, picture.width,
+                                         picture.height, error)
+                        : renderInOwnContext(options, problem, picture.rgb, picture.width,
+                                             picture.height, error);
+    if (!rendered) return false;
+    if (problem == ModelLoadProblem::None) return true;
+    fileProblem = loadProblemText(problem);
+    return false;
+}
+
 int writeModelPicture(const ViewerOptions& options, FILE* err) {
     if (!pictureSideInRange(options.pictureWidth) || !pictureSideInRange(options.pictureHeight)) {
         std::fprintf(err, "vertiko: the picture's size must be 1 to %d pixels on each side\n",
@@ -323,32 +350,19 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
         return 1;
     }
     const std::string& path = options.modelPaths[0];
-    long long fileBytes = 0;
-    std::string why = notAFile(path, fileBytes);
-    if (!why.empty()) {
-        std::fprintf(err, "vertiko: %s: %s; no picture written\n", platform::escapedText(path).c_str(),
-                     why.c_str());
+    PictureImage picture;
+    std::string fileProblem, error;
+    if (!renderModelPicture(options, picture, fileProblem, error)) {
+        if (!fileProblem.empty())
+            std::fprintf(err, "vertiko: %s: %s; no picture written\n",
+                         platform::escapedText(path).c_str(), fileProblem.c_str());
+        else
+            std::fprintf(err, "vertiko: no picture of %s: %s\n",
+                         platform::escapedText(path).c_str(), error.c_str());
         return 1;
     }
-    ModelLoadProblem problem = ModelLoadProblem::None;
-    std::vector<unsigned char> rgb;
-    int width = 0, height = 0;
-    std::string error;
-    bool rendered = surveyDraws(options.model)
-                        ? renderSurveyed(options, fileBytes, problem, rgb, width, height, error)
-                        : renderInOwnContext(options, problem, rgb, width, height, error);
-    if (!rendered) {
-        std::fprintf(err, "vertiko: no picture of %s: %s\n", platform::escapedText(path).c_str(),
-                     error.c_str());
-        return 1;
-    }
-    if (problem != ModelLoadProblem::None) {
-        std::fprintf(err, "vertiko: %s: %s; no picture written\n", platform::escapedText(path).c_str(),
-                     loadProblemText(problem));
-        return 1;
-    }
-    if (!platform::writePngFile(options.picturePath.c_str(), width, height, 3, rgb.data(), true,
-                                error)) {
+    if (!platform::writePngFile(options.picturePath.c_str(), picture.width, picture.height, 3,
+                                picture.rgb.data(), true, error)) {
         std::fprintf(err, "vertiko: cannot write %s: %s\n",
                      platform::escapedText(options.picturePath).c_str(), error.c_str());
         return 1;

@@ -78,6 +78,20 @@ bool drawPictureInParts(const ViewerOptions& options, ModelSurvey& survey,
                         std::vector<unsigned char>& rgb, int& width, int& height,
                         ModelLoadProblem& problem, std::string& error);
 
+// One file's picture in memory: RGB rows packed tightly, the bottom row first.
+struct PictureImage {
+    std::vector<unsigned char> rgb;
+    int width = 0;
+    int height = 0;
+};
+
+// Renders drawModelPicture's picture of options' one file in a context of its own, into
+// picture. False when there is none: fileProblem then says what is wrong with the file
+// ("not a regular file", "not a .3ds file", ...), or, when it is empty, error says why the
+// drawing failed (the size is out of range, no context can be made, ...).
+bool renderModelPicture(const ViewerOptions& options, PictureImage& picture,
+                        std::string& fileProblem, std::string& error);
+
 // Renders that picture in a context of its own and writes it to options.picturePath. The
 // exit status: 0 when the picture was written; 1, with a message on err and no picture, when
 // the size is out of range, the file is not a regular file or no .3ds file, no context can be

@@ -182,8 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Folder", {"--output", "p.png", "folder.3ds"}, 1, "not a regular file"},
         BadCase{"Fifo", {"--output", "p.png", "pipe.3ds"}, 1, "not a regular file"},
         // Refused before anything is read or drawn: the model here cannot even be read.
-        BadCase{"OutputIsAFolder", {"--output", "folder.png", "text.3ds"}, 1,
-                "cannot write folder.png: not a regular file"},
+        // (An existing folder is where many pictures go: see the batch's tests.)
+        BadCase{"OutputIsADevice", {"--output", "/dev/null", "text.3ds"}, 1,
+                "cannot write /dev/null: not a regular file"},
         BadCase{"OutputIsAFifoWithoutReader", {"--output", "pipe.png", "good.3ds"}, 1,
                 "cannot write pipe.png: not a regular file"},
         BadCase{"NamesEscaped", {"--output", "p.png", "gone\r\nvertiko: \x1B]0;T\x07.3ds"}, 1,

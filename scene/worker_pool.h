@@ -1,0 +1,25 @@
+// Jobs run in worker processes: a crash or a hang in one job ends only its worker, which is
+// reported and replaced, and the run goes on. The workers are forked from the caller, so they
+// see everything it set up before; the caller itself must hold no GL context or threads.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// Runs in a worker: does job number `job` in the worker's slot (0 to workers - 1, the same
+// slot for every job of the worker) and returns an empty text on success, otherwise the
+// reason it failed.
+typedef std::function<std::string(size_t job, int slot)> WorkerJob;
+// Runs in the caller, once for each job as it ends, before the slot's worker starts another:
+// failure is empty on success.
+typedef std::function<void(size_t job, int slot, const std::string& failure)> JobEnded;
+
+// Runs jobs 0 to count - 1 on at most `workers` workers, each job given timeoutSeconds; a job
+// that takes longer ends with "took longer than N seconds", one whose worker dies with
+// "its worker crashed (...)". Returns when every job has ended.
+void runInWorkers(size_t count, int workers, int timeoutSeconds, const WorkerJob& work,
+                  const JobEnded& ended);
+
+// The cores this process may run on.
+int usableCores();

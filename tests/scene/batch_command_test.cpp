@@ -1,0 +1,254 @@
+// The real vertiko binary drawing many pictures from one run: the forms of the command line,
+// and what it prints on a terminal, elsewhere and with --quiet, names escaped.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/scene/batch_fixtures.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;  // the exit status, or -1 when ended by a signal
+    std::string err;
+};
+
+std::vector<char*> argvOf(std::vector<std::string>& all) {
+    std::vector<char*> argv;
+    for (std::string& argument : all) argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
+    return argv;
+}
+
+int exitStatusOf(pid_t child) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Runs the binary in the current folder with no display, standard error to a file.
+Outcome runVertiko(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), VERTIKO_BINARY);
+    std::vector<char*> argv = argvOf(arguments);
+    std::FILE* err = std::tmpfile();
+    pid_t child = fork();
+    if (child == 0) {
+        unsetenv("DISPLAY");
+        dup2(fileno(err), 2);
+        int nothing = open("/dev/null", O_WRONLY);
+        dup2(nothing, 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Outcome run;
+    run.status = exitStatusOf(child);
+    std::rewind(err);
+    run.err = readAll(err);
+    std::fclose(err);
+    return run;
+}
+
+// The same with standard output and error on a pseudo-terminal: everything it wrote there.
+Outcome runOnTerminal(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), VERTIKO_BINARY);
+    std::vector<char*> argv = argvOf(arguments);
+    int terminal = -1;
+    pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        unsetenv("DISPLAY");
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Outcome run;
+    char buffer[4096];
+    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;)
+        run.err.append(buffer, size_t(got));
+    close(terminal);
+    run.status = exitStatusOf(child);
+    return run;
+}
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class BatchCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tds::Bytes square = orangeSquare();
+        folder.write("models/a.3ds", square);
+        folder.write("models/b.3ds", square);
+        folder.write("models/sub/a.3ds", square);
+        folder.write("models/sub/c.3ds", square);
+        folder.write("other/a.3ds", square);
+        folder.write("dots/...3ds", square);
+        folder.makeFolder("have");
+    }
+    TempFolder folder;
+};
+
+struct Form {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::vector<std::string> written;
+    std::vector<std::string> notWritten;
+    const char* errorText;
+};
+
+void PrintTo(const Form& form, std::ostream* out) { *out << form.name; }
+
+class BatchForms : public BatchCommand, public ::testing::WithParamInterface<Form> {};
+
+TEST_P(BatchForms, WriteTheirPicturesOrNone) {
+    const Form& form = GetParam();
+    Outcome run = runVertiko(form.arguments);
+    EXPECT_EQ(form.status, run.status) << run.err;
+    EXPECT_TRUE(has(run.err, form.errorText)) << run.err;
+    for (const std::string& path : form.written)
+        EXPECT_TRUE(isOrange(readPng(path).at(16, 16))) << path << "\n" << run.err;
+    for (const std::string& path : form.notWritten) EXPECT_FALSE(exists(path)) << path;
+}
+
+const std::vector<std::string> size32 = {"--size", "32"};
+
+std::vector<std::string> with(std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), size32.begin(), size32.end());
+    return arguments;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchForms,
+    ::testing::Values(
+        Form{"FolderMadeWhenMissing", with({"--output", "out/", "models"}), 0,
+             {"out/a.png", "out/b.png"}, {"out/c.png"}, "pictures written: 2, failed: 0"},
+        Form{"ExistingFolderWithoutSlash", with({"--output", "have", "models/a.3ds", "other/"}),
+             1, {}, {"have/a.png"}, "\"models/a.3ds\" and \"other/a.3ds\" would both be drawn"
+             " to \"have/a.png\"; no picture drawn"},
+        Form{"OneFileIntoAFolder", with({"--output", "have", "models/b.3ds"}), 0,
+             {"have/b.png"}, {}, ""},
+        Form{"Template", with({"--output", "t-{name}-small.png", "models/a.3ds", "other"}), 1,
+             {}, {"t-a-small.png"}, "would both be drawn to \"t-a-small.png\""},
+        Form{"TemplateWithDir",
+             with({"--output", "thumbs/{dir}/{name}.png", "--recursive", "models"}), 0,
+             {"thumbs/a.png", "thumbs/b.png", "thumbs/sub/a.png", "thumbs/sub/c.png"}, {},
+             "pictures written: 4"},
+        Form{"ClashBelowAFolder", with({"--output", "out/", "--recursive", "models"}), 1, {},
+             {"out"}, "\"models/a.3ds\" and \"models/sub/a.3ds\" would both be drawn to"},
+        Form{"MissingParent", with({"--output", "no/out/", "models"}), 1, {}, {"no"},
+             "cannot make the folder \"no/out/\": No such file or directory"},
+        Form{"NoWorkers", with({"--output", "out/", "-j", "0", "models"}), 2, {}, {"out"},
+             "Usage:"},
+        Form{"TwoWorkersGluedToTheOption", with({"--output", "out/", "-j2", "models"}), 0,
+             {"out/a.png", "out/b.png"}, {}, ""},
+        Form{"AFileGivenTwiceIsDrawnOnce",
+             with({"--output", "out/", "models/a.3ds", "models/a.3ds", "models/"}), 0,
+             {"out/a.png", "out/b.png"}, {}, "pictures written: 2, failed: 0"},
+        Form{"DirLeavingTheFolder",
+             with({"--output", "out/{dir}/../../{name}.png", "models/a.3ds"}), 1, {},
+             {"out", "a.png"}, "would put the picture of \"models/a.3ds\" outside its folder"},
+        Form{"NameLeavingTheFolder", with({"--output", "out/{name}/x.png", "dots"}), 1, {},
+             {"out", "x.png"}, "outside its folder"},
+        Form{"DirWithoutName", with({"--output", "out/{dir}.png", "models"}), 2, {}, {"out"},
+             "Usage:"},
+        Form{"SeveralFilesToOnePicture", with({"--output", "p.png", "models/a.3ds", "other/a.3ds"}),
+             2, {}, {"p.png"}, "Usage:"},
+        Form{"AFolderToOnePicture", with({"--output", "p.png", "models"}), 1, {}, {"p.png"},
+             "not a regular file"},
+        Form{"NoTime", with({"--output", "out/", "--timeout", "0", "models"}), 2, {}, {"out"},
+             "Usage:"},
+        Form{"ColumnsWithoutASheet", with({"--output", "out/", "--columns", "3", "models"}), 2,
+             {}, {"out"}, "Usage:"},
+        Form{"WorkersWithoutManyPictures", {"-j", "4", "models/a.3ds"}, 2, {}, {}, "Usage:"},
+        Form{"SheetInAMissingFolder", with({"--sheet", "no/sheet.png", "models"}), 1, {},
+             {"no"}, "cannot write \"no/sheet.png\": its folder does not exist"},
+        Form{"SheetOverAFolder", with({"--sheet", "have", "models"}), 1, {}, {},
+             "cannot write \"have\": not a regular file; no picture drawn"},
+        Form{"OutputAndSheet", with({"--output", "out/", "--sheet", "s.png", "models"}), 2, {},
+             {"out", "s.png"}, "Usage:"}),
+    [](const ::testing::TestParamInfo<Form>& info) { return info.param.name; });
+
+// Fixtures for what is printed: two models and a file that is none, whose name holds a
+// space, a newline, a byte that is no UTF-8 and a terminal escape code.
+class BatchOutput : public BatchCommand {
+protected:
+    void SetUp() override {
+        BatchCommand::SetUp();
+        folder.write(hostileName, std::string("not a model"));
+    }
+    std::vector<std::string> arguments(const char* extra = nullptr) const {
+        std::vector<std::string> all = {"--output", "out/", "--size", "32", "-j", "1",
+                                        "models/a.3ds", "models/b.3ds", hostileName};
+        if (extra) all.push_back(extra);
+        return all;
+    }
+    const std::string hostileName = "bad name\n\xff\x1b[31m.3ds";
+    const std::string failureLine =
+        "vertiko: \"bad name\\x0a\\xff\\x1b[31m.3ds\": not a .3ds file";
+};
+
+TEST_F(BatchOutput, OnATerminalRedrawsOneProgressLineWithFailuresAboveIt) {
+    Outcome run = runOnTerminal(arguments());
+    EXPECT_EQ(1, run.status);
+    EXPECT_TRUE(has(run.err, "\r[0/3]")) << run.err;
+    EXPECT_TRUE(has(run.err, "\r[3/3]")) << run.err;
+    EXPECT_TRUE(has(run.err, " pictures/s, ")) << run.err;
+    EXPECT_TRUE(has(run.err, " left\x1b[K")) << run.err;
+    // The line is cleared before the failure, printed whole on a line of its own.
+    EXPECT_TRUE(has(run.err, "\r\x1b[K" + failureLine + "\r\n")) << run.err;
+    EXPECT_TRUE(has(run.err, "\r\x1b[Kvertiko: pictures written: 2, failed: 1, time: ")) << run.err;
+    EXPECT_FALSE(has(run.err, "\x1b[31m")) << "the name's escape code is never sent raw";
+}
+
+TEST_F(BatchOutput, ElsewherePrintsTheFailuresAndTheSummaryOnly) {
+    Outcome run = runVertiko(arguments());
+    EXPECT_EQ(1, run.status);
+    EXPECT_TRUE(isOrange(readPng("out/a.png").at(16, 16)));
+    EXPECT_TRUE(isOrange(readPng("out/b.png").at(16, 16)));
+    EXPECT_EQ(failureLine + "\n", run.err.substr(0, run.err.find('\n') + 1));
+    EXPECT_TRUE(has(run.err, "\nvertiko: pictures written: 2, failed: 1, time: ")) << run.err;
+    EXPECT_EQ(2, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
+    EXPECT_FALSE(has(run.err, "\r")) << run.err;
+}
+
+TEST_F(BatchOutput, QuietPrintsOnlyTheFailures) {
+    for (bool terminal : {false, true}) {
+        Outcome run =
+            terminal ? runOnTerminal(arguments("--quiet")) : runVertiko(arguments("--quiet"));
+        EXPECT_EQ(1, run.status);
+        EXPECT_EQ(failureLine + (terminal ? "\r\n" : "\n"), run.err) << terminal;
+    }
+}
+
+TEST_F(BatchOutput, EveryPictureWrittenIsStatusZero) {
+    Outcome run = runVertiko({"--output", "out/", "--size", "32", "--quiet", "models"});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("", run.err);
+}
+
+TEST_F(BatchOutput, ASheetNamesItsFailuresEscapedToo) {
+    Outcome run = runVertiko({"--sheet", "sheet.png", "--size", "32", "--columns", "3", "models",
+                              hostileName});
+    EXPECT_EQ(1, run.status);
+    EXPECT_TRUE(has(run.err, failureLine + "\n")) << run.err;
+    EXPECT_TRUE(has(run.err, "vertiko: pictures in \"sheet.png\": 2, failed: 1")) << run.err;
+    Png sheet = readPng("sheet.png");
+    EXPECT_EQ(4 + 3 * (32 + 4), sheet.width) << "three cells in a row, 4 pixels apart";
+    EXPECT_EQ(4 + 32 + 20 + 4, sheet.height) << "one row of cells and names";
+}
+
+}  // namespace

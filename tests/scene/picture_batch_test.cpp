@@ -1,0 +1,209 @@
+// Many pictures in worker processes, with a stand-in renderer that crashes or hangs on some
+// files: every other picture is written, each failure is named, and the contact sheet shows
+// pictures, names and empty cells.
+#include "scene/picture_batch.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "scene/contact_sheet.h"
+#include "tests/scene/batch_fixtures.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The real renderer, except for files named *crash.3ds (the worker dies of a segmentation
+// fault) and *hang.3ds (it never answers).
+bool crashingMaker(const ViewerOptions& options, PictureImage& picture, std::string& fileProblem,
+                   std::string& error) {
+    const std::string& path = options.modelPaths.at(0);
+    if (endsWith(path, "crash.3ds")) {
+        signal(SIGSEGV, SIG_DFL);
+        raise(SIGSEGV);
+    }
+    if (endsWith(path, "hang.3ds"))
+        for (;;) pause();
+    return renderModelPicture(options, picture, fileProblem, error);
+}
+
+struct BatchRun {
+    int status = -1;
+    std::string err;
+};
+
+BatchRun runBatch(const BatchOptions& batch, int size) {
+    ViewerOptions options = fileOptions({});
+    options.pictureWidth = options.pictureHeight = size;
+    std::FILE* err = std::tmpfile();
+    BatchRun run;
+    run.status = batch.sheet.empty() ? runPictureBatch(options, batch, err, crashingMaker)
+                                     : runContactSheet(options, batch, err, crashingMaker);
+    std::rewind(err);
+    run.err = readAll(err);
+    std::fclose(err);
+    return run;
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+TEST(PictureBatch, GoesOnPastCrashesHangsAndFilesThatAreNoModels) {
+    TempFolder folder;
+    tds::Bytes good = orangeSquare();
+    // One worker: the crash and the hang come first, and the same slot's next worker draws
+    // the rest.
+    folder.write("in/a_crash.3ds", good);
+    folder.write("in/b_hang.3ds", good);
+    folder.write("in/c.3ds", good);
+    folder.write("in/d.3ds", good);
+    folder.write("in/e_text.3ds", std::string("not a model"));
+    folder.write("in/f.3ds", tds::Bytes(good.begin(), good.begin() + long(good.size() / 2)));
+    mkfifo("pipe.3ds", 0600);
+    BatchOptions batch;
+    batch.output = "out/";
+    batch.paths = {"in", "pipe.3ds", "missing.3ds"};
+    batch.workers = 1;
+    batch.timeoutSeconds = 1;
+    BatchRun run = runBatch(batch, 64);
+    EXPECT_EQ(1, run.status);
+    for (const char* written : {"out/c.png", "out/d.png"})
+        EXPECT_TRUE(isOrange(readPng(written).at(32, 32))) << written << "\n" << run.err;
+    EXPECT_EQ(64, readPng("out/f.png").width) << "a picture of what could be read";
+    for (const char* missing : {"out/a_crash.png", "out/b_hang.png", "out/e_text.png",
+                                "out/pipe.png", "out/missing.png"})
+        EXPECT_NE(0, access(missing, F_OK)) << missing;
+    const char* const lines[] = {
+        "vertiko: \"in/a_crash.3ds\": its worker crashed (Segmentation fault)\n",
+        "vertiko: \"in/b_hang.3ds\": took longer than 1 second\n",
+        "vertiko: \"in/e_text.3ds\": not a .3ds file\n",
+        "vertiko: \"pipe.3ds\": not a regular file\n",
+        "vertiko: \"missing.3ds\": No such file or directory\n",
+        "vertiko: pictures written: 3, failed: 5, time: "};
+    for (const char* line : lines)
+        EXPECT_NE(std::string::npos, run.err.find(line)) << line << "\n" << run.err;
+}
+
+TEST(PictureBatch, ReplacesAnExistingPictureByRenamingANewOneOverIt) {
+    TempFolder folder;
+    folder.write("in/a.3ds", orangeSquare());
+    folder.write("in/b.3ds", orangeSquare());
+    folder.write("out/a.png", std::string("old picture"));
+    // A second name of the old file keeps its old content: the new picture is another file.
+    ASSERT_EQ(0, link("out/a.png", "old.png"));
+    folder.makeFolder("out/b.png");
+    BatchOptions batch;
+    batch.output = "out";
+    batch.paths = {"in"};
+    BatchRun run = runBatch(batch, 32);
+    EXPECT_EQ(1, run.status) << run.err;
+    EXPECT_TRUE(isOrange(readPng("out/a.png").at(16, 16))) << run.err;
+    EXPECT_EQ("old picture", contentOf("old.png"));
+    EXPECT_NE(std::string::npos, run.err.find("\"in/b.3ds\": cannot write \"out/b.png\": "))
+        << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("not a regular file")) << run.err;
+}
+
+// The sheet of three files in two columns of 128 x 128 cells: a picture, a cut name, an empty
+// cell with its reason.
+class ContactSheetPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.write("in/a_very_long_name.3ds", orangeSquare());
+        folder.write("in/good.3ds", orangeSquare());
+        folder.write("in/text.3ds", std::string("not a model"));
+        BatchOptions batch;
+        batch.sheet = "sheet.png";
+        batch.paths = {"in"};
+        batch.columns = 2;
+        run = runBatch(batch, cell);
+        sheet = readPng("sheet.png");
+        layout = sheetLayout(3, 2, cell, cell);
+    }
+
+    // The glyph cell of a name's character `index`, under the picture of `file`: its pixels.
+    std::vector<unsigned> glyphAt(size_t file, size_t characters, size_t index) const {
+        int width = int(characters - 1) * sheetGlyphAdvance + sheetGlyphSide;
+        int x = layout.pictureX(file) + (cell - width) / 2 + int(index) * sheetGlyphAdvance;
+        int y = layout.pictureY(file) + cell + (sheetLabelHeight - sheetGlyphSide) / 2;
+        std::vector<unsigned> pixels;
+        // The advance is narrower than the glyph: only the columns no neighbour reaches.
+        for (int row = 0; row < sheetGlyphSide; ++row)
+            for (int column = sheetGlyphSide - sheetGlyphAdvance; column < sheetGlyphAdvance;
+                 ++column)
+                pixels.push_back(sheet.at(x + column, y + row));
+        return pixels;
+    }
+
+    static bool anyLit(const std::vector<unsigned>& pixels) {
+        for (unsigned pixel : pixels)
+            if (pixel != 0x202020u) return true;
+        return false;
+    }
+
+    static const int cell = 128;
+    TempFolder folder;
+    BatchRun run;
+    Png sheet;
+    SheetLayout layout;
+};
+
+TEST_F(ContactSheetPixels, ShowsEachFilesPictureInItsCell) {
+    EXPECT_EQ(1, run.status) << run.err;
+    ASSERT_EQ(layout.width, sheet.width);
+    ASSERT_EQ(layout.height, sheet.height);
+    for (size_t file : {0u, 1u}) {
+        unsigned centre =
+            sheet.at(layout.pictureX(file) + cell / 2, layout.pictureY(file) + cell / 2);
+        EXPECT_TRUE(isOrange(centre)) << std::hex << centre;
+    }
+    EXPECT_EQ(0x202020u, sheet.at(1, 1)) << "the gap around the cells";
+    EXPECT_NE(std::string::npos, run.err.find("vertiko: \"in/text.3ds\": not a .3ds file\n"))
+        << run.err;
+}
+
+TEST_F(ContactSheetPixels, NamesEachCellInTheOverlaysGlyphsCutWithDots) {
+    // "good.3ds" fits (8 glyphs); "a_very_long_name.3ds" is cut to "a_very_l...".
+    std::vector<unsigned> dot = glyphAt(1, 8, 4);
+    EXPECT_TRUE(anyLit(dot));
+    EXPECT_NE(dot, glyphAt(1, 8, 0)) << "'g' and '.' differ";
+    EXPECT_NE(dot, glyphAt(1, 8, 5)) << "'3' and '.' differ";
+    EXPECT_EQ(glyphAt(1, 8, 2), glyphAt(1, 8, 1)) << "the two o's are the same glyph";
+    for (size_t index : {8u, 9u, 10u}) EXPECT_EQ(dot, glyphAt(0, 11, index)) << index;
+    EXPECT_NE(dot, glyphAt(0, 11, 7)) << "'l' before the dots";
+    EXPECT_EQ(glyphAt(0, 11, 1), glyphAt(0, 11, 6)) << "both underscores";
+}
+
+TEST_F(ContactSheetPixels, LeavesAFailedFilesCellEmptyWithTheReason) {
+    int x = layout.pictureX(2), y = layout.pictureY(2);
+    int textTop = y + (cell - sheetGlyphSide) / 2;
+    bool reasonShown = false;
+    for (int row = y; row < y + cell; ++row) {
+        for (int column = x; column < x + cell; ++column) {
+            unsigned pixel = sheet.at(column, row);
+            bool inText = row >= textTop && row < textTop + sheetGlyphSide;
+            if (!inText) {
+                ASSERT_EQ(0x202020u, pixel) << column << ", " << row;
+            }
+            if (inText && pixel != 0x202020u) reasonShown = true;
+        }
+    }
+    EXPECT_TRUE(reasonShown);
+}
+
+}  // namespace
