@@ -22,18 +22,6 @@ std::string withSlashes(const char* path) {
     return result;
 }
 
-std::vector<std::string> splitComponents(const std::string& path) {
-    std::vector<std::string> components;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        if (end > start) components.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return components;
-}
-
 // The entry of folder that is named like component: the exact name when it exists, otherwise
 // the first of the entries matching ignoring case in byte order. Empty when none matches.
 std::string findEntry(const std::string& folder, const std::string& component) {
@@ -114,6 +102,18 @@ bool hasParentComponent(const char* path) {
     if (!path) return false;
     std::vector<std::string> components = splitComponents(withSlashes(path));
     return std::find(components.begin(), components.end(), "..") != components.end();
+}
+
+std::vector<std::string> splitComponents(const std::string& path) {
+    std::vector<std::string> components;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) components.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return components;
 }
 
 bool isRegularFile(const std::string& path) {

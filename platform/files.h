@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +16,9 @@ FILE* openFile(const char* path, const char* mode);
 // True when one component of path (slash or backslash separated) is "..". The image readers
 // do not open such names: texture names come from model files and stay under data/.
 bool hasParentComponent(const char* path);
+
+// The slash-separated components of path, empty ones (from "//" or an end) left out.
+std::vector<std::string> splitComponents(const std::string& path);
 
 // True when path names a regular file (following links), false for anything else or nothing.
 bool isRegularFile(const std::string& path);

@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "model/model.h"
 #include "scene/bitmap_font.h"
+#include "scene/file_help.h"
 #include "scene/model_fit.h"
 
 namespace {
@@ -43,23 +44,6 @@ struct Row {
     const char* slovak;
     std::string value;
 };
-
-void darken(int rows) {
-    glDisable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0, 0, 0, 0.6f);
-    glLoadIdentity();
-    int top = 600 - rowHeight * (firstRow - 1), bottom = 600 - rowHeight * (firstRow + rows + 1);
-    glBegin(GL_QUADS);
-    glVertex2i(20, bottom);
-    glVertex2i(795, bottom);
-    glVertex2i(795, top);
-    glVertex2i(20, top);
-    glEnd();
-    glColor4f(1, 1, 1, 1);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR);
-    glEnable(GL_TEXTURE_2D);
-}
 
 void addNames(std::vector<Row>& rows, const char* english, const char* slovak,
               const std::vector<std::string>& names) {
@@ -118,7 +102,7 @@ void drawFactsPanel(BitmapFont& font, const ModelFacts* facts, const ViewFacts& 
                                  ? (Settings.english ? "orthographic" : "kolmy priemet")
                                  : (Settings.english ? "perspective" : "perspektiva");
     rows.push_back(Row{"Camera:", "Kamera:", std::string(camera) + ", " + projection});
-    darken(int(rows.size()));
+    darkenPanelRows(20, 795, firstRow, int(rows.size()));
     int row = firstRow;
     for (const Row& line : rows) {
         font.print(labelColumn, row, Settings.english ? line.english : line.slovak, 0);

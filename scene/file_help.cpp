@@ -59,22 +59,6 @@ const int rowHeight = 16;
 const GLfloat headingColour[] = {0.9f, 0.9f, 1.0f};
 const GLfloat white[] = {1, 1, 1};
 
-void darkenRows(int rows) {
-    glDisable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0, 0, 0, 0.6f);
-    glLoadIdentity();
-    int top = 600 - rowHeight * (firstRow - 1), bottom = 600 - rowHeight * (firstRow + rows + 1);
-    glBegin(GL_QUADS);
-    glVertex2i(40, bottom);
-    glVertex2i(790, bottom);
-    glVertex2i(790, top);
-    glVertex2i(40, top);
-    glEnd();
-    glColor4f(1, 1, 1, 1);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR);
-    glEnable(GL_TEXTURE_2D);
-}
 
 template <size_t n>
 int printLines(BitmapFont& font, int row, const Line (&lines)[n]) {
@@ -85,10 +69,27 @@ int printLines(BitmapFont& font, int row, const Line (&lines)[n]) {
 
 }  // namespace
 
+void darkenPanelRows(int left, int right, int firstRow, int rows) {
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0, 0, 0, 0.6f);
+    glLoadIdentity();
+    int top = 600 - rowHeight * (firstRow - 1), bottom = 600 - rowHeight * (firstRow + rows + 1);
+    glBegin(GL_QUADS);
+    glVertex2i(left, bottom);
+    glVertex2i(right, bottom);
+    glVertex2i(right, top);
+    glVertex2i(left, top);
+    glEnd();
+    glColor4f(1, 1, 1, 1);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR);
+    glEnable(GL_TEXTURE_2D);
+}
+
 void drawFileHelp(BitmapFont& font, bool flying) {
     size_t cameraRows = flying ? std::size(flyLines) : std::size(orbitLines);
     int rows = int(2 + cameraRows + 1 + std::size(fileLines));
-    darkenRows(rows);
+    darkenPanelRows(40, 790, firstRow, rows);
     int row = firstRow;
     glColor3fv(headingColour);
     font.print(textColumn - 2, row++, "Program: Vertiko", 0);

@@ -114,18 +114,6 @@ void addPath(Search& search, const std::string& path) {
     if (firstTime(search, status)) search.plan.pictures.push_back(PlannedPicture{path, "", ""});
 }
 
-std::vector<std::string> componentsOf(const std::string& path) {
-    std::vector<std::string> components;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        if (end > start) components.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return components;
-}
-
 void replaceAll(std::string& text, const std::string& what, const std::string& with) {
     for (size_t at = text.find(what); at != std::string::npos;
          at = text.find(what, at + with.size()))
@@ -154,7 +142,7 @@ bool nameBelow(const Template& form, const PlannedPicture& file, std::string& na
     replaceAll(text, "{name}", stemOf(file.model));
     replaceAll(text, "{dir}", file.dir);
     name.clear();
-    for (const std::string& component : componentsOf(text)) {
+    for (const std::string& component : platform::splitComponents(text)) {
         if (component == "." || component == "..") return false;
         name = name.empty() ? component : name + "/" + component;
     }
@@ -163,7 +151,7 @@ bool nameBelow(const Template& form, const PlannedPicture& file, std::string& na
 
 void addFoldersOf(const std::string& folder, const std::string& name, PicturePlan& plan,
                   std::set<std::string>& listed) {
-    std::vector<std::string> components = componentsOf(name);
+    std::vector<std::string> components = platform::splitComponents(name);
     std::string path = folder;
     for (size_t i = 0; i + 1 < components.size(); ++i) {
         path = joinPath(path, components[i]);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/scene/batch_fixtures.h"
 #include "tests/support/tds_writer.h"
 #include "tests/support/temp_folder.h"
 
@@ -85,31 +86,10 @@ Png readPng(const std::string& path) {
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-// A square facing the start camera, 4 x 4 cells, orange.
-tds::Bytes squareModel() {
-    tds::Mesh mesh;
-    mesh.name = "square";
-    const int cells = 4, side = cells + 1;
-    for (int row = 0; row < side; ++row)
-        for (int column = 0; column < side; ++column)
-            mesh.points.push_back({float(column), 0.0f, float(row)});
-    tds::MaterialGroup group{"paint", {}};
-    for (int row = 0; row < cells; ++row)
-        for (int column = 0; column < cells; ++column)
-            tds::addGridCell(mesh, group, row, column, side);
-    mesh.groups.push_back(group);
-    tds::Material paint;
-    paint.name = "paint";
-    paint.r = 0xB4;
-    paint.g = 0x64;
-    paint.b = 0x14;
-    return tds::modelFile({paint}, {mesh});
-}
-
 class OutputCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        tds::Bytes good = squareModel();
+        tds::Bytes good = orangeSquare();
         folder.write("good.3ds", good);
         // Cut in the middle of its vertex list: what can be read is shown.
         folder.write("cut.3ds", tds::Bytes(good.begin(), good.begin() + long(good.size() / 2)));
