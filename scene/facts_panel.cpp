@@ -18,7 +18,6 @@ namespace {
 const int firstRow = 2;
 const int labelColumn = 3;
 const int valueColumn = 22;
-const int rowHeight = 16;
 // The panel's text is cut at the right edge of the text space, and at this many names.
 const size_t widestValue = 72 - valueColumn;
 const size_t namesShown = 8;
