@@ -61,6 +61,11 @@ int supersamplingFor(int width, int height);
 void averageSquares(std::vector<unsigned char>& pixels, int& width, int& height, int factor,
                     int channels = 3);
 
+// The rasteriser threads a picture's context draws with (headless::limitRasteriserThreads,
+// set before the first context): beyond a few, waking them for each piece of triangles costs
+// the drawing thread more than they save, and each takes memory of its own.
+const unsigned pictureRasteriserThreads = 4;
+
 // One file's picture in memory: rows of `channels` bytes a pixel (RGB, or RGBA over a
 // transparent background) packed tightly, the bottom row first.
 struct PictureImage {
