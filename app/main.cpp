@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     }
     CommandLine line = readCommandLine(argc, argv, stdout, stderr);
     if (!line.run) return line.exitCode;
+    if (line.manyPictures || !line.options.picturePath.empty()) preparePictures();
     if (line.manyPictures && !line.batch.sheet.empty())
         return runContactSheet(line.options, line.batch, stderr);
     if (line.manyPictures) return runPictureBatch(line.options, line.batch, stderr);

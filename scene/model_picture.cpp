@@ -1,5 +1,6 @@
 #include "scene/model_picture.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <GL/gl.h>
@@ -213,6 +214,14 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
     problem = drawObjectsAsRead(path, survey.data.materials, textures,
                                 options.model.smoothingGroups);
     glFinish();
+}
+
+void preparePictures() {
+    headless::limitRasteriserThreads(pictureRasteriserThreads);
+    // Arrays of up to 32 MB (the most the allocator takes) come from its heap, which is
+    // trimmed only when keptFreeBytes of it are free.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, int(keptFreeBytes));
 }
 
 int supersamplingFor(int width, int height) {

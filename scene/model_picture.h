@@ -2,6 +2,7 @@
 // shows it at start, without the overlay, rendered into a headless context and written as PNG.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -60,6 +61,17 @@ int supersamplingFor(int width, int height);
 // pixel: the picture becomes width / factor x height / factor.
 void averageSquares(std::vector<unsigned char>& pixels, int& width, int& height, int factor,
                     int channels = 3);
+
+// The rasteriser threads a picture's context draws with (headless::limitRasteriserThreads):
+// beyond a few, waking them for each piece of triangles costs the drawing thread more than
+// they save, and each takes memory of its own.
+const unsigned pictureRasteriserThreads = 4;
+// Sets up the process for pictures, before the first context and while no other thread runs:
+// the rasteriser's threads limited, and freed memory kept for reuse up to keptFreeBytes rather
+// than given back to the system (each object's arrays are freed before the next one's are
+// made, of about the same size: kept, they cost no new page faults).
+const size_t keptFreeBytes = size_t(256) << 20;
+void preparePictures();
 
 // One file's picture in memory: rows of `channels` bytes a pixel (RGB, or RGBA over a
 // transparent background) packed tightly, the bottom row first.

@@ -5,8 +5,12 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 namespace headless {
 namespace {
@@ -256,6 +260,12 @@ bool readCurrentRows(int firstRow, int rows, int channels, unsigned char* colour
     readRows(firstRow, width, rows, channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, colours);
     if (depths) readRows(firstRow, width, rows, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, depths);
     return true;
+}
+
+void limitRasteriserThreads(unsigned threads) {
+    const unsigned processors = std::thread::hardware_concurrency();
+    if (processors > 0) threads = std::min(threads, processors);
+    if (threads > 0) setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 int alphaBits() {

@@ -42,6 +42,12 @@ private:
     int surfaceHeight = 0;
 };
 
+// Has Mesa's software rasteriser fill each context's pixels on at most `threads` threads (it
+// takes one for each processor otherwise), unless its thread count is set in the environment
+// already. Takes effect only before the first context of the process; call it while no other
+// thread runs, since it changes the environment.
+void limitRasteriserThreads(unsigned threads);
+
 // Makes no context current on this thread.
 void releaseCurrent();
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -170,6 +171,24 @@ TEST_F(HeadlessGl, NothingIsReadWhenNoContextIsCurrent) {
     std::vector<unsigned char> rgb;
     EXPECT_FALSE(headless::readCurrentPixels(width, height, rgb));
     EXPECT_EQ(width, -1);
+}
+
+// The limit is set when the environment has no count, capped by the processors, and a count
+// already set is kept.
+TEST(RasteriserThreads, LimitSetUnlessAlreadySet) {
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::string saved = before ? before : "";
+    unsetenv("LP_NUM_THREADS");
+    headless::limitRasteriserThreads(3);
+    ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+    const int limit = std::atoi(std::getenv("LP_NUM_THREADS"));
+    EXPECT_GE(limit, 1);
+    EXPECT_LE(limit, 3);
+    setenv("LP_NUM_THREADS", "7", 1);
+    headless::limitRasteriserThreads(3);
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "7");
+    if (before) setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    else unsetenv("LP_NUM_THREADS");
 }
 
 }  // namespace
