@@ -358,11 +358,12 @@ void ModelImporter::readNamedObject(ModelData& model, Chunk& chunk) {
     readObjectChunks(model, object, chunk);
     // Nothing later in the file changes the object's arrays: its normals are computed now,
     // while they are still in the cache, rather than after the whole file.
-    if (object.faces && object.faces == summarisedFaces)
+    if (smoothsByGroups && smoothByGroups(object)) {
+    } else if (object.faces && object.faces == summarisedFaces) {
         computeObjectNormals(object, faceSummary);
-    else
+    } else {
         computeObjectNormals(object);
-    if (smoothsByGroups) smoothByGroups(object);
+    }
     if (objectRead) objectRead(model, object);
 }
 
