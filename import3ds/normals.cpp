@@ -284,24 +284,26 @@ JoinedBits joinedBitsAt(uint32_t v, const FacesAround& around, const uint32_t* m
 // nothing for a face of mask 0), the sets numbered at each vertex from 0. Returns the vertices
 // the clusters need beyond the vertices themselves: at each vertex with faces, one for each set
 // and each flat face, but the first.
-uint32_t findSets(const MeshObject& object, const FacesAround& around, uint32_t count,
+uint64_t findSets(const MeshObject& object, const FacesAround& around, uint32_t count,
                   uint8_t* setAt) {
     const uint32_t* masks = object.smoothingGroups.data();
-    uint32_t copies = 0;
+    uint64_t copies = 0;
     for (uint32_t v = 0; v < count; ++v) {
         const uint32_t first = around.start[v], end = around.start[v + 1];
         if (first == end) continue;
         JoinedBits sets = joinedBitsAt(v, around, masks);
-        uint8_t setOf[32];
-        for (int k = 0; k < sets.count; ++k)
-            for (uint32_t rest = sets.sets[k]; rest; rest &= rest - 1) setOf[__builtin_ctz(rest)] = uint8_t(k);
+        uint8_t setOf[32] = {};
+        if (sets.count > 1)
+            for (int k = 0; k < sets.count; ++k)
+                for (uint32_t rest = sets.sets[k]; rest; rest &= rest - 1)
+                    setOf[__builtin_ctz(rest)] = uint8_t(k);
         uint32_t flat = 0;
         for (uint32_t i = first; i < end; ++i) {
             uint32_t mask = masks[around.at[i]];
             flat += mask == 0;
             setAt[i] = mask ? setOf[__builtin_ctz(mask)] : 0;
         }
-        copies += uint32_t(sets.count) + flat - 1;
+        copies += uint64_t(sets.count) + flat - 1;
     }
     return copies;
 }
@@ -387,6 +389,7 @@ void assignDrawnVertices(MeshObject& object, const FacesAround& around, uint32_t
                 int set = setAt[i];
                 if (clusterVertex[set] == none) {
                     clusterVertex[set] = newVertex();
+                    // Added to zero as every sum starts, which turns a lane of -0 into +0.
                     sums[set] = Float4{0, 0, 0, 0} + faceNormals[f];
                     sets = std::max(sets, set + 1);
                 } else {
@@ -418,7 +421,9 @@ bool smoothByGroups(MeshObject& object) {
     const uint32_t count = uint32_t(object.numVerts);
     FacesAround around = facesAround(object, count);
     std::unique_ptr<uint8_t[]> setAt(new uint8_t[around.start[count]]);
-    const uint32_t total = count + findSets(object, around, count, setAt.get());
+    const uint64_t copies = findSets(object, around, count, setAt.get());
+    if (copies > uint64_t(std::numeric_limits<int32_t>::max()) - count) return false;
+    const uint32_t total = count + uint32_t(copies);
     if (total > count) growVertexArrays(object, count, total);
     delete[] object.normals;
     object.normals = new Vec3[total];

@@ -34,5 +34,6 @@ void computeObjectNormals(MeshObject& object, const FaceSummary& faces);
 // arrays, and the faces name the copies. Faces with a corner outside the vertex list keep
 // their corners. Gives the object its normals array (replacing any it has), so the object
 // needs no computeObjectNormals first; returns false, leaving the object as it is, when it has
-// no masks (or a mask count other than its face count). Linear in the number of faces.
+// no masks (or a mask count other than its face count), or when its vertices and copies would
+// pass the largest vertex count. Linear in the number of faces.
 bool smoothByGroups(MeshObject& object);
