@@ -219,21 +219,22 @@ const BenchFile& randomMaskFile() {
     return file;
 }
 
-// Vertex 0 at the centre of a fan of 65,535 faces round a ring of 65,536 vertices, each face's
+// Vertex 0 at the centre of a fan of 65,535 faces round a ring of 65,534 vertices (a vertex
+// list holds at most 65,535), the last face going round once more over the first; each face's
 // mask different from every other's.
 const BenchFile& sharedVertexFile() {
     static BenchFile file = [] {
         tds::Mesh fan;
         fan.name = "Fan";
-        const int faces = 65535;
+        const int faces = 65535, ring = 65534;
         fan.points.push_back({0, 0, 1});
-        for (int i = 0; i <= faces; ++i) {
-            float a = 6.2831853f * float(i) / float(faces + 1);
+        for (int i = 0; i < ring; ++i) {
+            float a = 6.2831853f * float(i) / float(ring);
             fan.points.push_back({std::cos(a), std::sin(a), 0});
         }
         std::vector<uint32_t> masks;
         for (int i = 0; i < faces; ++i) {
-            fan.faces.push_back({0, uint16_t(i + 1), uint16_t(i + 2 > faces ? 1 : i + 2)});
+            fan.faces.push_back({0, uint16_t(1 + i % ring), uint16_t(1 + (i + 1) % ring)});
             masks.push_back(uint32_t(i + 1) * 2654435761u | 1u << (i % 32));
         }
         return BenchFile(fileOfObjects({maskedObject(fan, masks)}), "shared-vertex");

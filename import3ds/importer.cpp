@@ -357,12 +357,13 @@ void ModelImporter::readNamedObject(ModelData& model, Chunk& chunk) {
     openFaceList = nullptr;
     readObjectChunks(model, object, chunk);
     // Nothing later in the file changes the object's arrays: its normals are computed now,
-    // while they are still in the cache, rather than after the whole file.
-    if (object.faces && object.faces == summarisedFaces)
+    // while they are still in the cache, rather than after the whole file. Where the normals
+    // follow smoothing groups, the plain ones are not made at all.
+    bool byGroups = smoothsByGroups && smoothByGroups(object);
+    if (!byGroups && object.faces && object.faces == summarisedFaces)
         computeObjectNormals(object, faceSummary);
-    else
+    else if (!byGroups)
         computeObjectNormals(object);
-    if (smoothsByGroups) smoothByGroups(object);
     if (objectRead) objectRead(model, object);
 }
 

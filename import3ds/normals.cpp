@@ -202,168 +202,231 @@ void computeVertexNormals(ModelData& model) {
 
 namespace {
 
-// The union-find of the 32 smoothing bits met at one vertex.
-struct BitSets {
-    uint8_t parent[32];
-    void reset(uint32_t bits) {
-        for (; bits; bits &= bits - 1) parent[__builtin_ctz(bits)] = uint8_t(__builtin_ctz(bits));
-    }
-    int find(int bit) {
-        while (parent[bit] != bit) bit = parent[bit] = parent[parent[bit]];
-        return bit;
-    }
-    // Joins every bit of the mask (not 0) to its lowest one.
+// The smoothing bits met at one vertex, as disjoint sets of bits joined by the masks met (at
+// most 32 sets, so the work stays linear in the faces however many meet). A mask that lies
+// within the set joined last (the common case) changes nothing.
+struct JoinedBits {
+    uint32_t sets[32];
+    int count = 0;
     void join(uint32_t mask) {
-        int lowest = find(__builtin_ctz(mask));
-        for (uint32_t rest = mask & (mask - 1); rest; rest &= rest - 1) {
-            int other = find(__builtin_ctz(rest));
-            if (other != lowest) parent[other] = uint8_t(lowest);
+        if (count > 0 && !(mask & ~sets[count - 1])) return;
+        // Without branches: which sets a mask meets follows no pattern.
+        uint32_t joined = mask;
+        int kept = 0;
+        for (int k = 0; k < count; ++k) {
+            uint32_t set = sets[k];
+            bool meets = (set & mask) != 0;
+            joined |= meets ? set : 0;
+            sets[kept] = set;
+            kept += !meets;
         }
+        sets[kept] = joined;
+        count = kept + 1;
     }
 };
 
-bool cornersInRange(const Face& face, uint32_t count) {
-    for (int32_t index : face.vertexIndex)
-        if (uint32_t(index) >= count) return false;
-    return true;
-}
-
 // The faces around each vertex, each face once per distinct vertex it names, in ascending face
-// order: faces of vertex v are at[start[v]] to at[start[v + 1]].
+// order: faces of vertex v are at[start[v]] to at[start[v + 1]]. Faces with a corner outside
+// the vertex list are around none; the others have their normal (as faceNormal gives it).
 struct FacesAround {
-    std::vector<uint32_t> start;
-    std::vector<uint32_t> at;
+    std::unique_ptr<uint32_t[]> start;
+    std::unique_ptr<uint32_t[]> at;
+    std::unique_ptr<Float4[]> faceNormals;
 };
 
 FacesAround facesAround(const MeshObject& object, uint32_t count) {
     FacesAround around;
-    around.start.assign(size_t(count) + 1, 0);
+    around.start.reset(new uint32_t[size_t(count) + 1]());
+    around.faceNormals.reset(new Float4[size_t(object.numFaces)]);
+    uint32_t* start = around.start.get();
     const Face* faces = object.faces;
-    auto forEachDistinctCorner = [&](auto visit) {
-        for (int32_t f = 0; f < object.numFaces; ++f) {
-            const int32_t* c = faces[f].vertexIndex;
-            if (!cornersInRange(faces[f], count)) continue;
-            visit(f, uint32_t(c[0]));
-            if (c[1] != c[0]) visit(f, uint32_t(c[1]));
-            if (c[2] != c[0] && c[2] != c[1]) visit(f, uint32_t(c[2]));
-        }
-    };
-    forEachDistinctCorner([&](int32_t, uint32_t v) { ++around.start[v + 1]; });
-    for (uint32_t v = 0; v < count; ++v) around.start[v + 1] += around.start[v];
-    around.at.resize(around.start[count]);
+    const Vec3* verts = object.verts;
+    const uint32_t last = count - 1;
+    for (int32_t f = 0; f < object.numFaces; ++f) {
+        uint32_t a = uint32_t(faces[f].vertexIndex[0]), b = uint32_t(faces[f].vertexIndex[1]),
+                 c = uint32_t(faces[f].vertexIndex[2]);
+        uint32_t highest = std::max(a, std::max(b, c));
+        if (highest >= count) continue;
+        around.faceNormals[size_t(f)] =
+            highest < last ? faceNormal(pointWithNext(verts, a), pointWithNext(verts, b),
+                                        pointWithNext(verts, c))
+                           : faceNormal(point(verts[a]), point(verts[b]), point(verts[c]));
+        ++start[a + 1];
+        if (b != a) ++start[b + 1];
+        if (c != a && c != b) ++start[c + 1];
+    }
+    for (uint32_t v = 0; v < count; ++v) start[v + 1] += start[v];
+    around.at.reset(new uint32_t[start[count]]);
+    uint32_t* at = around.at.get();
     // start[v] serves as vertex v's cursor, ending at start[v + 1]; then all move back one.
-    forEachDistinctCorner([&](int32_t f, uint32_t v) { around.at[around.start[v]++] = uint32_t(f); });
-    for (uint32_t v = count; v > 0; --v) around.start[v] = around.start[v - 1];
-    around.start[0] = 0;
+    for (int32_t f = 0; f < object.numFaces; ++f) {
+        uint32_t a = uint32_t(faces[f].vertexIndex[0]), b = uint32_t(faces[f].vertexIndex[1]),
+                 c = uint32_t(faces[f].vertexIndex[2]);
+        if (std::max(a, std::max(b, c)) >= count) continue;
+        at[start[a]++] = uint32_t(f);
+        if (b != a) at[start[b]++] = uint32_t(f);
+        if (c != a && c != b) at[start[c]++] = uint32_t(f);
+    }
+    for (uint32_t v = count; v > 0; --v) start[v] = start[v - 1];
+    start[0] = 0;
     return around;
 }
 
-// The arrays of the object grown to hold the copies: copy i (from count on) repeats vertex
-// origins[i - count].
-void appendVertexCopies(MeshObject& object, uint32_t count, const std::vector<uint32_t>& origins,
-                        const std::vector<Vec3>& copyNormals) {
-    const size_t total = size_t(count) + origins.size();
-    Vec3* verts = new Vec3[total];
-    Vec3* normals = new Vec3[total];
-    std::memcpy(verts, object.verts, count * sizeof(Vec3));
-    std::memcpy(normals, object.normals, count * sizeof(Vec3));
-    for (size_t i = 0; i < origins.size(); ++i) {
-        verts[count + i] = object.verts[origins[i]];
-        normals[count + i] = copyNormals[i];
+// The smoothing bits joined by the masks of the faces around vertex v.
+JoinedBits joinedBitsAt(uint32_t v, const FacesAround& around, const uint32_t* masks) {
+    JoinedBits sets;
+    for (uint32_t i = around.start[v], end = around.start[v + 1]; i < end; ++i)
+        if (uint32_t mask = masks[around.at[i]]) sets.join(mask);
+    return sets;
+}
+
+// The set of joined bits of each face around each vertex (setAt, in the order of around.at;
+// nothing for a face of mask 0), the sets numbered at each vertex from 0. Returns the vertices
+// the clusters need beyond the vertices themselves: at each vertex with faces, one for each set
+// and each flat face, but the first.
+uint64_t findSets(const MeshObject& object, const FacesAround& around, uint32_t count,
+                  uint8_t* setAt) {
+    const uint32_t* masks = object.smoothingGroups.data();
+    uint64_t copies = 0;
+    for (uint32_t v = 0; v < count; ++v) {
+        const uint32_t first = around.start[v], end = around.start[v + 1];
+        if (first == end) continue;
+        JoinedBits sets = joinedBitsAt(v, around, masks);
+        uint8_t setOf[32] = {};
+        if (sets.count > 1)
+            for (int k = 0; k < sets.count; ++k)
+                for (uint32_t rest = sets.sets[k]; rest; rest &= rest - 1)
+                    setOf[__builtin_ctz(rest)] = uint8_t(k);
+        uint32_t flat = 0;
+        for (uint32_t i = first; i < end; ++i) {
+            uint32_t mask = masks[around.at[i]];
+            flat += mask == 0;
+            setAt[i] = mask ? setOf[__builtin_ctz(mask)] : 0;
+        }
+        copies += uint64_t(sets.count) + flat - 1;
     }
+    return copies;
+}
+
+// The arrays of the object grown to total vertices, the copies' positions and texture
+// coordinates still to be filled. Coordinates past the vertex list belong to no vertex; a vertex
+// without one gets 0, 0.
+void growVertexArrays(MeshObject& object, uint32_t count, uint32_t total) {
+    Vec3* verts = new Vec3[total];
+    std::memcpy(verts, object.verts, count * sizeof(Vec3));
+    delete[] object.verts;
+    object.verts = verts;
     if (object.texVerts) {
-        // Coordinates past the vertex list belong to no vertex; a vertex without one gets 0, 0.
         uint32_t held = std::min(count, uint32_t(std::max(object.numTexVerts, 0)));
         Vec2* texVerts = new Vec2[total];
         std::memcpy(texVerts, object.texVerts, held * sizeof(Vec2));
-        for (size_t i = held; i < total; ++i) {
-            uint32_t origin = i < count ? uint32_t(-1) : origins[i - count];
-            texVerts[i] = origin < held ? object.texVerts[origin] : Vec2{0, 0};
-        }
+        std::fill(texVerts + held, texVerts + count, Vec2{0, 0});
         delete[] object.texVerts;
         object.texVerts = texVerts;
         object.numTexVerts = int32_t(total);
     }
-    delete[] object.verts;
-    delete[] object.normals;
-    object.verts = verts;
-    object.normals = normals;
     object.numVerts = int32_t(total);
 }
 
-}  // namespace
-
-void smoothByGroups(MeshObject& object) {
-    const std::vector<uint32_t>& masks = object.smoothingGroups;
-    if (masks.empty() || !object.faces || !object.verts || !object.normals || object.numVerts <= 0 ||
-        masks.size() != size_t(object.numFaces))
-        return;
-    const uint32_t count = uint32_t(object.numVerts);
-    FacesAround around = facesAround(object, count);
-    std::unique_ptr<Float4[]> faceNormals(new Float4[masks.size()]);
-    for (int32_t f = 0; f < object.numFaces; ++f) {
-        const int32_t* c = object.faces[f].vertexIndex;
-        if (cornersInRange(object.faces[f], count))
-            faceNormals[size_t(f)] = faceNormal(point(object.verts[c[0]]), point(object.verts[c[1]]),
-                                                point(object.verts[c[2]]));
+// Sums waiting to be finished as normals, eight at a time, each with the vertex it is for.
+struct PendingNormals {
+    Vec3* normals;
+    Float4 sums[8];
+    uint32_t vertices[8];
+    int held = 0;
+    void add(const Float4& sum, uint32_t vertex) {
+        sums[held] = sum;
+        vertices[held] = vertex;
+        if (++held == 8) finish();
     }
-    // Faces are given their copies as the vertices are visited: a copy's number lies past every
-    // vertex, so no later vertex takes it for its own.
-    std::vector<uint32_t> origins;
-    std::vector<Vec3> copyNormals;
-    BitSets sets;
+    void finish() {
+        Vec3 finished[8];
+        finishNormals(sums, finished, held);
+        for (int k = 0; k < held; ++k) normals[vertices[k]] = finished[k];
+        held = 0;
+    }
+};
+
+// Gives every face around every vertex the drawn vertex of its cluster: the vertex's own place
+// for its first cluster (or flat face), then copies numbered from count on in the order they
+// are met, each a copy of the vertex's position and texture coordinate. The faces are
+// rewritten to name them: a copy's number lies past every vertex, so no later vertex takes it
+// for its own. Each drawn vertex's normal comes from the sum of its faces' normals in
+// ascending face order (a flat face's from its own normal); a vertex without faces gets the
+// zero vector.
+void assignDrawnVertices(MeshObject& object, const FacesAround& around, uint32_t count,
+                         const uint8_t* setAt) {
+    const uint32_t* masks = object.smoothingGroups.data();
+    const Float4* faceNormals = around.faceNormals.get();
+    const uint32_t none = ~0u;
+    PendingNormals pending;
+    pending.normals = object.normals;
+    uint32_t next = count;
+    uint32_t clusterVertex[32];
+    Float4 sums[32];
+    for (int k = 0; k < 32; ++k) clusterVertex[k] = none;
     for (uint32_t v = 0; v < count; ++v) {
         const uint32_t first = around.start[v], end = around.start[v + 1];
-        if (first == end) continue;
-        // The bits met so far at the vertex, each in the set of the bits joined to it.
-        uint32_t bits = 0;
-        for (uint32_t i = first; i < end; ++i) {
-            uint32_t mask = masks[around.at[i]];
-            if (!mask) continue;
-            sets.reset(mask & ~bits);
-            bits |= mask;
-            sets.join(mask);
+        if (first == end) {
+            object.normals[v] = Vec3{};
+            continue;
         }
-        Float4 sums[32];
-        int32_t clusterVertex[32];
-        for (uint32_t rest = bits; rest; rest &= rest - 1) {
-            sums[__builtin_ctz(rest)] = Float4{0, 0, 0, 0};
-            clusterVertex[__builtin_ctz(rest)] = -1;
-        }
-        // A new normal's vertex: the vertex's own place first, then a copy.
+        // A new drawn vertex: the vertex's own place first, then a copy.
         bool placeTaken = false;
         auto newVertex = [&]() {
             if (!placeTaken) {
                 placeTaken = true;
-                return int32_t(v);
+                return v;
             }
-            origins.push_back(v);
-            copyNormals.push_back(Vec3{});
-            return int32_t(count + origins.size() - 1);
+            object.verts[next] = object.verts[v];
+            if (object.texVerts) object.texVerts[next] = object.texVerts[v];
+            return next++;
         };
-        auto normalOf = [&](int32_t vertex) -> Vec3& {
-            return vertex == int32_t(v) ? object.normals[v] : copyNormals[size_t(vertex) - count];
-        };
+        int sets = 0;
         for (uint32_t i = first; i < end; ++i) {
-            uint32_t f = around.at[i], mask = masks[f];
-            int32_t vertex;
-            if (mask) {
-                int root = sets.find(__builtin_ctz(mask));
-                sums[root] += faceNormals[f];
-                if (clusterVertex[root] < 0) clusterVertex[root] = newVertex();
-                vertex = clusterVertex[root];
+            uint32_t f = around.at[i], vertex;
+            if (masks[f]) {
+                int set = setAt[i];
+                if (clusterVertex[set] == none) {
+                    clusterVertex[set] = newVertex();
+                    // Added to zero as every sum starts, which turns a lane of -0 into +0.
+                    sums[set] = Float4{0, 0, 0, 0} + faceNormals[f];
+                    sets = std::max(sets, set + 1);
+                } else {
+                    sums[set] += faceNormals[f];
+                }
+                vertex = clusterVertex[set];
             } else {
                 vertex = newVertex();
-                normalOf(vertex) = finishNormal(faceNormals[f]);
+                pending.add(faceNormals[f], vertex);
             }
-            if (vertex == int32_t(v)) continue;
             for (int32_t& corner : object.faces[f].vertexIndex)
-                if (corner == int32_t(v)) corner = vertex;
+                corner = corner == int32_t(v) ? int32_t(vertex) : corner;
         }
-        for (uint32_t rest = bits; rest; rest &= rest - 1) {
-            int bit = __builtin_ctz(rest);
-            if (clusterVertex[bit] >= 0) normalOf(clusterVertex[bit]) = finishNormal(sums[bit]);
+        for (int k = 0; k < sets; ++k) {
+            pending.add(sums[k], clusterVertex[k]);
+            clusterVertex[k] = none;
         }
     }
-    if (!origins.empty()) appendVertexCopies(object, count, origins, copyNormals);
+    pending.finish();
+}
+
+}  // namespace
+
+bool smoothByGroups(MeshObject& object) {
+    const std::vector<uint32_t>& masks = object.smoothingGroups;
+    if (masks.empty() || !object.faces || !object.verts || object.numVerts <= 0 ||
+        masks.size() != size_t(object.numFaces))
+        return false;
+    const uint32_t count = uint32_t(object.numVerts);
+    FacesAround around = facesAround(object, count);
+    std::unique_ptr<uint8_t[]> setAt(new uint8_t[around.start[count]]);
+    const uint64_t copies = findSets(object, around, count, setAt.get());
+    if (copies > uint64_t(std::numeric_limits<int32_t>::max()) - count) return false;
+    const uint32_t total = count + uint32_t(copies);
+    if (total > count) growVertexArrays(object, count, total);
+    delete[] object.normals;
+    object.normals = new Vec3[total];
+    assignDrawnVertices(object, around, count, setAt.get());
+    return true;
 }

@@ -32,6 +32,8 @@ void computeObjectNormals(MeshObject& object, const FaceSummary& faces);
 // Each vertex keeps its place for its first cluster; each further cluster (and each flat face
 // but the first) gets a copy of the vertex (position and texture coordinate) appended to the
 // arrays, and the faces name the copies. Faces with a corner outside the vertex list keep
-// their corners. An object without masks (or with a mask count other than its face count) is
-// left as it is. Linear in the number of faces.
-void smoothByGroups(MeshObject& object);
+// their corners. Gives the object its normals array (replacing any it has), so the object
+// needs no computeObjectNormals first; returns false, leaving the object as it is, when it has
+// no masks (or a mask count other than its face count), or when its vertices and copies would
+// pass the largest vertex count. Linear in the number of faces.
+bool smoothByGroups(MeshObject& object);
