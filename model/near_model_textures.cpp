@@ -136,12 +136,11 @@ std::vector<FileUse> fileUsesOf(TextureLoading& loading) {
     return uses;
 }
 
-// The bytes that the first texture made from a picture of this size holds, picture included.
-uint64_t firstTextureBytes(const TextureLoading& loading, const FileUse& use, uint32_t width,
-                           uint32_t height, int channels) {
-    const MaterialInfo& first = loading.modelData.materials[use.materials.front()];
+// The bytes held while one texture is made from a decoded picture of this size, the picture
+// included: with its mixed copy when the material mixes, the builder's copies and the texture.
+uint64_t textureBytes(uint32_t width, uint32_t height, int channels, const MaterialInfo& material) {
     uint64_t picture = decodedBytes(width, height, channels);
-    uint64_t mixedCopy = first.mapAmount < 1 ? picture : 0;
+    uint64_t mixedCopy = material.mapAmount < 1 ? picture : 0;
     return picture + mixedCopy + builderBytes(width, height, channels) + keptBytes(width, height);
 }
 
@@ -155,7 +154,8 @@ bool decodeFile(TextureLoading& loading, const FileUse& use, Picture& picture) {
     }
     PictureSize claimed;
     if (claimedPictureSize(bytes.data(), bytes.size(), use.found, claimed) &&
-        !loading.fits(firstTextureBytes(loading, use, claimed.width, claimed.height, claimed.channels))) {
+        !loading.fits(textureBytes(claimed.width, claimed.height, claimed.channels,
+                                   loading.modelData.materials[use.materials.front()]))) {
         loading.reportAll(use, loading.leftOut());
         return false;
     }
@@ -173,7 +173,6 @@ void loadFile(TextureLoading& loading, const FileUse& use) {
     Picture picture;
     if (!decodeFile(loading, use, picture)) return;
     const uint32_t width = uint32_t(picture.width), height = uint32_t(picture.height);
-    const uint64_t pictureBytes = picture.pixels.size();
     std::map<Mix, MaterialTexture> made;
     for (size_t material : use.materials) {
         const MaterialInfo& info = loading.modelData.materials[material];
@@ -183,15 +182,12 @@ void loadFile(TextureLoading& loading, const FileUse& use) {
             loading.textures[material] = done->second;
             continue;
         }
-        bool mixed = info.mapAmount < 1;
-        uint64_t held = pictureBytes + (mixed ? pictureBytes : 0) +
-                        builderBytes(width, height, picture.channels) + keptBytes(width, height);
-        if (!loading.fits(held)) {
+        if (!loading.fits(textureBytes(width, height, picture.channels, info))) {
             loading.report(material, "(" + platform::escapedText(use.found) + ") " + loading.leftOut());
             continue;
         }
         MaterialTexture texture;
-        if (mixed) {
+        if (info.mapAmount < 1) {
             Picture copy = picture;
             mixWithDiffuse(copy, info.color, info.mapAmount);
             texture = upload(copy);
