@@ -15,10 +15,9 @@ build=${1:?usage: bench/batch_bench.sh BUILD_DIR [SCRATCH_DIR]}
 build=$(cd "$build" && pwd)
 vertiko="$build/vertiko"
 writer="$build/bench/tools/write_model_folder"
-for tool in "$vertiko" "$writer"; do
-  [ -x "$tool" ] || { echo "missing $tool: build first (make build)" >&2; exit 1; }
-done
-[ -x /usr/bin/time ] || { echo "missing /usr/bin/time (Debian package time)" >&2; exit 1; }
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+require_tools "$vertiko" "$writer"
 if [ -n "${2:-}" ]; then
   scratch=$(mkdir -p "$2" && cd "$2" && pwd)
 else
@@ -59,7 +58,7 @@ generated_set() {
 measure() {
   local name=$1 out=$2; shift 2
   rm -rf "$out"; mkdir -p "$out"
-  local report="$scratch/$name.time" peak_file="$scratch/$name.peak"
+  local report="$scratch/$name.time"
   setsid /usr/bin/time -v -o "$report" "$@" > "$scratch/$name.log" 2>&1 &
   local session=$! peak=0 sum
   while kill -0 "$session" 2> /dev/null; do
@@ -69,9 +68,8 @@ measure() {
   done
   wait "$session" || true
   local seconds largest written
-  seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {
-    n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$report")
-  largest=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$report")
+  seconds=$(elapsed_seconds "$report")
+  largest=$(peak_kbytes "$report")
   written=$(find "$out" -name '*.png' | wc -l)
   awk -v n="$name" -v s="$seconds" -v w="$written" -v l="$largest" -v p="$peak" \
     'BEGIN { printf "  %-28s %8.2f s %8.1f pictures/s %6d written  peak %6.0f MB (largest process), %6.0f MB (all)\n",

@@ -11,10 +11,9 @@ runs=${2:-5}
 build=$(cd "$build" && pwd)
 vertiko="$build/vertiko"
 writer="$build/bench/tools/write_big_model"
-for tool in "$vertiko" "$writer"; do
-  [ -x "$tool" ] || { echo "missing $tool: build first (make build)" >&2; exit 1; }
-done
-[ -x /usr/bin/time ] || { echo "missing /usr/bin/time (Debian package time)" >&2; exit 1; }
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+require_tools "$vertiko" "$writer"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,12 +21,6 @@ model="$work/million.3ds"
 "$writer" "$model"
 echo "model: $model, $(stat -c %s "$model") bytes, 16 objects x 65,535 triangles; $runs runs each"
 
-# Seconds from /usr/bin/time's "h:mm:ss" or "m:ss.ss".
-elapsed_seconds() {
-  awk -F': ' '/Elapsed \(wall clock\)/ {
-    n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$1"
-}
-peak_kbytes() { awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # measure NAME PICTURE COMMAND...: runs COMMAND $runs times (it must write PICTURE and exit 0);

@@ -72,22 +72,19 @@ void ContactSheet::placePicture(size_t cell, const unsigned char* picture) {
 }
 
 void ContactSheet::placeName(size_t cell, const std::string& name) {
-    std::string shown = fittedText(name, grid.cellWidth);
-    int x = grid.pictureX(cell) + (grid.cellWidth - textWidth(shown.size())) / 2;
-    int y = grid.pictureY(cell) + grid.cellHeight + (sheetLabelHeight - sheetGlyphSide) / 2;
-    print(x, y, shown);
+    printCentred(cell, grid.pictureY(cell) + grid.cellHeight, sheetLabelHeight, name);
 }
 
 void ContactSheet::placeReason(size_t cell, const std::string& reason) {
-    std::string shown = fittedText(reason, grid.cellWidth);
-    int x = grid.pictureX(cell) + (grid.cellWidth - textWidth(shown.size())) / 2;
-    int y = grid.pictureY(cell) + (grid.cellHeight - sheetGlyphSide) / 2;
-    print(x, y, shown);
+    printCentred(cell, grid.pictureY(cell), grid.cellHeight, reason);
 }
 
-void ContactSheet::print(int x, int y, const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i)
-        printGlyph(x + int(i) * sheetGlyphAdvance, y, (unsigned char)text[i]);
+void ContactSheet::printCentred(size_t cell, int top, int height, const std::string& text) {
+    std::string shown = fittedText(text, grid.cellWidth);
+    int x = grid.pictureX(cell) + (grid.cellWidth - textWidth(shown.size())) / 2;
+    int y = top + (height - sheetGlyphSide) / 2;
+    for (size_t i = 0; i < shown.size(); ++i)
+        printGlyph(x + int(i) * sheetGlyphAdvance, y, (unsigned char)shown[i]);
 }
 
 // The overlay's blending with white glyphs: each channel becomes glyph + picture x (1 - glyph).

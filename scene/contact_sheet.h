@@ -48,7 +48,8 @@ public:
     const SheetLayout& layout() const { return grid; }
 
 private:
-    void print(int x, int y, const std::string& text);
+    // text fitted to the cell's width, centred in it and in the rows from top down.
+    void printCentred(size_t cell, int top, int height, const std::string& text);
     void printGlyph(int x, int y, unsigned char character);
 
     SheetLayout grid;

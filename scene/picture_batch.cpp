@@ -34,25 +34,28 @@ void silenceWorker() {
     }
 }
 
-ViewerOptions optionsFor(const ViewerOptions& options, const PlannedPicture& file) {
+// In a worker: the file's picture drawn into memory with options, or why not.
+std::string makePicture(const ViewerOptions& options, const PlannedPicture& file,
+                        PictureMaker maker, PictureImage& picture) {
+    silenceWorker();
     ViewerOptions one = options;
     one.modelPaths = {file.model};
     one.picturePath = file.picture;
-    return one;
+    std::string fileProblem, error;
+    if (maker(one, picture, fileProblem, error)) return "";
+    return fileProblem.empty() ? "no picture: " + error : fileProblem;
 }
 
 // In a worker: the picture drawn and written, or why not.
 std::string writePicture(const ViewerOptions& options, const PlannedPicture& file,
                          PictureMaker maker) {
-    silenceWorker();
     std::string destination = platform::pictureDestinationProblem(file.picture.c_str());
     if (!destination.empty())
         return "cannot write " + platform::quotedText(file.picture) + ": " + destination;
-    ViewerOptions one = optionsFor(options, file);
     PictureImage picture;
-    std::string fileProblem, error;
-    if (!maker(one, picture, fileProblem, error))
-        return fileProblem.empty() ? "no picture: " + error : fileProblem;
+    std::string failure = makePicture(options, file, maker, picture);
+    if (!failure.empty()) return failure;
+    std::string error;
     if (!platform::writePngFile(file.picture.c_str(), picture.width, picture.height,
                                 picture.channels, picture.rgb.data(), true, error))
         return "cannot write " + platform::quotedText(file.picture) + ": " + error;
@@ -116,12 +119,9 @@ private:
 // In a worker: the picture drawn into the slot, or why not.
 std::string drawCell(const ViewerOptions& options, const PlannedPicture& file,
                      PictureMaker maker, unsigned char* slot) {
-    silenceWorker();
-    ViewerOptions one = optionsFor(options, file);
     PictureImage picture;
-    std::string fileProblem, error;
-    if (!maker(one, picture, fileProblem, error))
-        return fileProblem.empty() ? "no picture: " + error : fileProblem;
+    std::string failure = makePicture(options, file, maker, picture);
+    if (!failure.empty()) return failure;
     if (picture.width != options.pictureWidth || picture.height != options.pictureHeight ||
         picture.rgb.size() != size_t(picture.width) * size_t(picture.height) * 3)
         return "no picture: it came back in another size";

@@ -36,9 +36,15 @@ bool endsWith3ds(const std::string& name) {
     return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".3ds") == 0;
 }
 
-bool byNameIgnoringCase(const std::string& a, const std::string& b) {
-    int order = strcasecmp(a.c_str(), b.c_str());
-    return order != 0 ? order < 0 : a < b;
+// A name in a folder, with what it names.
+struct FolderEntry {
+    std::string name;
+    FileIdentity identity;
+};
+
+bool byNameIgnoringCase(const FolderEntry& a, const FolderEntry& b) {
+    int order = strcasecmp(a.name.c_str(), b.name.c_str());
+    return order != 0 ? order < 0 : a.name < b.name;
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {
@@ -48,21 +54,28 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 }
 
 // True the first time a file or folder is met.
-bool firstTime(Search& search, const struct stat& status) {
-    return search.seen.insert(FileIdentity(status.st_dev, status.st_ino)).second;
+bool firstTime(Search& search, const FileIdentity& identity) {
+    return search.seen.insert(identity).second;
 }
 
-// The names in the folder, split into .3ds files and folders, each in name order.
-bool readFolder(const std::string& folder, std::vector<std::string>& files,
-                std::vector<std::string>& folders) {
+bool firstTime(Search& search, const struct stat& status) {
+    return firstTime(search, FileIdentity(status.st_dev, status.st_ino));
+}
+
+// The names in the folder (following links), split into .3ds regular files and folders, each
+// in name order.
+bool readFolder(const std::string& folder, std::vector<FolderEntry>& files,
+                std::vector<FolderEntry>& folders) {
     DIR* directory = opendir(folder.c_str());
     if (!directory) return false;
     while (dirent* entry = readdir(directory)) {
         std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        std::string path = joinPath(folder, name);
-        if (endsWith3ds(name) && platform::isRegularFile(path)) files.push_back(name);
-        else if (platform::isFolder(path)) folders.push_back(name);
+        struct stat status;
+        if (name == "." || name == ".." || stat(joinPath(folder, name).c_str(), &status) != 0)
+            continue;
+        FolderEntry found{name, FileIdentity(status.st_dev, status.st_ino)};
+        if (endsWith3ds(name) && S_ISREG(status.st_mode)) files.push_back(found);
+        else if (S_ISDIR(status.st_mode)) folders.push_back(found);
     }
     closedir(directory);
     std::sort(files.begin(), files.end(), byNameIgnoringCase);
@@ -72,25 +85,22 @@ bool readFolder(const std::string& folder, std::vector<std::string>& files,
 
 // Adds the folder's files (dir is the folder below the path given); the number of files.
 size_t addFolder(Search& search, const std::string& folder, const std::string& dir, int depth) {
-    std::vector<std::string> files, folders;
+    std::vector<FolderEntry> files, folders;
     if (!readFolder(folder, files, folders)) {
         search.plan.failures.push_back(failureLine(folder, std::strerror(errno)));
         return 0;
     }
     size_t added = 0;
-    for (const std::string& name : files) {
-        std::string path = joinPath(folder, name);
-        struct stat status;
-        if (stat(path.c_str(), &status) != 0 || !firstTime(search, status)) continue;
-        search.plan.pictures.push_back(PlannedPicture{path, dir, ""});
+    for (const FolderEntry& file : files) {
+        if (!firstTime(search, file.identity)) continue;
+        search.plan.pictures.push_back(PlannedPicture{joinPath(folder, file.name), dir, ""});
         ++added;
     }
     if (!search.recursive || depth >= deepestFolder) return added;
-    for (const std::string& name : folders) {
-        std::string path = joinPath(folder, name);
-        struct stat status;
-        if (stat(path.c_str(), &status) != 0 || !firstTime(search, status)) continue;
-        added += addFolder(search, path, joinPath(dir, name), depth + 1);
+    for (const FolderEntry& below : folders) {
+        if (!firstTime(search, below.identity)) continue;
+        added += addFolder(search, joinPath(folder, below.name), joinPath(dir, below.name),
+                           depth + 1);
     }
     return added;
 }
