@@ -102,8 +102,9 @@ ModelShelf::Loaded& ModelShelf::load(size_t index) {
         entry.model = new Model(path.c_str(), modelOptions);
         entry.model->compileAtSecondDraw = true;
         entry.problem = entry.model->loadProblem();
-        entry.fit = fitOf(entry.model->modelData);
-        entry.facts = factsOf(path, *entry.model);
+        FitAccumulator box = fitBoxOf(entry.model->modelData);
+        entry.fit = box.fit();
+        entry.facts = factsOf(path, *entry.model, box);
     } else {
         std::fprintf(stderr, "vertiko: %s: not a regular file\n", platform::escapedText(path).c_str());
     }
