@@ -91,9 +91,8 @@ Scene::Scene(const ViewerOptions& options, FileList* files) {
         shelf = new ModelShelf(*files, options.model, options.fitToView);
     } else {
         camera = new Camera();
-    }
-    if (!files)
         for (int i = 0; i < modelCount; ++i) models[i] = new Model(modelPaths[i], options.model);
+    }
     if (sceneError == 0) initGlState();
 }
 
