@@ -9,6 +9,7 @@
 
 #include "app/globals.h"
 #include "model/model.h"
+#include "platform/files.h"
 #include "scene/bitmap_font.h"
 #include "scene/file_help.h"
 #include "scene/model_fit.h"
@@ -56,8 +57,7 @@ void addNames(std::vector<Row>& rows, const char* english, const char* slovak,
 
 ModelFacts factsOf(const std::string& path, const Model& model, const FitAccumulator& box) {
     ModelFacts facts;
-    size_t slash = path.find_last_of('/');
-    facts.fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    facts.fileName = platform::fileNameOf(path);
     struct stat status;
     if (stat(path.c_str(), &status) == 0) facts.fileBytes = status.st_size;
     const ModelData& data = model.modelData;
