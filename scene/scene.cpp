@@ -131,8 +131,7 @@ void setFixedGlState() {
     glDepthFunc(GL_LEQUAL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
-    const GLfloat ambient[] = {0.3f, 0.3f, 0.3f, 1.0f};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, sceneAmbient);
     const GLfloat diffuse[] = {1, 1, 1, 1};
     const GLfloat position[] = {0, 0, 1, 0};
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
