@@ -175,13 +175,9 @@ void Scene::renderFrame() {
     camera->update(fps);
 
     handleSwitchKeys();
-    if (shelf) {
-        drawShownFile();
-    } else {
-        placeModel();
-        selectModel();
-        drawModel();
-    }
+    placeModel();
+    selectModel();
+    drawModel();
 
     glDisable(GL_LIGHTING);
     glColor4f(1, 1, 1, 1);
@@ -321,7 +317,7 @@ void Scene::drawFileOverlay() {
     formatFps(shownFps, fpsText);
     font->print(0, 0, fpsText, 0);
     if (keys['H']) {
-        drawHelpPanel();
+        drawFileHelp(*font, fileCamera->flying());
     } else if (factsShown) {
         ViewFacts view{shelf->shownYUp(), fileCamera->flying(), fileCamera->orbit.orthographic};
         drawFactsPanel(*font, shelf->shownFacts(), view);
@@ -330,7 +326,6 @@ void Scene::drawFileOverlay() {
 }
 
 void Scene::drawHelpPanel() {
-    if (shelf) return drawFileHelp(*font, fileCamera->flying());
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0, 0, 0, 0.3f);
