@@ -104,6 +104,11 @@ bool hasParentComponent(const char* path) {
     return std::find(components.begin(), components.end(), "..") != components.end();
 }
 
+std::string fileNameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::vector<std::string> splitComponents(const std::string& path) {
     std::vector<std::string> components;
     size_t start = 0;

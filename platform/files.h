@@ -20,6 +20,9 @@ bool hasParentComponent(const char* path);
 // The slash-separated components of path, empty ones (from "//" or an end) left out.
 std::vector<std::string> splitComponents(const std::string& path);
 
+// What follows path's last slash: the name of the file without its folders.
+std::string fileNameOf(const std::string& path);
+
 // True when path names a regular file (following links), false for anything else or nothing.
 bool isRegularFile(const std::string& path);
 

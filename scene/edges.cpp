@@ -31,7 +31,6 @@ void beginOneColour() {
 }
 
 void endOneColour(bool lighting) {
-    const GLfloat ambient[] = {0.3f, 0.3f, 0.3f, 1.0f};
     const GLfloat none[] = {0, 0, 0, 1};
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_COLOR_LOGIC_OP);
@@ -40,7 +39,7 @@ void endOneColour(bool lighting) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
     glEnable(GL_COLOR_MATERIAL);
     glEnable(GL_LIGHT0);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, sceneAmbient);
     if (!lighting) glDisable(GL_LIGHTING);
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/globals.h"
 #include "model/model.h"
+#include "platform/files.h"
 #include "scene/bitmap_font.h"
 #include "scene/file_help.h"
 #include "scene/model_fit.h"
@@ -54,24 +55,21 @@ void addNames(std::vector<Row>& rows, const char* english, const char* slovak,
 
 }  // namespace
 
-ModelFacts factsOf(const std::string& path, const Model& model) {
+ModelFacts factsOf(const std::string& path, const Model& model, const FitAccumulator& box) {
     ModelFacts facts;
-    size_t slash = path.find_last_of('/');
-    facts.fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    facts.fileName = platform::fileNameOf(path);
     struct stat status;
     if (stat(path.c_str(), &status) == 0) facts.fileBytes = status.st_size;
     const ModelData& data = model.modelData;
-    FitAccumulator fit;
     size_t objects = std::min(size_t(std::max(data.objectCount, 0)), data.objects.size());
     for (size_t i = 0; i < objects; ++i) {
         const MeshObject& object = data.objects[i];
         facts.faces += object.faces ? object.numFaces : 0;
         facts.vertices += object.verts ? object.numVerts : 0;
-        fit.add(object);
     }
     facts.objects = (long long)objects;
     facts.materials = (long long)data.materials.size();
-    fit.size(facts.size);
+    box.size(facts.size);
     for (size_t i = 0; i < data.materials.size(); ++i) {
         const char* name = data.materials[i].textureFile;
         if (!name[0]) continue;

@@ -7,7 +7,7 @@
 #include "import3ds/model_data.h"
 
 class BitmapFont;
-class FileCamera;
+class FitAccumulator;
 class Model;
 
 struct ModelFacts {
@@ -24,8 +24,8 @@ struct ModelFacts {
     double size[3] = {0, 0, 0};
 };
 
-// What a loaded model of the file at path holds.
-ModelFacts factsOf(const std::string& path, const Model& model);
+// What a loaded model of the file at path holds; its size from the box of its fit.
+ModelFacts factsOf(const std::string& path, const Model& model, const FitAccumulator& box);
 
 struct ViewFacts {
     bool yUp = false;

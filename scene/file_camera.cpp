@@ -72,7 +72,7 @@ void FileCamera::update(float fps, int width, int height) {
         updateFly(fps, width, height);
     else
         updateOrbit(seconds, width, height);
-    keepView();
+    if (pointerActionPending()) keepView();
 }
 
 // The cursor is the fly camera's while it flies: hidden, and put back to the centre.
@@ -151,6 +151,10 @@ void FileCamera::orbitDrag(int height) {
         orbit.zoom(std::pow(dragZoomPerPixel, dy), nullptr);
 }
 
+bool FileCamera::pointerActionPending() const {
+    return !fly_ && (mouse.wheel != 0 || mouse.middleClicks != 0);
+}
+
 void FileCamera::keepView() {
     glGetDoublev(GL_MODELVIEW_MATRIX, viewMatrix);
     glGetDoublev(GL_PROJECTION_MATRIX, projectionMatrix);
@@ -174,7 +178,7 @@ bool FileCamera::pointUnderCursor(Point3& point) const {
 }
 
 void FileCamera::afterDraw() {
-    if (fly_ || (mouse.wheel == 0 && mouse.middleClicks == 0)) return;
+    if (!pointerActionPending()) return;
     Point3 point;
     bool onModel = pointUnderCursor(point);
     if (mouse.wheel != 0) {

@@ -53,6 +53,8 @@ private:
     void updateOrbit(double seconds, int width, int height);
     void orbitKeys(double seconds, int width, int height);
     void orbitDrag(int height);
+    // A wheel turn or a middle click for afterDraw, which needs the view kept by keepView.
+    bool pointerActionPending() const;
     void keepView();
     bool pointUnderCursor(Point3& point) const;
 };

@@ -30,13 +30,15 @@ ModelFit FitAccumulator::fit() const {
     return fit;
 }
 
-ModelFit fitOf(const ModelData& data) {
+FitAccumulator fitBoxOf(const ModelData& data) {
     FitAccumulator fit;
     size_t counted = size_t(data.objectCount < 0 ? 0 : data.objectCount);
     size_t objects = std::min(counted, data.objects.size());
     for (size_t i = 0; i < objects; ++i) fit.add(data.objects[i]);
-    return fit.fit();
+    return fit;
 }
+
+ModelFit fitOf(const ModelData& data) { return fitBoxOf(data).fit(); }
 
 void applyFit(const ModelFit& fit) {
     glScaled(fit.scale, fit.scale, fit.scale);

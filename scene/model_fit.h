@@ -30,6 +30,8 @@ private:
     VertexBox box;
 };
 
+// The box of the objects the model data counts, for their fit and their size.
+FitAccumulator fitBoxOf(const ModelData& data);
 // The fit of the objects the model data counts.
 ModelFit fitOf(const ModelData& data);
 // The fit as a modelview transform, with normals renormalised.

@@ -1,11 +1,8 @@
 #include "scene/model_shelf.h"
 
-#include <sys/stat.h>
-
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -30,10 +27,9 @@ void deleteTexturesOf(const Model& model) {
 }  // namespace
 
 std::string fileTitle(const std::string& path, ModelLoadProblem problem) {
-    size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string problemText = loadProblemText(problem);
-    return "Vertiko - " + platform::titleText(name) + (problemText.empty() ? "" : " (" + problemText + ")");
+    return "Vertiko - " + platform::titleText(platform::fileNameOf(path)) +
+           (problemText.empty() ? "" : " (" + problemText + ")");
 }
 
 ModelShelf::ModelShelf(FileList& files, const ModelOptions& options, bool fitToView)
@@ -102,10 +98,12 @@ ModelShelf::Loaded& ModelShelf::load(size_t index) {
         entry.model = new Model(path.c_str(), modelOptions);
         entry.model->compileAtSecondDraw = true;
         entry.problem = entry.model->loadProblem();
-        entry.fit = fitOf(entry.model->modelData);
-        entry.facts = factsOf(path, *entry.model);
+        FitAccumulator box = fitBoxOf(entry.model->modelData);
+        entry.fit = box.fit();
+        entry.facts = factsOf(path, *entry.model, box);
     } else {
-        std::fprintf(stderr, "vertiko: %s: not a regular file\n", platform::escapedText(path).c_str());
+        std::fprintf(stderr, "vertiko: %s: not a regular file\n",
+                     platform::escapedText(path).c_str());
     }
     loaded.push_back(entry);
     return loaded.back();

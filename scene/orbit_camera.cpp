@@ -38,6 +38,14 @@ Point3 towardEye(double azimuth, double elevation) {
                   std::cos(elevation) * std::cos(azimuth)};
 }
 
+// The view's right and up directions for an eye looking along -towardEye.
+Point3 rightOf(double azimuth) { return Point3{std::cos(azimuth), 0, -std::sin(azimuth)}; }
+
+Point3 upOf(double azimuth, double elevation) {
+    return Point3{-std::sin(elevation) * std::sin(azimuth), std::cos(elevation),
+                  -std::sin(elevation) * std::cos(azimuth)};
+}
+
 Vec3 vec3(double x, double y, double z) { return Vec3{float(x), float(y), float(z)}; }
 
 double halfNarrowerAngle(int width, int height) {
@@ -99,9 +107,7 @@ void OrbitCamera::lookFrom(double newAzimuth, double newElevation) {
 
 void OrbitCamera::pan(double rightShare, double upShare) {
     double height = 2 * distance * std::tan(halfFieldOfView);
-    Point3 right{std::cos(azimuth), 0, -std::sin(azimuth)};
-    Point3 up{-std::sin(elevation) * std::sin(azimuth), std::cos(elevation),
-              -std::sin(elevation) * std::cos(azimuth)};
+    Point3 right = rightOf(azimuth), up = upOf(azimuth, elevation);
     centre.x -= (right.x * rightShare + up.x * upShare) * height;
     centre.y -= (right.y * rightShare + up.y * upShare) * height;
     centre.z -= (right.z * rightShare + up.z * upShare) * height;
@@ -146,9 +152,9 @@ void OrbitCamera::toFly(Camera& camera) const {
     Point3 back = towardEye(azimuth, elevation);
     camera.position = vec3(from.x, from.y, from.z);
     camera.view = vec3(-back.x, -back.y, -back.z);
-    camera.right = vec3(std::cos(azimuth), 0, -std::sin(azimuth));
-    camera.up = vec3(-std::sin(elevation) * std::sin(azimuth), std::cos(elevation),
-                     -std::sin(elevation) * std::cos(azimuth));
+    Point3 right = rightOf(azimuth), up = upOf(azimuth, elevation);
+    camera.right = vec3(right.x, right.y, right.z);
+    camera.up = vec3(up.x, up.y, up.z);
 }
 
 // The centre of turning stays as far in front of the eye as it was.

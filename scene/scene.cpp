@@ -91,9 +91,8 @@ Scene::Scene(const ViewerOptions& options, FileList* files) {
         shelf = new ModelShelf(*files, options.model, options.fitToView);
     } else {
         camera = new Camera();
-    }
-    if (!files)
         for (int i = 0; i < modelCount; ++i) models[i] = new Model(modelPaths[i], options.model);
+    }
     if (sceneError == 0) initGlState();
 }
 
@@ -132,8 +131,7 @@ void setFixedGlState() {
     glDepthFunc(GL_LEQUAL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
-    const GLfloat ambient[] = {0.3f, 0.3f, 0.3f, 1.0f};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, sceneAmbient);
     const GLfloat diffuse[] = {1, 1, 1, 1};
     const GLfloat position[] = {0, 0, 1, 0};
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
@@ -177,13 +175,9 @@ void Scene::renderFrame() {
     camera->update(fps);
 
     handleSwitchKeys();
-    if (shelf) {
-        drawShownFile();
-    } else {
-        placeModel();
-        selectModel();
-        drawModel();
-    }
+    placeModel();
+    selectModel();
+    drawModel();
 
     glDisable(GL_LIGHTING);
     glColor4f(1, 1, 1, 1);
@@ -323,7 +317,7 @@ void Scene::drawFileOverlay() {
     formatFps(shownFps, fpsText);
     font->print(0, 0, fpsText, 0);
     if (keys['H']) {
-        drawHelpPanel();
+        drawFileHelp(*font, fileCamera->flying());
     } else if (factsShown) {
         ViewFacts view{shelf->shownYUp(), fileCamera->flying(), fileCamera->orbit.orthographic};
         drawFactsPanel(*font, shelf->shownFacts(), view);
@@ -332,7 +326,6 @@ void Scene::drawFileOverlay() {
 }
 
 void Scene::drawHelpPanel() {
-    if (shelf) return drawFileHelp(*font, fileCamera->flying());
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0, 0, 0, 0.3f);

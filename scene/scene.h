@@ -19,6 +19,8 @@ void setupOrthoViewport(int width, int height);
 // The fixed state the scene sets once it is built: texturing, smooth shading, black clear
 // colour, depth test, the ambient light and the light's colour.
 void setFixedGlState();
+// The light model's ambient colour that setFixedGlState sets (RGBA).
+const float sceneAmbient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
 // The perspective projection of a width x height view (a height of 0 counts as 1), depth test
 // on, the modelview matrix reset.
 void loadPerspective(int width, int height);
