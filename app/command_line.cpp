@@ -134,7 +134,6 @@ bool setSheetPath(CommandLine& line, const char* value, FILE*) {
 
 bool setColumns(CommandLine& line, const char* value, FILE*) {
     line.batchOptionGiven = true;
-    line.columnsGiven = true;
     return readCount(value, largestPictureSide, line.batch.columns);
 }
 
@@ -352,7 +351,7 @@ CommandLine manyPicturesCommand(CommandLine line, const std::vector<std::string>
     if (!batch.sheet.empty() && line.options.background.kind == Background::Kind::None)
         return usageError(err, "--background none needs --output: a sheet has its own background",
                           "");
-    if (line.columnsGiven && batch.sheet.empty())
+    if (batch.columns != 0 && batch.sheet.empty())
         return usageError(err, "--columns needs --sheet", "");
     if (batch.sheet.empty() && !namesManyPictures(line.options.picturePath))
         return usageError(err, "--output PICTURE.png needs exactly one FILE; several pictures "

@@ -27,7 +27,6 @@ struct CommandLine {
     BatchOptions batch;
     // -j, --timeout, --recursive or --columns was given (they need many pictures).
     bool batchOptionGiven = false;
-    bool columnsGiven = false;
 };
 
 // The side of a contact sheet's cell when --size is not given.

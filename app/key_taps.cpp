@@ -10,7 +10,6 @@ void KeyTaps::holdForFrame(unsigned char keys[256]) {
             keys[key] = 1;
             heldForFrame[key] = true;
         }
-        pressedSinceFrame[key] = false;
     }
 }
 
@@ -18,6 +17,7 @@ void KeyTaps::endFrame(unsigned char keys[256]) {
     for (int key = 0; key < 256; ++key) {
         if (heldForFrame[key]) keys[key] = 0;
         heldForFrame[key] = false;
+        pressedSinceFrame[key] = false;
     }
 }
 

@@ -13,7 +13,9 @@ public:
     void pressed(WPARAM key);
     // Before a frame: the keys pressed since the last frame and released already are set.
     void holdForFrame(unsigned char keys[256]);
-    // After the frame: the keys set by holdForFrame are released again.
+    // After every frame, whether or not holdForFrame came before it: the keys set by
+    // holdForFrame are released again, and the presses seen so far are forgotten (so that a
+    // viewer turned into one that keeps taps replays none from before).
     void endFrame(unsigned char keys[256]);
     // Forgets everything (a new viewer starts with no key pressed).
     void clear();

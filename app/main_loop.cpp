@@ -54,8 +54,9 @@ bool openDroppedPaths(Viewing& viewing) {
 }
 
 // A viewer starts from the state of a new process: no key held or tapped, no mouse message
-// seen, the default settings, no drop waiting, the pixel format not yet completed, so that one process can run
-// several viewers one after another (within one run, F1 keeps all of these).
+// seen, the default settings, no drop waiting, the pixel format not yet completed, so that
+// one process can run several viewers one after another (within one run, F1 keeps all of
+// these).
 void startAfresh() {
     std::memset(keys, 0, sizeof keys);
     keyTaps.clear();

@@ -183,9 +183,8 @@ void jsonMaterialProperties(FILE* out, const MaterialInfo& m) {
                  jsonFloat(m.map.vOffset).c_str(), jsonFloat(m.map.rotation).c_str());
 }
 
-void jsonMaterials(FILE* out, const char* modelPath, const ModelData& model) {
+void jsonMaterials(FILE* out, const TextureFolders& folders, const ModelData& model) {
     std::fputs("\"materials\": [", out);
-    const TextureFolders folders(modelPath);
     for (size_t i = 0; i < model.materials.size(); ++i) {
         const MaterialInfo& m = model.materials[i];
         std::fprintf(out, "%s{\"name\": %s, \"textureFile\": %s, \"color\": [%d, %d, %d], "
@@ -210,7 +209,7 @@ void jsonNames(FILE* out, const std::vector<std::string>& names) {
 // and vertices of every object, the model's size along each axis (the box of the vertices its
 // faces draw) and the stored names of the textures found near the model and of those missing,
 // each once.
-void jsonFacts(FILE* out, const Report& r) {
+void jsonFacts(FILE* out, const TextureFolders& folders, const Report& r) {
     long long faces = 0, vertices = 0, fileBytes = 0;
     VertexBox box;
     size_t objects = std::min(size_t(std::max(r.model.objectCount, 0)), r.model.objects.size());
@@ -225,7 +224,6 @@ void jsonFacts(FILE* out, const Report& r) {
     double size[3];
     box.size(size);
     std::vector<std::string> found, missing;
-    const TextureFolders folders(r.path);
     for (const MaterialInfo& m : r.model.materials) {
         std::string stored(m.textureFile, strnlen(m.textureFile, sizeof m.textureFile));
         if (stored.empty()) continue;
@@ -248,9 +246,11 @@ void jsonReport(FILE* out, const Report& r, bool full) {
                  int(r.model.materialCount));
     jsonObjects(out, r.model, full);
     std::fputs(", ", out);
-    jsonMaterials(out, r.path, r.model);
+    // The folders near the model are read once for the materials and the facts.
+    const TextureFolders folders(r.path);
+    jsonMaterials(out, folders, r.model);
     std::fputs(", ", out);
-    jsonFacts(out, r);
+    jsonFacts(out, folders, r);
     std::fputs(", \"messages\": [", out);
     for (size_t i = 0; i < r.messages.size(); ++i)
         std::fprintf(out, "%s{\"caption\": %s, \"text\": %s}", i ? ", " : "",

@@ -7,12 +7,6 @@ namespace sdlbackend {
 
 namespace {
 
-const WPARAM MK_LBUTTON_FLAG = MK_LBUTTON;
-const WPARAM MK_RBUTTON_FLAG = MK_RBUTTON;
-const WPARAM MK_SHIFT_FLAG = MK_SHIFT;
-const WPARAM MK_CONTROL_FLAG = MK_CONTROL;
-const WPARAM MK_MBUTTON_FLAG = MK_MBUTTON;
-
 LPARAM pointParam(int x, int y) {
     return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
                                static_cast<uint32_t>(x & 0xFFFF));
@@ -113,11 +107,11 @@ WPARAM mouseKeysNow() {
     Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
     SDL_Keymod modifiers = SDL_GetModState();
     WPARAM flags = 0;
-    if (buttons & SDL_BUTTON_LMASK) flags |= MK_LBUTTON_FLAG;
-    if (buttons & SDL_BUTTON_RMASK) flags |= MK_RBUTTON_FLAG;
-    if (buttons & SDL_BUTTON_MMASK) flags |= MK_MBUTTON_FLAG;
-    if (modifiers & KMOD_SHIFT) flags |= MK_SHIFT_FLAG;
-    if (modifiers & KMOD_CTRL) flags |= MK_CONTROL_FLAG;
+    if (buttons & SDL_BUTTON_LMASK) flags |= MK_LBUTTON;
+    if (buttons & SDL_BUTTON_RMASK) flags |= MK_RBUTTON;
+    if (buttons & SDL_BUTTON_MMASK) flags |= MK_MBUTTON;
+    if (modifiers & KMOD_SHIFT) flags |= MK_SHIFT;
+    if (modifiers & KMOD_CTRL) flags |= MK_CONTROL;
     return flags;
 }
 
@@ -206,11 +200,11 @@ void postRelease(HWND window, int virtualKey) {
         SDL_GetMouseState(&x, &y);
     // SDL may still count the button as held: its flag goes from the message.
     if (virtualKey == VK_LBUTTON) {
-        postInput(window, WM_LBUTTONUP, mouseKeysNow() & ~MK_LBUTTON_FLAG, pointParam(x, y));
+        postInput(window, WM_LBUTTONUP, mouseKeysNow() & ~WPARAM(MK_LBUTTON), pointParam(x, y));
     } else if (virtualKey == VK_RBUTTON) {
-        postInput(window, WM_RBUTTONUP, mouseKeysNow() & ~MK_RBUTTON_FLAG, pointParam(x, y));
+        postInput(window, WM_RBUTTONUP, mouseKeysNow() & ~WPARAM(MK_RBUTTON), pointParam(x, y));
     } else if (virtualKey == VK_MBUTTON) {
-        postInput(window, WM_MBUTTONUP, mouseKeysNow() & ~MK_MBUTTON_FLAG, pointParam(x, y));
+        postInput(window, WM_MBUTTONUP, mouseKeysNow() & ~WPARAM(MK_MBUTTON), pointParam(x, y));
     } else {
         KeyMessage key = keyMessageOf(virtualKey, false, false, KMOD_NONE);
         postInput(window, key.message, key.wParam, key.lParam);

@@ -93,3 +93,17 @@ TEST(MainLoop, EveryWindowAcceptsFilesAndDropsAreFinishedWhileTheProgramRuns) {
         from = shown + 1;
     }
 }
+
+// Keys the demo saw pressed and released are not replayed once a drop turns it into files
+// opened by name: an F1 tapped in the demo recreates no window at the first frame of the file.
+TEST(MainLoop, KeysTappedInTheDemoDoNotActAfterADropOpensAFile) {
+    TempFolder folder;
+    folder.write("data/init.txt", windowedSettings);
+    folder.write("car.3ds", "stand-in");
+    scripted::atIdle(0, {keyDown(VK_F1), scripted::keyUp(VK_F1)});
+    scripted::atIdle(2, {dropFiles({"car.3ds"})});
+    scripted::atIdle(4, {keyDown(VK_ESCAPE)});
+    EXPECT_EQ(0, runProgram());
+    EXPECT_EQ(2, standin::record().constructed) << "the demo's scene, then the file's";
+    EXPECT_EQ(1, countCalls(scripted::calls(), "CreateWindowExA(Vertiko)"));
+}
