@@ -180,21 +180,6 @@ const OptionRule* findRule(const std::string& name) {
     return nullptr;
 }
 
-bool endsWith3ds(const char* name) {
-    size_t length = std::strlen(name);
-    return length > 4 && strcasecmp(name + length - 4, ".3ds") == 0;
-}
-
-bool byNameIgnoringCase(const std::string& a, const std::string& b) {
-    int order = strcasecmp(a.c_str(), b.c_str());
-    return order != 0 ? order < 0 : a < b;
-}
-
-std::string joinPath(const std::string& folder, const char* name) {
-    if (!folder.empty() && folder.back() == '/') return folder + name;
-    return folder + "/" + name;
-}
-
 std::vector<std::string> modelFilesInFolder(const std::string& folder, FILE* err) {
     std::vector<std::string> names;
     DIR* directory = opendir(folder.c_str());
@@ -203,13 +188,14 @@ std::vector<std::string> modelFilesInFolder(const std::string& folder, FILE* err
         return names;
     }
     while (dirent* entry = readdir(directory)) {
-        if (endsWith3ds(entry->d_name) && platform::isRegularFile(joinPath(folder, entry->d_name)))
+        if (platform::hasModelExtension(entry->d_name) &&
+            platform::isRegularFile(platform::joinPath(folder, entry->d_name)))
             names.push_back(entry->d_name);
     }
     closedir(directory);
-    std::sort(names.begin(), names.end(), byNameIgnoringCase);
+    std::sort(names.begin(), names.end(), platform::byNameIgnoringCase);
     std::vector<std::string> files;
-    for (const std::string& name : names) files.push_back(joinPath(folder, name.c_str()));
+    for (const std::string& name : names) files.push_back(platform::joinPath(folder, name));
     if (files.empty())
         std::fprintf(err, "vertiko: %s: no .3ds files in this folder\n", platform::escapedText(folder).c_str());
     return files;

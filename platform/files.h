@@ -23,6 +23,18 @@ std::vector<std::string> splitComponents(const std::string& path);
 // What follows path's last slash: the name of the file without its folders.
 std::string fileNameOf(const std::string& path);
 
+// The folder part of path: "." when it has no slash, "/" for a file at the root.
+std::string folderOf(const std::string& path);
+
+// folder and name joined by one slash (name alone when folder is empty).
+std::string joinPath(const std::string& folder, const std::string& name);
+
+// True when name ends with ".3ds" in any letter case and has something before it.
+bool hasModelExtension(const std::string& name);
+
+// The order of names in a folder's listing: ignoring letter case, then by their bytes.
+bool byNameIgnoringCase(const std::string& a, const std::string& b);
+
 // True when path names a regular file (following links), false for anything else or nothing.
 bool isRegularFile(const std::string& path);
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace platform {
 
 namespace {
@@ -56,12 +58,6 @@ bool encode(FILE* file, int width, int height, int channels, const unsigned char
     return true;
 }
 
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A new file in the folder of path, to be renamed over path once it is complete, so that a
 // reader of path never sees half a picture. An existing path that is not a regular file (a
 // folder, a FIFO, a device) is refused: writing would block or could not replace it.
@@ -71,7 +67,7 @@ FILE* openBeside(const char* path, std::string& temporary, std::string& error) {
     std::string name = path;
     size_t slash = name.rfind('/');
     std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    temporary = folderOf(name) + "/." + base + ".XXXXXX";
+    temporary = platform::folderOf(name) + "/." + base + ".XXXXXX";
     int fd = mkstemp(&temporary[0]);
     if (fd < 0) {
         error = std::strerror(errno);

@@ -129,17 +129,6 @@ std::string drawCell(const ViewerOptions& options, const PlannedPicture& file,
     return "";
 }
 
-std::string fileNameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The reason in a cell: the failure's first words, as far as they fit.
 std::string shortReason(const std::string& failure) {
     size_t colon = failure.find(':');
@@ -150,7 +139,7 @@ std::string shortReason(const std::string& failure) {
 
 int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
                     PictureMaker maker) {
-    std::string destination = platform::isFolder(folderOf(batch.sheet))
+    std::string destination = platform::isFolder(platform::folderOf(batch.sheet))
                                   ? platform::pictureDestinationProblem(batch.sheet.c_str())
                                   : "its folder does not exist";
     if (!destination.empty()) {
@@ -188,7 +177,8 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
         [&](size_t job, int slot, const std::string& failure) {
             if (failure.empty()) sheet.placePicture(job, slots.slot(slot));
             else sheet.placeReason(job, shortReason(failure));
-            sheet.placeName(job, platform::escapedText(fileNameOf(plan.pictures[job].model)));
+            sheet.placeName(job,
+                            platform::escapedText(platform::fileNameOf(plan.pictures[job].model)));
             progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job], failure));
         });
     std::string error;

@@ -32,10 +32,6 @@ std::string failureLine(const std::string& path, const std::string& reason) {
     return "vertiko: " + platform::quotedText(path) + ": " + reason;
 }
 
-bool endsWith3ds(const std::string& name) {
-    return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".3ds") == 0;
-}
-
 // A name in a folder, with what it names.
 struct FolderEntry {
     std::string name;
@@ -43,14 +39,7 @@ struct FolderEntry {
 };
 
 bool byNameIgnoringCase(const FolderEntry& a, const FolderEntry& b) {
-    int order = strcasecmp(a.name.c_str(), b.name.c_str());
-    return order != 0 ? order < 0 : a.name < b.name;
-}
-
-std::string joinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    if (folder.back() == '/') return folder + name;
-    return folder + "/" + name;
+    return platform::byNameIgnoringCase(a.name, b.name);
 }
 
 // True the first time a file or folder is met.
@@ -71,10 +60,11 @@ bool readFolder(const std::string& folder, std::vector<FolderEntry>& files,
     while (dirent* entry = readdir(directory)) {
         std::string name = entry->d_name;
         struct stat status;
-        if (name == "." || name == ".." || stat(joinPath(folder, name).c_str(), &status) != 0)
+        if (name == "." || name == ".." ||
+            stat(platform::joinPath(folder, name).c_str(), &status) != 0)
             continue;
         FolderEntry found{name, FileIdentity(status.st_dev, status.st_ino)};
-        if (endsWith3ds(name) && S_ISREG(status.st_mode)) files.push_back(found);
+        if (platform::hasModelExtension(name) && S_ISREG(status.st_mode)) files.push_back(found);
         else if (S_ISDIR(status.st_mode)) folders.push_back(found);
     }
     closedir(directory);
@@ -93,14 +83,15 @@ size_t addFolder(Search& search, const std::string& folder, const std::string& d
     size_t added = 0;
     for (const FolderEntry& file : files) {
         if (!firstTime(search, file.identity)) continue;
-        search.plan.pictures.push_back(PlannedPicture{joinPath(folder, file.name), dir, ""});
+        search.plan.pictures.push_back(
+            PlannedPicture{platform::joinPath(folder, file.name), dir, ""});
         ++added;
     }
     if (!search.recursive || depth >= deepestFolder) return added;
     for (const FolderEntry& below : folders) {
         if (!firstTime(search, below.identity)) continue;
-        added += addFolder(search, joinPath(folder, below.name), joinPath(dir, below.name),
-                           depth + 1);
+        added += addFolder(search, platform::joinPath(folder, below.name),
+                           platform::joinPath(dir, below.name), depth + 1);
     }
     return added;
 }
@@ -164,7 +155,7 @@ void addFoldersOf(const std::string& folder, const std::string& name, PicturePla
     std::vector<std::string> components = platform::splitComponents(name);
     std::string path = folder;
     for (size_t i = 0; i + 1 < components.size(); ++i) {
-        path = joinPath(path, components[i]);
+        path = platform::joinPath(path, components[i]);
         if (listed.insert(path).second) plan.folders.push_back(path);
     }
 }
@@ -199,7 +190,7 @@ bool namePictures(const std::string& output, PicturePlan& plan, std::string& err
                     platform::quotedText(file.model) + " outside its folder";
             return false;
         }
-        file.picture = joinPath(form.folder, name);
+        file.picture = platform::joinPath(form.folder, name);
         auto taken = owner.emplace(file.picture, i);
         if (!taken.second) {
             error = "vertiko: " + platform::quotedText(plan.pictures[taken.first->second].model) +
