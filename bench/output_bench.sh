@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the million-triangle model (16 objects x 65,535 faces) at 800 x 600:
 # `vertiko --output` beside `f3d --output`, wall time and peak memory of each run measured with
-# /usr/bin/time -v, and the ratios.
+# /usr/bin/time -v, the two taking turns, and the ratios.
 #   bench/output_bench.sh BUILD_DIR [RUNS]      (RUNS defaults to 5)
 # f3d is optional (Debian package f3d); it needs an X display, so without DISPLAY it runs under
 # xvfb-run. vertiko runs with no display at all.
@@ -23,62 +23,79 @@ echo "model: $model, $(stat -c %s "$model") bytes, 16 objects x 65,535 triangles
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# measure NAME PICTURE COMMAND...: runs COMMAND $runs times (it must write PICTURE and exit 0);
-# sets result_seconds (median), result_runs (every run's seconds) and result_mb (largest peak),
-# or returns 1 with the reason.
-measure() {
+# run_once NAME PICTURE COMMAND...: runs COMMAND once (it must write PICTURE and exit 0, timed
+# into $work/NAME.time) and adds its seconds and peak to NAME's lists; or returns 1 with the
+# reason.
+declare -A seconds_of peaks_of
+run_once() {
   local name=$1 picture=$2; shift 2
-  local times=() peaks=() report="$work/$name.time" i
-  for ((i = 0; i < runs; i++)); do
-    rm -f "$picture"
-    if ! "$@" > "$work/$name.out" 2>&1 || [ ! -s "$picture" ]; then
-      reason="exit status $(awk -F': ' '/Exit status/ { print $2 }' "$report" 2>/dev/null)"
-      [ -s "$picture" ] || reason="$reason, no picture written"
-      return 1
-    fi
-    times+=("$(elapsed_seconds "$report")")
-    peaks+=("$(peak_kbytes "$report")")
-  done
-  result_seconds=$(printf '%s\n' "${times[@]}" | median | awk '{ printf "%.2f", $1 }')
-  result_runs="${times[*]}"
-  result_mb=$(printf '%s\n' "${peaks[@]}" | sort -g | tail -1 | awk '{ printf "%.0f", $1 / 1024 }')
+  local report="$work/$name.time"
+  rm -f "$picture"
+  if ! "$@" > "$work/$name.out" 2>&1 || [ ! -s "$picture" ]; then
+    reason="exit status $(awk -F': ' '/Exit status/ { print $2 }' "$report" 2>/dev/null)"
+    [ -s "$picture" ] || reason="$reason, no picture written"
+    return 1
+  fi
+  seconds_of[$name]+="$(elapsed_seconds "$report") "
+  peaks_of[$name]+="$(peak_kbytes "$report") "
 }
 
+# summary NAME: sets result_seconds (median), result_runs (every run's seconds) and result_mb
+# (largest peak) of NAME's runs.
+summary() {
+  result_runs=${seconds_of[$1]% }
+  result_seconds=$(tr ' ' '\n' <<< "$result_runs" | median | awk '{ printf "%.2f", $1 }')
+  result_mb=$(tr ' ' '\n' <<< "${peaks_of[$1]% }" | sort -g | tail -1 |
+              awk '{ printf "%.0f", $1 / 1024 }')
+}
+
+vertiko_run=(env -u DISPLAY -u WAYLAND_DISPLAY -C "$work" timeout 120 /usr/bin/time -v
+             -o "$work/vertiko.time" "$vertiko" --output "$work/vertiko.png" --size 800x600
+             "$model")
+f3d_run=()
+if ! command -v f3d > /dev/null; then
+  echo "f3d --output: f3d is missing (install the Debian package f3d to compare)"
+elif [ -z "${DISPLAY:-}" ] && ! command -v xvfb-run > /dev/null; then
+  echo "f3d --output: f3d needs an X display; none is set and xvfb-run is missing"
+else
+  display=()
+  [ -n "${DISPLAY:-}" ] || display=(xvfb-run -a -s "-screen 0 1024x768x24")
+  f3d_run=("${display[@]}" timeout 120 /usr/bin/time -v -o "$work/f3d.time"
+           f3d --output "$work/f3d.png" --resolution 800,600 "$model")
+fi
+
+# The two programs take turns, so that a change in the machine's speed during the runs weighs
+# on both alike.
+vertiko_failed="" f3d_failed=""
+for ((i = 0; i < runs; i++)); do
+  if [ -z "$vertiko_failed" ] && ! run_once vertiko "$work/vertiko.png" "${vertiko_run[@]}"; then
+    vertiko_failed=$reason
+  fi
+  if [ ${#f3d_run[@]} -gt 0 ] && [ -z "$f3d_failed" ] &&
+      ! run_once f3d "$work/f3d.png" "${f3d_run[@]}"; then
+    f3d_failed=$reason
+  fi
+done
+
 vertiko_seconds="" vertiko_mb=""
-if measure vertiko "$work/vertiko.png" env -u DISPLAY -u WAYLAND_DISPLAY -C "$work" \
-    timeout 120 /usr/bin/time -v -o "$work/vertiko.time" \
-    "$vertiko" --output "$work/vertiko.png" --size 800x600 "$model"; then
+if [ -n "$vertiko_failed" ]; then
+  echo "vertiko --output: not yet capable ($vertiko_failed); last output:"
+  sed 's/^/  /' "$work/vertiko.out" | head -5
+else
+  summary vertiko
   vertiko_seconds=$result_seconds vertiko_mb=$result_mb
   printf 'vertiko --output: %s s (median of %s), %s MB peak RSS\n' "$vertiko_seconds" \
     "$result_runs" "$vertiko_mb"
-else
-  echo "vertiko --output: not yet capable ($reason); last output:"
-  sed 's/^/  /' "$work/vertiko.out" | head -5
 fi
 
 f3d_seconds="" f3d_mb=""
-if ! command -v f3d > /dev/null; then
-  echo "f3d --output: f3d is missing (install the Debian package f3d to compare)"
-else
-  display=()
-  if [ -z "${DISPLAY:-}" ]; then
-    if command -v xvfb-run > /dev/null; then
-      display=(xvfb-run -a -s "-screen 0 1024x768x24")
-    else
-      echo "f3d --output: f3d needs an X display; none is set and xvfb-run is missing"
-    fi
-  fi
-  if [ -n "${DISPLAY:-}" ] || [ ${#display[@]} -gt 0 ]; then
-    if measure f3d "$work/f3d.png" "${display[@]}" timeout 120 \
-        /usr/bin/time -v -o "$work/f3d.time" \
-        f3d --output "$work/f3d.png" --resolution 800,600 "$model"; then
-      f3d_seconds=$result_seconds f3d_mb=$result_mb
-      printf 'f3d --output (%s): %s s (median of %s), %s MB peak RSS\n' \
-        "$(f3d --version 2>&1 | head -1)" "$f3d_seconds" "$result_runs" "$f3d_mb"
-    else
-      echo "f3d --output: failed ($reason)"
-    fi
-  fi
+if [ -n "$f3d_failed" ]; then
+  echo "f3d --output: failed ($f3d_failed)"
+elif [ ${#f3d_run[@]} -gt 0 ]; then
+  summary f3d
+  f3d_seconds=$result_seconds f3d_mb=$result_mb
+  printf 'f3d --output (%s): %s s (median of %s), %s MB peak RSS\n' \
+    "$(f3d --version 2>&1 | head -1)" "$f3d_seconds" "$result_runs" "$f3d_mb"
 fi
 
 if [ -n "$vertiko_seconds" ] && [ -n "$f3d_seconds" ]; then
