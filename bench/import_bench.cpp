@@ -2,8 +2,9 @@
 // beside one fread of the same file into memory (also turn by turn, as a ratio); and the vertex-normal pass alone, linear
 // against the direct per-vertex scan, on one 65,535-vertex object; and the import with normals
 // by smoothing groups beside the same import without them, on the model with random masks and
-// on one vertex shared by 65,535 faces of different masks.
+// on one vertex shared by 65,535 faces of different masks, each import in a fresh process.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -242,31 +243,64 @@ const BenchFile& sharedVertexFile() {
     return file;
 }
 
-// The import of the file without its groups (argument 0) and with normals by them (1), turn by
-// turn in every iteration; the time shown is the one asked for, byGroupsPerPlain the ratio of the
-// totals, addedCorners the vertices the groups add.
-void importByGroups(benchmark::State& state, const BenchFile& file) {
+// One import of the file, with normals by its groups or without them, in a process of its own
+// (forked from this one), as a viewer opening the file imports it: its arrays come from memory
+// not touched before. Sets seconds and the vertices of the model; false when the process fails.
+bool importInOwnProcess(const BenchFile& file, bool byGroups, double& seconds, int64_t& vertices) {
     typedef std::chrono::steady_clock Clock;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return false;
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(pipeEnds[0]);
+        ModelData model;
+        Clock::time_point start = Clock::now();
+        {
+            ModelImporter importer;
+            importer.smoothsByGroups = byGroups;
+            importer.import(model, file.path.c_str());
+        }
+        struct {
+            double seconds;
+            int64_t vertices;
+        } result = {std::chrono::duration<double>(Clock::now() - start).count(), 0};
+        for (const MeshObject& o : model.objects) result.vertices += o.numVerts;
+        bool written = write(pipeEnds[1], &result, sizeof result) == ssize_t(sizeof result);
+        _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    struct {
+        double seconds;
+        int64_t vertices;
+    } result = {0, 0};
+    bool read = ::read(pipeEnds[0], &result, sizeof result) == ssize_t(sizeof result);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    seconds = result.seconds;
+    vertices = result.vertices;
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The import of the file without its groups (argument 0) and with normals by them (1), turn by
+// turn in every iteration, each in a process of its own; the time shown is the one asked for,
+// byGroupsPerPlain the ratio of the totals, addedCorners the vertices the groups add.
+void importByGroups(benchmark::State& state, const BenchFile& file) {
     if (file.path.empty()) return state.SkipWithError("cannot write the model file");
     double seconds[2] = {0, 0};
     int64_t added = 0;
     for (auto _ : state) {
         for (int byGroups = 0; byGroups < 2; ++byGroups) {
-            ModelData model;
-            Clock::time_point start = Clock::now();
-            {
-                ModelImporter importer;
-                importer.smoothsByGroups = byGroups == 1;
-                importer.import(model, file.path.c_str());
-            }
-            double took = std::chrono::duration<double>(Clock::now() - start).count();
+            double took = 0;
+            int64_t vertices = 0;
+            if (!importInOwnProcess(file, byGroups == 1, took, vertices))
+                return state.SkipWithError("the import's process failed");
             seconds[byGroups] += took;
             if (byGroups == state.range(0)) state.SetIterationTime(took);
-            for (const MeshObject& o : model.objects) added += (byGroups ? 1 : -1) * o.numVerts;
-            releaseModelData(model);
+            added += (byGroups ? 1 : -1) * vertices;
         }
     }
-    console::takeBoxes();
     state.counters["byGroupsPerPlain"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0;
     state.counters["addedCorners"] = double(added) / double(state.iterations());
 }

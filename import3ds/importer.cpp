@@ -359,7 +359,7 @@ void ModelImporter::readNamedObject(ModelData& model, Chunk& chunk) {
     // Nothing later in the file changes the object's arrays: its normals are computed now,
     // while they are still in the cache, rather than after the whole file. Where the normals
     // follow smoothing groups, the plain ones are not made at all.
-    bool byGroups = smoothsByGroups && smoothByGroups(object);
+    bool byGroups = smoothsByGroups && smoothByGroups(object, smoothingScratch);
     if (!byGroups && object.faces && object.faces == summarisedFaces)
         computeObjectNormals(object, faceSummary);
     else if (!byGroups)

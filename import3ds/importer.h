@@ -50,6 +50,8 @@ private:
     FILE* file = nullptr;
     // Every body, or rest of a body, that is skipped lands here.
     std::vector<unsigned char> scratch;
+    // The work memory of normals by smoothing groups, reused from object to object.
+    SmoothingScratch smoothingScratch;
     Chunk* currentChunk = nullptr;
     Chunk* nestedChunk = nullptr;
 

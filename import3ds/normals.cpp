@@ -229,16 +229,17 @@ struct JoinedBits {
 // order: faces of vertex v are at[start[v]] to at[start[v + 1]]. Faces with a corner outside
 // the vertex list are around none; the others have their normal (as faceNormal gives it).
 struct FacesAround {
-    std::unique_ptr<uint32_t[]> start;
-    std::unique_ptr<uint32_t[]> at;
-    std::unique_ptr<Float4[]> faceNormals;
+    uint32_t* start;
+    uint32_t* at;
+    Float4* faceNormals;
 };
 
-FacesAround facesAround(const MeshObject& object, uint32_t count) {
+FacesAround facesAround(const MeshObject& object, uint32_t count, SmoothingScratch& scratch) {
     FacesAround around;
-    around.start.reset(new uint32_t[size_t(count) + 1]());
-    around.faceNormals.reset(new Float4[size_t(object.numFaces)]);
-    uint32_t* start = around.start.get();
+    around.start = scratch.start.take(size_t(count) + 1);
+    std::memset(around.start, 0, (size_t(count) + 1) * sizeof(uint32_t));
+    around.faceNormals = scratch.faceNormals.take(size_t(object.numFaces));
+    uint32_t* start = around.start;
     const Face* faces = object.faces;
     const Vec3* verts = object.verts;
     const uint32_t last = count - 1;
@@ -256,8 +257,8 @@ FacesAround facesAround(const MeshObject& object, uint32_t count) {
         if (c != a && c != b) ++start[c + 1];
     }
     for (uint32_t v = 0; v < count; ++v) start[v + 1] += start[v];
-    around.at.reset(new uint32_t[start[count]]);
-    uint32_t* at = around.at.get();
+    around.at = scratch.at.take(start[count]);
+    uint32_t* at = around.at;
     // start[v] serves as vertex v's cursor, ending at start[v + 1]; then all move back one.
     for (int32_t f = 0; f < object.numFaces; ++f) {
         uint32_t a = uint32_t(faces[f].vertexIndex[0]), b = uint32_t(faces[f].vertexIndex[1]),
@@ -357,7 +358,7 @@ struct PendingNormals {
 void assignDrawnVertices(MeshObject& object, const FacesAround& around, uint32_t count,
                          const uint8_t* setAt) {
     const uint32_t* masks = object.smoothingGroups.data();
-    const Float4* faceNormals = around.faceNormals.get();
+    const Float4* faceNormals = around.faceNormals;
     const uint32_t none = ~0u;
     PendingNormals pending;
     pending.normals = object.normals;
@@ -414,19 +415,24 @@ void assignDrawnVertices(MeshObject& object, const FacesAround& around, uint32_t
 }  // namespace
 
 bool smoothByGroups(MeshObject& object) {
+    SmoothingScratch scratch;
+    return smoothByGroups(object, scratch);
+}
+
+bool smoothByGroups(MeshObject& object, SmoothingScratch& scratch) {
     const std::vector<uint32_t>& masks = object.smoothingGroups;
     if (masks.empty() || !object.faces || !object.verts || object.numVerts <= 0 ||
         masks.size() != size_t(object.numFaces))
         return false;
     const uint32_t count = uint32_t(object.numVerts);
-    FacesAround around = facesAround(object, count);
-    std::unique_ptr<uint8_t[]> setAt(new uint8_t[around.start[count]]);
-    const uint64_t copies = findSets(object, around, count, setAt.get());
+    FacesAround around = facesAround(object, count, scratch);
+    uint8_t* setAt = scratch.setAt.take(around.start[count]);
+    const uint64_t copies = findSets(object, around, count, setAt);
     if (copies > uint64_t(std::numeric_limits<int32_t>::max()) - count) return false;
     const uint32_t total = count + uint32_t(copies);
     if (total > count) growVertexArrays(object, count, total);
     delete[] object.normals;
     object.normals = new Vec3[total];
-    assignDrawnVertices(object, around, count, setAt.get());
+    assignDrawnVertices(object, around, count, setAt);
     return true;
 }

@@ -1,6 +1,9 @@
 // One smooth normal per vertex: the normalised sum of the normals of the faces that use it.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+
 #include "import3ds/model_data.h"
 
 // Gives every object of the model its normals array (numVerts entries). Each vertex sums the
@@ -37,3 +40,26 @@ void computeObjectNormals(MeshObject& object, const FaceSummary& faces);
 // no masks (or a mask count other than its face count), or when its vertices and copies would
 // pass the largest vertex count. Linear in the number of faces.
 bool smoothByGroups(MeshObject& object);
+
+// The work memory of smoothByGroups, kept from one object to the next: its arrays grow to the
+// largest object met and are taken again, uninitialised, by the next one, so that an import of
+// many objects does not allocate (and fault in) fresh memory for each.
+template <typename T>
+struct ScratchArray {
+    std::unique_ptr<T[]> data;
+    size_t capacity = 0;
+    T* take(size_t n) {
+        if (n > capacity) {
+            data.reset(new T[n]);
+            capacity = n;
+        }
+        return data.get();
+    }
+};
+typedef float SmoothingFloat4 __attribute__((vector_size(16)));
+struct SmoothingScratch {
+    ScratchArray<uint32_t> start, at;
+    ScratchArray<SmoothingFloat4> faceNormals;
+    ScratchArray<uint8_t> setAt;
+};
+bool smoothByGroups(MeshObject& object, SmoothingScratch& scratch);

@@ -253,8 +253,11 @@ std::array<double, 3> referenceCornerNormal(const Mesh& m, size_t face, int32_t 
     return {sum[0] / length, sum[1] / length, sum[2] / length};
 }
 
+// One work memory serves every round, as it serves every object of an import: larger meshes
+// leave their arrays behind for smaller ones.
 TEST(SmoothingGroups, RandomMeshesMatchADirectClusteringOfEachVertex) {
     std::mt19937 random(20);
+    SmoothingScratch scratch;
     for (int round = 0; round < 20; ++round) {
         Mesh m;
         std::uniform_real_distribution<float> coordinate(-1, 1);
@@ -265,7 +268,8 @@ TEST(SmoothingGroups, RandomMeshesMatchADirectClusteringOfEachVertex) {
         }
         std::uniform_int_distribution<int32_t> vertex(0, vertexCount - 1);
         std::uniform_int_distribution<uint32_t> bits(0, 31);
-        for (int f = 0; f < 60; ++f) {
+        const int faceCount = round % 2 ? 15 : 60;
+        for (int f = 0; f < faceCount; ++f) {
             int32_t a = vertex(random), b = vertex(random), c = vertex(random);
             m.faces.push_back(Face{{a, b, c}});
             // Masks of a few bits out of six, now and then 0; corners may repeat.
@@ -283,7 +287,7 @@ TEST(SmoothingGroups, RandomMeshesMatchADirectClusteringOfEachVertex) {
         std::copy(m.faces.begin(), m.faces.end(), o.faces);
         o.smoothingGroups = m.masks;
         computeObjectNormals(o);
-        smoothByGroups(o);
+        smoothByGroups(o, scratch);
         ASSERT_EQ(o.numTexVerts, o.numVerts);
         for (size_t f = 0; f < m.faces.size(); ++f)
             for (int k = 0; k < 3; ++k) {
