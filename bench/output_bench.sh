@@ -4,7 +4,8 @@
 # /usr/bin/time -v, the two taking turns, and the ratios.
 #   bench/output_bench.sh BUILD_DIR [RUNS]      (RUNS defaults to 5)
 # f3d is optional (Debian package f3d); it needs an X display, so without DISPLAY it runs under
-# xvfb-run. vertiko runs with no display at all.
+# xvfb-run. vertiko runs with no display at all. Last, vertiko again while every processor is
+# busy with other work.
 set -euo pipefail
 build=${1:?usage: bench/output_bench.sh BUILD_DIR [RUNS]}
 runs=${2:-5}
@@ -49,9 +50,12 @@ summary() {
               awk '{ printf "%.0f", $1 / 1024 }')
 }
 
-vertiko_run=(env -u DISPLAY -u WAYLAND_DISPLAY -C "$work" timeout 120 /usr/bin/time -v
-             -o "$work/vertiko.time" "$vertiko" --output "$work/vertiko.png" --size 800x600
-             "$model")
+# vertiko_run NAME: the command line of one picture by vertiko, timed into $work/NAME.time.
+vertiko_run() {
+  vertiko_command=(env -u DISPLAY -u WAYLAND_DISPLAY -C "$work" timeout 120 /usr/bin/time -v
+                   -o "$work/$1.time" "$vertiko" --output "$work/vertiko.png" --size 800x600
+                   "$model")
+}
 f3d_run=()
 if ! command -v f3d > /dev/null; then
   echo "f3d --output: f3d is missing (install the Debian package f3d to compare)"
@@ -68,7 +72,8 @@ fi
 # on both alike.
 vertiko_failed="" f3d_failed=""
 for ((i = 0; i < runs; i++)); do
-  if [ -z "$vertiko_failed" ] && ! run_once vertiko "$work/vertiko.png" "${vertiko_run[@]}"; then
+  vertiko_run vertiko
+  if [ -z "$vertiko_failed" ] && ! run_once vertiko "$work/vertiko.png" "${vertiko_command[@]}"; then
     vertiko_failed=$reason
   fi
   if [ ${#f3d_run[@]} -gt 0 ] && [ -z "$f3d_failed" ] &&
@@ -102,4 +107,29 @@ if [ -n "$vertiko_seconds" ] && [ -n "$f3d_seconds" ]; then
   awk -v vs="$vertiko_seconds" -v fs="$f3d_seconds" -v vm="$vertiko_mb" -v fm="$f3d_mb" \
     'BEGIN { printf "vertiko / f3d: time %.2f, peak memory %.2f (the goal: at most 0.33 each)\n",
              vs / fs, vm / fm }'
+fi
+
+# The same picture while every processor is busy with other work, so that the rasteriser's
+# threads fall behind the thread that sends them triangles: what the driver then holds shows in
+# the peak.
+if [ -z "$vertiko_failed" ]; then
+  busy=()
+  for ((i = 0; i < $(nproc); i++)); do
+    (while :; do :; done) &
+    busy+=($!)
+  done
+  loaded_failed=""
+  vertiko_run loaded
+  for ((i = 0; i < runs; i++)); do
+    run_once loaded "$work/vertiko.png" "${vertiko_command[@]}" || { loaded_failed=$reason; break; }
+  done
+  kill "${busy[@]}" 2> /dev/null
+  wait "${busy[@]}" 2> /dev/null || true
+  if [ -n "$loaded_failed" ]; then
+    echo "vertiko --output, every processor busy: failed ($loaded_failed)"
+  else
+    summary loaded
+    printf 'vertiko --output, every processor busy: %s s (median of %s), %s MB peak RSS\n' \
+      "$result_seconds" "$result_runs" "$result_mb"
+  fi
 fi

@@ -8,8 +8,9 @@
 #include "import3ds/model_data.h"
 
 // How the corners go to the driver: in pieces of `triangles`, each sent on its way, so that
-// the rasteriser's threads fill the pixels of one piece while the next is transformed, and the
-// driver holds the work of few pieces at once.
+// the rasteriser's threads fill the pixels of one piece while the next is transformed. Where
+// the context has fences, at most two pieces are in flight (the next waits for the oldest),
+// so that the driver holds the work of few pieces however slowly its threads draw.
 struct CornerPieces {
     GLsizei triangles = 32768;
 };
