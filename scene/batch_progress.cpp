@@ -1,17 +1,11 @@
 #include "scene/batch_progress.h"
 
-#include <time.h>
+#include "scene/monotonic_clock.h"
 
 namespace {
 
 // The progress line is redrawn at most this often, in seconds.
 const double redrawInterval = 0.1;
-
-double secondsNow() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 std::string minutesAndSeconds(double seconds) {
     long whole = long(seconds + 0.5);
@@ -23,7 +17,7 @@ std::string minutesAndSeconds(double seconds) {
 }  // namespace
 
 BatchProgress::BatchProgress(FILE* err, bool terminal, bool quiet, size_t total)
-    : err(err), terminal(terminal && !quiet), quiet(quiet), total(total), started(secondsNow()) {
+    : err(err), terminal(terminal && !quiet), quiet(quiet), total(total), started(monotonicSeconds()) {
     redraw(true);
 }
 
@@ -35,7 +29,7 @@ void BatchProgress::clearLine() {
 
 void BatchProgress::redraw(bool always) {
     if (!terminal) return;
-    double now = secondsNow();
+    double now = monotonicSeconds();
     if (!always && now - lastDrawn < redrawInterval) return;
     lastDrawn = now;
     double elapsed = now - started;
@@ -67,6 +61,6 @@ void BatchProgress::finish(const std::string& what, size_t failedBefore) {
     clearLine();
     if (!quiet)
         std::fprintf(err, "vertiko: %s: %zu, failed: %zu, time: %.1f s\n", what.c_str(), written(),
-                     failures + failedBefore, secondsNow() - started);
+                     failures + failedBefore, monotonicSeconds() - started);
     std::fflush(err);
 }

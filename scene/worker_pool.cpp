@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "scene/monotonic_clock.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ struct Worker {
     size_t job = 0;
     double deadline = 0;
 };
-
-double secondsNow() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 bool readWhole(int fd, void* to, size_t size) {
     char* at = static_cast<char*>(to);
@@ -152,7 +147,7 @@ private:
         if ((worker.pid > 0 || start(slot)) && writeWhole(worker.jobs, &number, sizeof number)) {
             worker.busy = true;
             worker.job = job;
-            worker.deadline = secondsNow() + timeout;
+            worker.deadline = monotonicSeconds() + timeout;
             return;
         }
         int errorNumber = errno;
@@ -195,18 +190,18 @@ private:
     void waitForAnswers() {
         std::vector<pollfd> waiting;
         std::vector<size_t> slots;
-        double soonest = secondsNow() + 3600;
+        double soonest = monotonicSeconds() + 3600;
         for (size_t slot = 0; slot < workers.size(); ++slot) {
             if (!workers[slot].busy) continue;
             waiting.push_back(pollfd{workers[slot].answers, POLLIN, 0});
             slots.push_back(slot);
             soonest = std::min(soonest, workers[slot].deadline);
         }
-        int wait = int(std::max(0.0, (soonest - secondsNow()) * 1000) + 1);
+        int wait = int(std::max(0.0, (soonest - monotonicSeconds()) * 1000) + 1);
         if (poll(waiting.data(), waiting.size(), wait) < 0 && errno != EINTR) return;
         for (size_t i = 0; i < waiting.size(); ++i)
             if (waiting[i].revents) readAnswer(slots[i]);
-        double now = secondsNow();
+        double now = monotonicSeconds();
         for (size_t slot = 0; slot < workers.size(); ++slot) {
             Worker& worker = workers[slot];
             if (!worker.busy || worker.deadline > now) continue;

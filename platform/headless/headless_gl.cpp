@@ -252,16 +252,6 @@ bool readCurrentPixels(int& width, int& height, std::vector<unsigned char>& rgb)
     return true;
 }
 
-bool readCurrentRows(int firstRow, int rows, int channels, unsigned char* colours,
-                     uint16_t* depths) {
-    int width = 0, height = 0;
-    if (!currentSurfaceSize(width, height) || (channels != 3 && channels != 4)) return false;
-    if (firstRow < 0 || rows < 0 || rows > height - firstRow) return false;
-    readRows(firstRow, width, rows, channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, colours);
-    if (depths) readRows(firstRow, width, rows, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, depths);
-    return true;
-}
-
 void limitRasteriserThreads(unsigned threads) {
     const unsigned processors = std::thread::hardware_concurrency();
     if (processors > 0) threads = std::min(threads, processors);

@@ -56,12 +56,6 @@ void releaseCurrent();
 // module is current.
 bool readCurrentPixels(int& width, int& height, std::vector<unsigned char>& rgb);
 
-// Rows [firstRow, firstRow + rows) of the current context's surface, bottom row first and
-// packed tightly: the colours as `channels` bytes a pixel (3: RGB, 4: RGBA) and the depths as
-// 16-bit values (not read when depths is null). False, with nothing read, when no context of this module is current, the rows
-// are not all on its surface or channels is neither 3 nor 4.
-bool readCurrentRows(int firstRow, int rows, int channels, unsigned char* colours,
-                     uint16_t* depths);
 // The size of the current context's surface; false when no context of this module is current.
 bool currentSurfaceSize(int& width, int& height);
 

@@ -1,6 +1,7 @@
 #include "tests/support/tds_writer.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tds {
@@ -48,15 +49,29 @@ Bytes chunk(uint16_t id, const Bytes& body) {
 
 Bytes chunk(uint16_t id, std::initializer_list<Bytes> parts) { return chunk(id, join(parts)); }
 
+namespace {
+
+// A list's count as the file stores it: a fixture of more entries than 16 bits count is a
+// mistake in the test, which would otherwise claim fewer entries than it writes.
+Bytes count16(size_t entries, const char* list) {
+    if (entries > 0xFFFF) {
+        std::fprintf(stderr, "tds writer: %zu entries do not fit the count of a %s\n", entries, list);
+        std::abort();
+    }
+    return u16(uint16_t(entries));
+}
+
+}  // namespace
+
 Bytes vertexList(const std::vector<Point>& points) {
-    Bytes body = u16(uint16_t(points.size()));
+    Bytes body = count16(points.size(), "vertex list");
     for (const Point& p : points)
         for (float c : p) append(body, f32(c));
     return chunk(VERTEX_LIST, body);
 }
 
 Bytes texCoordList(const std::vector<UV>& uvs) {
-    Bytes body = u16(uint16_t(uvs.size()));
+    Bytes body = count16(uvs.size(), "texture coordinate list");
     for (const UV& uv : uvs) {
         append(body, f32(uv[0]));
         append(body, f32(uv[1]));
@@ -65,7 +80,7 @@ Bytes texCoordList(const std::vector<UV>& uvs) {
 }
 
 Bytes faceList(const std::vector<Triangle>& faces, const std::vector<Bytes>& subChunks) {
-    Bytes body = u16(uint16_t(faces.size()));
+    Bytes body = count16(faces.size(), "face list");
     for (const Triangle& t : faces) {
         for (uint16_t i : t) append(body, u16(i));
         append(body, u16(0));
@@ -80,7 +95,7 @@ Bytes faceList(const std::vector<Triangle>& faces, std::initializer_list<Bytes> 
 
 Bytes faceMaterial(const std::string& material, const std::vector<uint16_t>& faceNumbers) {
     Bytes body = cstr(material);
-    append(body, u16(uint16_t(faceNumbers.size())));
+    append(body, count16(faceNumbers.size(), "face material group"));
     for (uint16_t f : faceNumbers) append(body, u16(f));
     return chunk(FACE_MATERIAL, body);
 }
