@@ -44,6 +44,8 @@ tds::Bytes manyMaterialsNaming(const std::string& picture, int materials, int pe
     return tds::modelFileOfBlocks(blocks, {texturedSquare("m" + std::to_string(materials - 1))});
 }
 
+// Written row by row rather than through picture_writer's png(), which takes a whole image:
+// the 8192 x 8192 picture would hold a quarter of a gigabyte of pixels.
 std::vector<uint8_t> flatPng(int side) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
