@@ -365,6 +365,9 @@ void ModelImporter::readNamedObject(ModelData& model, Chunk& chunk) {
     else if (!byGroups)
         computeObjectNormals(object);
     if (objectRead) objectRead(model, object);
+    if (keepsObjects) return;
+    releaseObjectArrays(model.objects.back());
+    model.objects.pop_back();
 }
 
 void ModelImporter::readMaterialBlock(ModelData& model, Chunk& chunk) {

@@ -34,6 +34,9 @@ public:
     // Called for each object as soon as it is read, its normals computed: nothing later in the
     // file changes it, so the callee may use it and release its arrays.
     std::function<void(ModelData&, MeshObject&)> objectRead;
+    // False: each object read is dropped from the model after objectRead (its arrays released),
+    // so that reading a file of many objects keeps none of them; objectCount still counts them.
+    bool keepsObjects = true;
     // Asked for each object, by its index in the file, once its name is read: an object not
     // wanted keeps its name and nothing else, and the reader skips the rest of it.
     std::function<bool(int32_t index)> objectWanted;

@@ -590,20 +590,23 @@ struct HandedOver {
     float firstNormalZ;  // NaN: no vertices
 };
 
-// Imports the file quietly, releasing each object's arrays as soon as it is handed over.
+// Imports the file quietly, releasing each object's arrays as soon as it is handed over; or,
+// unless keepsObjects, leaving the release and the object to the importer.
 std::vector<HandedOver> handOverAndRelease(const Bytes& bytes, ModelData& model,
-                                           std::vector<scripted::Box>& boxes) {
+                                           std::vector<scripted::Box>& boxes,
+                                           bool keepsObjects = true) {
     std::string path = tempPath("handed.3ds");
     EXPECT_TRUE(writeFile(path, bytes));
     std::vector<HandedOver> seen;
     scripted::reset();
     ModelImporter importer;
     importer.quiet = true;
-    importer.objectRead = [&seen](ModelData& whole, MeshObject& object) {
+    importer.keepsObjects = keepsObjects;
+    importer.objectRead = [&seen, keepsObjects](ModelData& whole, MeshObject& object) {
         EXPECT_EQ(&object, &whole.objects.back());
         seen.push_back({object.name, whole.objectCount, whole.materialCount, object.numFaces,
                         object.normals && object.numVerts > 0 ? object.normals[0].z : NAN});
-        releaseObjectArrays(object);
+        if (keepsObjects) releaseObjectArrays(object);
     };
     importer.import(model, path.c_str());
     boxes = scripted::boxes();
@@ -646,6 +649,22 @@ TEST(Importer, HandsOverEachObjectWhenReadWithItsNormals) {
         EXPECT_EQ(released.materialGroups.size(), kept.materialGroups.size());
         EXPECT_EQ(released.verts, nullptr);
     }
+    // Dropped: the same objects handed over, counted and none kept; the materials as ever.
+    ModelData dropped;
+    std::vector<HandedOver> seenDropped = handOverAndRelease(file, dropped, boxes, false);
+    ASSERT_EQ(seenDropped.size(), seen.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seenDropped[i].name, seen[i].name);
+        EXPECT_EQ(seenDropped[i].objectsSoFar, seen[i].objectsSoFar);
+        EXPECT_EQ(seenDropped[i].faces, seen[i].faces);
+        EXPECT_EQ(std::isnan(seenDropped[i].firstNormalZ), std::isnan(seen[i].firstNormalZ));
+        if (!std::isnan(seen[i].firstNormalZ))
+            EXPECT_EQ(seenDropped[i].firstNormalZ, seen[i].firstNormalZ);
+    }
+    EXPECT_EQ(dropped.objectCount, 3);
+    EXPECT_TRUE(dropped.objects.empty());
+    ASSERT_EQ(dropped.materials.size(), whole.model.materials.size());
+    EXPECT_STREQ(dropped.materials[1].name, "late");
 }
 
 // Arrays released as their objects are handed over still count against the limit: the
@@ -663,6 +682,9 @@ TEST(Importer, ReleasedArraysStillCountAgainstTheLimit) {
     EXPECT_LT(whole.model.objectCount, 200);
     EXPECT_EQ(model.objectCount, whole.model.objectCount);
     EXPECT_EQ(int32_t(seen.size()), whole.model.objectCount);
+    ModelData dropped;
+    EXPECT_EQ(handOverAndRelease(file, dropped, boxes, false).size(), seen.size())
+        << "objects dropped after they are handed over count too";
 }
 
 // ---- Objects skipped by their index ----
