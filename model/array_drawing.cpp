@@ -25,45 +25,46 @@ void waitFor(GLsync fence) {
         status = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
 }
 
-// The pieces sent and not yet known to be drawn, each behind a fence: at most `limit`, so that
-// the driver holds the work of few pieces however far its threads fall behind.
-class PiecesInFlight {
-public:
-    explicit PiecesInFlight(bool fenced) : fenced(fenced) {}
-    // Sends the pieces issued so far on their way; waits first for the oldest while `limit`
-    // are in flight.
-    void sent() {
-        if (!fenced) {
-            glFlush();
-            return;
-        }
-        if (held == limit) {
-            waitFor(fences[0]);
-            glDeleteSync(fences[0]);
-            std::memmove(fences, fences + 1, sizeof(GLsync) * size_t(--held));
-        }
-        fences[held++] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        glFlush();
-    }
-    // All but the last piece drawn: the next call starts with at most one in flight.
-    ~PiecesInFlight() {
-        for (int i = 0; i < held; ++i) {
-            if (i + 1 < held) waitFor(fences[i]);
-            glDeleteSync(fences[i]);
-        }
-    }
-
-private:
-    static const int limit = 2;
-    bool fenced;
-    GLsync fences[limit] = {};
-    int held = 0;
-};
-
 }  // namespace
 
+CornerPieces::CornerPieces(GLsizei triangles)
+    : cornersPerPiece(3 * (triangles > 0 ? triangles : 1)) {}
+
+CornerPieces::~CornerPieces() {
+    for (int i = 0; i < held; ++i) glDeleteSync(fences[i]);
+}
+
+void CornerPieces::draw(const GLuint* corners, GLsizei count) {
+    while (count > 0) {
+        GLsizei room = cornersPerPiece - cornersInPiece;
+        GLsizei now = count < room ? count : room;
+        glDrawElements(GL_TRIANGLES, now, GL_UNSIGNED_INT, corners);
+        corners += now;
+        count -= now;
+        cornersInPiece += now;
+        if (cornersInPiece == cornersPerPiece) sent();
+    }
+}
+
+// Sends the full piece on its way; waits first for the oldest while `limit` are in flight.
+void CornerPieces::sent() {
+    cornersInPiece = 0;
+    if (fenced < 0) fenced = hasFences() ? 1 : 0;
+    if (!fenced) {
+        glFlush();
+        return;
+    }
+    if (held == limit) {
+        waitFor(fences[0]);
+        glDeleteSync(fences[0]);
+        std::memmove(fences, fences + 1, sizeof(GLsync) * size_t(--held));
+    }
+    fences[held++] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+}
+
 void drawCornersFromArrays(const MeshObject& object, bool withCoordinates, const GLuint* corners,
-                           GLsizei count, CornerPieces pieces) {
+                           GLsizei count, CornerPieces& pieces) {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(Vec3), object.verts);
@@ -72,18 +73,16 @@ void drawCornersFromArrays(const MeshObject& object, bool withCoordinates, const
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vec2), object.texVerts);
     }
-    const GLsizei cornersPerPiece = 3 * (pieces.triangles > 0 ? pieces.triangles : 1);
-    {
-        PiecesInFlight inFlight(hasFences());
-        for (GLsizei at = 0; at < count; at += cornersPerPiece) {
-            GLsizei piece = count - at < cornersPerPiece ? count - at : cornersPerPiece;
-            glDrawElements(GL_TRIANGLES, piece, GL_UNSIGNED_INT, corners + at);
-            inFlight.sent();
-        }
-    }
+    pieces.draw(corners, count);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void drawCornersFromArrays(const MeshObject& object, bool withCoordinates, const GLuint* corners,
+                           GLsizei count) {
+    CornerPieces pieces;
+    drawCornersFromArrays(object, withCoordinates, corners, count, pieces);
 }
 
 bool faceInRange(const MeshObject& object, const Face& face) {

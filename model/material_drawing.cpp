@@ -162,7 +162,7 @@ std::vector<GLuint> cornerIndices(const MeshObject& object, const FaceBatch& bat
 // every vertex. The last corner's normal and coordinate are sent again afterwards, since the
 // arrays leave the current ones undefined.
 bool drawBatchFromArrays(const MeshObject& object, const FaceBatch& batch, bool textured,
-                         CornerPieces pieces) {
+                         CornerPieces& pieces) {
     bool withCoordinates = textured && object.texVerts;
     if (withCoordinates && object.numTexVerts < object.numVerts) return false;
     const std::vector<GLuint>& corners = batch.corners;
@@ -221,15 +221,17 @@ bool isTransparentBatch(const ModelData& modelData, const FaceBatch& batch) {
 
 void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,
                      const std::vector<MaterialTexture>& textures, bool wireframe,
-                     bool fromArrays, CornerPieces pieces, BatchKinds kinds) {
+                     bool fromArrays, CornerPieces* pieces, BatchKinds kinds) {
     if (batches.empty()) return;  // nothing to draw, and no state to change
+    CornerPieces ownPieces;
+    CornerPieces& sent = pieces ? *pieces : ownPieces;
     glDisable(GL_COLOR_MATERIAL);
     for (const FaceBatch& batch : batches) {
         if (kinds == BatchKinds::Opaque && isTransparentBatch(modelData, batch)) continue;
         const MeshObject& object = modelData.objects[size_t(batch.object)];
         setBatchState(modelData, batch, textures);
         bool textured = textureOf(textures, batch.material).name != 0;
-        if (fromArrays && !wireframe && drawBatchFromArrays(object, batch, textured, pieces))
+        if (fromArrays && !wireframe && drawBatchFromArrays(object, batch, textured, sent))
             continue;
         drawBatchFaces(object, batch, textured, wireframe);
     }

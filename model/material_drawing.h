@@ -47,10 +47,10 @@ std::vector<FaceBatch> planFaceBatches(const ModelData& modelData);
 // makes no GL call. Filled faces that name a vertex at two corners cover no pixel and are
 // not sent. fromArrays: filled faces go from the objects' arrays where that gives the
 // same picture (faster for one picture; a display list is quicker compiled call by call),
-// sent in the given pieces.
+// sent in the given pieces (which may run on from an earlier call), or in pieces of their own.
 void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,
                      const std::vector<MaterialTexture>& textures, bool wireframe,
-                     bool fromArrays = false, CornerPieces pieces = CornerPieces(),
+                     bool fromArrays = false, CornerPieces* pieces = nullptr,
                      BatchKinds kinds = BatchKinds::All);
 
 // Whether the batch's material is transparent.

@@ -304,11 +304,13 @@ void Model::drawObjectSegments() {
 }
 
 void Model::drawOpaqueBatches() {
-    drawFaceBatches(modelData, faceBatches, materialTextures, false, false, CornerPieces(), BatchKinds::Opaque);
+    drawFaceBatches(modelData, faceBatches, materialTextures, false, false, nullptr,
+                    BatchKinds::Opaque);
 }
 
 void Model::drawOpaqueBatchesFromArrays() {
-    drawFaceBatches(modelData, faceBatches, materialTextures, false, true, CornerPieces(), BatchKinds::Opaque);
+    drawFaceBatches(modelData, faceBatches, materialTextures, false, true, nullptr,
+                    BatchKinds::Opaque);
 }
 
 void Model::drawBatchOutlines() { drawFaceBatches(modelData, faceBatches, materialTextures, true); }

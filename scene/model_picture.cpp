@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "import3ds/importer.h"
@@ -52,36 +55,139 @@ bool hasTransparentMaterial(const ModelData& data) {
 
 // Triangles are sent in small pieces, so that the rasteriser holds the work of few of them (at
 // twice the picture's size each way, the work of a piece takes much memory).
-const CornerPieces piecesAsRead = {4096};
+const GLsizei trianglesPerPiece = 4096;
+
+// An object of the file read again, and the batches it is drawn in.
+struct PlannedObject {
+    MeshObject object;
+    std::vector<FaceBatch> batches;
+};
+typedef std::vector<PlannedObject> ObjectRun;
+
+// Objects are handed over in runs of at least this many faces (or the file's last objects), so
+// that small objects do not each wait for the other thread. An object counts at least one
+// face, so that a run of objects without faces is no longer.
+const int32_t facesPerRun = 4096;
+
+// Hands runs of objects from the thread that reads them to the one that draws them: the
+// reader waits until its run is taken before it reads on, so that at most two runs' arrays
+// live at once (one being drawn, the next one read).
+class ObjectHandover {
+public:
+    // Leaves the run in the slot (its arrays with it) and waits until it is taken; run is then
+    // empty.
+    void put(ObjectRun& run) {
+        std::unique_lock<std::mutex> lock(mutex);
+        slot.swap(run);
+        full = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return !full; });
+    }
+    // No run comes after those put so far.
+    void finish() {
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+        changed.notify_all();
+    }
+    // Waits for the next run and takes it into run, which must be empty; false once every run
+    // has been taken.
+    bool take(ObjectRun& run) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return full || finished; });
+        if (!full) return false;
+        run.swap(slot);
+        full = false;
+        changed.notify_all();
+        return true;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    ObjectRun slot;
+    bool full = false;
+    bool finished = false;
+};
+
+// Reads the file, planning each object's batches as soon as it is read, and gives the objects
+// to runRead in runs, in file order. The batches are planned with every material of the file,
+// whose material numbers are those of the file. Returns the problem of this reading.
+ModelLoadProblem readObjectRuns(const std::string& path, const std::vector<MaterialInfo>& materials,
+                                bool smoothingGroups,
+                                const std::function<void(ObjectRun&)>& runRead) {
+    ModelData single;
+    single.materials = materials;
+    single.materialCount = int32_t(single.materials.size());
+    single.objectCount = 1;
+    single.objects.resize(1);
+    ObjectRun run;
+    int32_t runFaces = 0;
+    ModelImporter importer;
+    importer.quiet = true;
+    importer.smoothsByGroups = smoothingGroups;
+    importer.keepsObjects = false;
+    importer.objectRead = [&](ModelData&, MeshObject& object) {
+        std::swap(single.objects[0], object);
+        run.emplace_back();
+        run.back().batches = planFaceBatches(single);
+        std::swap(run.back().object, single.objects[0]);
+        runFaces += std::max(run.back().object.numFaces, int32_t(1));
+        if (runFaces < facesPerRun) return;
+        runRead(run);
+        runFaces = 0;
+    };
+    ModelData read;
+    importer.import(read, path.c_str());
+    releaseModelData(read);
+    if (!run.empty()) runRead(run);
+    if (importer.fileNotOpened) return ModelLoadProblem::CannotOpen;
+    if (importer.notA3ds) return ModelLoadProblem::NotA3ds;
+    return ModelLoadProblem::None;
+}
+
+// Draws each object of the run from a model of that one object and every material of the file
+// (single), releasing its arrays at once; the run is then empty.
+void drawRun(ModelData& single, ObjectRun& run, const std::vector<MaterialTexture>& textures,
+             CornerPieces& pieces) {
+    for (PlannedObject& planned : run) {
+        std::swap(single.objects[0], planned.object);
+        drawFaceBatches(single, planned.batches, textures, false, true, &pieces);
+        releaseObjectArrays(single.objects[0]);
+        single.objects[0] = MeshObject();
+    }
+    run.clear();
+}
 
 // Reads the file again, drawing each object as soon as it is read (in file order, as the whole
-// model's opaque batches go) and releasing its arrays at once. The object is drawn from a model
-// of that one object and every material of the file, whose material numbers are those of the
-// file. Returns the problem of this reading.
+// model's opaque batches go) and releasing its arrays at once. A file of more than one run is
+// read on a thread of its own, a run ahead of the drawing; a smaller one has nothing to read
+// ahead. Returns the problem of this reading.
 ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<MaterialInfo>& materials,
                                    const std::vector<MaterialTexture>& textures,
-                                   bool smoothingGroups) {
+                                   bool smoothingGroups, int64_t faces) {
     ModelData single;
     single.materials.swap(materials);
     single.materialCount = int32_t(single.materials.size());
     single.objectCount = 1;
     single.objects.resize(1);
-    ModelImporter importer;
-    importer.quiet = true;
-    importer.smoothsByGroups = smoothingGroups;
-    importer.objectRead = [&](ModelData&, MeshObject& object) {
-        std::swap(single.objects[0], object);
-        drawFaceBatches(single, planFaceBatches(single), textures, false, true, piecesAsRead);
-        releaseObjectArrays(single.objects[0]);
-        single.objects[0] = MeshObject();
-    };
-    ModelData read;
-    importer.import(read, path.c_str());
-    releaseModelData(read);
+    CornerPieces pieces(trianglesPerPiece);
+    auto draw = [&](ObjectRun& run) { drawRun(single, run, textures, pieces); };
+    ModelLoadProblem problem = ModelLoadProblem::None;
+    if (faces <= facesPerRun) {
+        problem = readObjectRuns(path, single.materials, smoothingGroups, draw);
+    } else {
+        ObjectHandover handover;
+        std::thread reading([&] {
+            problem = readObjectRuns(path, single.materials, smoothingGroups,
+                                     [&](ObjectRun& run) { handover.put(run); });
+            handover.finish();
+        });
+        ObjectRun run;
+        while (handover.take(run)) draw(run);
+        reading.join();
+    }
     materials.swap(single.materials);
-    if (importer.fileNotOpened) return ModelLoadProblem::CannotOpen;
-    if (importer.notA3ds) return ModelLoadProblem::NotA3ds;
-    return ModelLoadProblem::None;
+    return problem;
 }
 
 // The GL state the survey's picture starts from, in the current context: the first frame's up
@@ -162,16 +268,17 @@ bool surveyDraws(const ModelOptions& options) {
     return options.materialGroups && options.textures == ModelOptions::Textures::NearModel;
 }
 
-// The first reading keeps no arrays: each object adds to the fit as it is read, and is released
-// at once. A file with a transparent material is then drawn whole, through a model of its own.
+// The first reading keeps no objects: each adds to the fit as it is read, and is dropped at
+// once. A file with a transparent material is then drawn whole, through a model of its own.
 void surveyModel(const ViewerOptions& options, ModelSurvey& survey) {
     const char* path = options.modelPaths.at(0).c_str();
     FitAccumulator fit;
     ModelImporter importer;
     importer.messageBoxes = options.model.messageBoxes;
+    importer.keepsObjects = false;
     importer.objectRead = [&](ModelData&, MeshObject& object) {
         fit.add(object);
-        releaseObjectArrays(object);
+        survey.faces += std::max(object.numFaces, int32_t(0));
     };
     importer.import(survey.data, path);
     if (importer.fileNotOpened) survey.problem = ModelLoadProblem::CannotOpen;
@@ -212,12 +319,13 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
     beginSurveyedPicture(options, survey);
     if (problem != ModelLoadProblem::None) return;
     problem = drawObjectsAsRead(path, survey.data.materials, textures,
-                                options.model.smoothingGroups);
+                                options.model.smoothingGroups, survey.faces);
     glFinish();
 }
 
 void preparePictures() {
     headless::limitRasteriserThreads(pictureRasteriserThreads);
+    mallopt(M_ARENA_MAX, 1);
     // Arrays of up to 32 MB (the most the allocator takes) come from its heap, which is
     // trimmed only when keptFreeBytes of it are free.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);

@@ -20,17 +20,19 @@
 void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem);
 
 // What the picture of a file opened by name needs of the whole file, read before its context
-// exists: the import's problem, the fit and the materials. That reading keeps no arrays: each
-// object adds to the fit as it is read and is released at once. When streamed, the file is
-// read a second time in the context, each object drawn as soon as it is read and released at
-// once, so that one object's arrays live beside the context. A file with a transparent
-// material is not streamed (its transparent faces are drawn after every opaque one, in depth
-// order): it is read whole into a model, as the window reads it, and drawn as the window's
-// first frame draws it.
+// exists: the import's problem, the fit, the faces and the materials. That reading keeps no
+// objects: each adds to the fit as it is read and is dropped at once. When streamed, the file
+// is read a second time in the context, each object drawn as soon as it is read and released
+// at once, so that few objects' arrays live beside the context (a file of more than a few
+// thousand faces is read on a thread of its own, a run of objects ahead of the drawing). A
+// file with a transparent material is not streamed (its transparent faces are drawn after
+// every opaque one, in depth order): it is read whole into a model, as the window reads it,
+// and drawn as the window's first frame draws it.
 struct ModelSurvey {
     ModelLoadProblem problem = ModelLoadProblem::None;
     ModelFit fit;
     ModelData data;
+    int64_t faces = 0;  // in all objects
     bool streamed = false;
     ModelSurvey() = default;
     ~ModelSurvey();
@@ -69,7 +71,10 @@ const unsigned pictureRasteriserThreads = 4;
 // Sets up the process for pictures, before the first context and while no other thread runs:
 // the rasteriser's threads limited, and freed memory kept for reuse up to keptFreeBytes rather
 // than given back to the system (each object's arrays are freed before the next one's are
-// made, of about the same size: kept, they cost no new page faults).
+// made, of about the same size: kept, they cost no new page faults). Every thread allocates
+// from one heap, so that the arrays of the file's second reading, on a thread of its own,
+// reuse those the survey freed (a process draws one picture at a time: many pictures are
+// drawn by worker processes).
 const size_t keptFreeBytes = size_t(256) << 20;
 void preparePictures();
 

@@ -676,6 +676,48 @@ TEST_F(PictureTest, ALargeFileGivesTheWholeModelsPicture) {
     }
 }
 
+// 5,400 small squares of two faces each, far more objects than one handover between the
+// reading and the drawing thread takes, and more faces than one piece of triangles holds: a
+// grid of red squares, then green ones on the right half of them, coplanar with them (the
+// later of two equal depths shows). First a blue triangle behind them, seen between them: its
+// one face makes pieces end inside a square.
+tds::Bytes manySmallSquares() {
+    const int side = 60;
+    const double step = 2.0 / side, half = 0.4 * step;
+    tds::Mesh behind;
+    behind.name = "behind";
+    behind.points = {{-1.2f, 0.2f, -1.2f}, {1.2f, 0.2f, -1.2f}, {0, 0.2f, 1.2f}};
+    behind.faces = {{0, 1, 2}};
+    behind.groups = {{"blue", {0}}};
+    std::vector<tds::Mesh> meshes = {behind};
+    for (const char* paint : {"red", "green"})
+        for (int row = 0; row < side; ++row)
+            for (int column = std::string(paint) == "red" ? 0 : side / 2; column < side; ++column)
+                meshes.push_back(squareMesh(
+                    {-1 + step * (column + 0.5), 0, -1 + step * (row + 0.5), half, Plane::FacesZUp},
+                    paint, paint, 1));
+    return tds::modelFile(
+        {colour("red", 0xC00000), colour("green", 0x00C000), colour("blue", 0x0000C0)}, meshes);
+}
+
+// Every one of thousands of objects is drawn, in file order, however they are handed from the
+// reading to the drawing and split into pieces: the picture is the whole model's.
+TEST_F(PictureTest, AFileOfThousandsOfObjectsGivesTheWholeModelsPicture) {
+    folder.write("many.3ds", manySmallSquares());
+    ViewerOptions options = pictureOf(folder.path() + "/many.3ds", 400, 300);
+    scripted::Frame picture = render(options);
+    scripted::Frame whole = drawWhole(options, supersampledBy);
+    ASSERT_EQ(400, picture.width);
+    ASSERT_EQ(whole.rgb.size(), picture.rgb.size());
+    Comparison c = compare(picture, whole);
+    EXPECT_EQ(0, c.different) << "of " << picture.width * picture.height << " pixels";
+    // The green squares cover the right half of the red ones (nearer the start camera, it
+    // takes more pixels).
+    EXPECT_GT(c.red, 2000);
+    EXPECT_GT(c.green, c.red);
+    EXPECT_GT(c.blue, 2000);
+}
+
 // Edge pixels of a lit triangle on a black background, in the picture and in the same picture drawn without
 // supersampling: there each pixel is the triangle's or the background's, here the edge pixels
 // the triangle covers in part take colours in between.
