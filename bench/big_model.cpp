@@ -30,4 +30,18 @@ tds::Bytes bigModelFile() {
     return tds::modelFile({tds::Material{"Stone", 128, 128, 128, "STONE.JPG"}}, meshes);
 }
 
+tds::Bytes manyObjectsFile(int objects) {
+    std::vector<tds::Mesh> meshes;
+    for (int i = 0; i < objects; ++i) {
+        tds::Mesh mesh;
+        mesh.name = "Bit" + std::to_string(i);
+        float x = float(i % 100), y = float(i / 100);
+        mesh.points = {{x, y, 0}, {x + 0.8f, y, 0}, {x, y + 0.8f, 0.3f}};
+        mesh.faces = {{0, 1, 2}};
+        mesh.groups = {{"Stone", {0}}};
+        meshes.push_back(mesh);
+    }
+    return tds::modelFile({tds::Material{"Stone", 128, 128, 128, ""}}, meshes);
+}
+
 }  // namespace bench

@@ -1,4 +1,5 @@
-// The million-triangle model of the benchmarks: 16 objects of 65,535 textured triangles each.
+// The million-triangle model of the benchmarks: 16 objects of 65,535 textured triangles each;
+// and a file of many one-triangle objects.
 #pragma once
 
 #include <string>
@@ -17,5 +18,8 @@ tds::Mesh gridMesh(const std::string& name, int columns, int rows, int faceCount
 
 // The whole .3ds file: one material "Stone" (grey, texture STONE.JPG) and the 16 grids.
 tds::Bytes bigModelFile();
+
+// A file of `objects` objects of one triangle each, in rows of 100, with the same material.
+tds::Bytes manyObjectsFile(int objects);
 
 }  // namespace bench

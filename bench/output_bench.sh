@@ -4,8 +4,9 @@
 # /usr/bin/time -v, the two taking turns, and the ratios.
 #   bench/output_bench.sh BUILD_DIR [RUNS]      (RUNS defaults to 5)
 # f3d is optional (Debian package f3d); it needs an X display, so without DISPLAY it runs under
-# xvfb-run. vertiko runs with no display at all. Last, vertiko again while every processor is
-# busy with other work.
+# xvfb-run. vertiko runs with no display at all. Then vertiko again while every processor is
+# busy with other work. Last, a file of 20,000 objects of one triangle each: vertiko RUNS
+# times, f3d once (it takes many seconds).
 set -euo pipefail
 build=${1:?usage: bench/output_bench.sh BUILD_DIR [RUNS]}
 runs=${2:-5}
@@ -50,19 +51,19 @@ summary() {
               awk '{ printf "%.0f", $1 / 1024 }')
 }
 
-# vertiko_run NAME: the command line of one picture by vertiko, timed into $work/NAME.time.
+# vertiko_run NAME [MODEL]: the command line of one picture by vertiko of MODEL (default the
+# million triangles), timed into $work/NAME.time.
 vertiko_run() {
   vertiko_command=(env -u DISPLAY -u WAYLAND_DISPLAY -C "$work" timeout 120 /usr/bin/time -v
                    -o "$work/$1.time" "$vertiko" --output "$work/vertiko.png" --size 800x600
-                   "$model")
+                   "${2:-$model}")
 }
-f3d_run=()
+f3d_run=() display=()
 if ! command -v f3d > /dev/null; then
   echo "f3d --output: f3d is missing (install the Debian package f3d to compare)"
 elif [ -z "${DISPLAY:-}" ] && ! command -v xvfb-run > /dev/null; then
   echo "f3d --output: f3d needs an X display; none is set and xvfb-run is missing"
 else
-  display=()
   [ -n "${DISPLAY:-}" ] || display=(xvfb-run -a -s "-screen 0 1024x768x24")
   f3d_run=("${display[@]}" timeout 120 /usr/bin/time -v -o "$work/f3d.time"
            f3d --output "$work/f3d.png" --resolution 800,600 "$model")
@@ -131,5 +132,31 @@ if [ -z "$vertiko_failed" ]; then
     summary loaded
     printf 'vertiko --output, every processor busy: %s s (median of %s), %s MB peak RSS\n' \
       "$result_seconds" "$result_runs" "$result_mb"
+  fi
+fi
+
+# Many small objects: each must not cost the drawing a round trip of its own.
+many="$work/many.3ds"
+"$writer" --objects 20000 "$many"
+many_failed=""
+vertiko_run many "$many"
+for ((i = 0; i < runs; i++)); do
+  run_once many "$work/vertiko.png" "${vertiko_command[@]}" || { many_failed=$reason; break; }
+done
+if [ -n "$many_failed" ]; then
+  echo "vertiko --output, 20,000 objects: failed ($many_failed)"
+else
+  summary many
+  printf 'vertiko --output, 20,000 objects of one triangle: %s s (median of %s), %s MB peak RSS\n' \
+    "$result_seconds" "$result_runs" "$result_mb"
+fi
+if [ ${#f3d_run[@]} -gt 0 ]; then
+  if run_once f3d_many "$work/f3d.png" "${display[@]}" timeout 120 /usr/bin/time -v \
+      -o "$work/f3d_many.time" f3d --output "$work/f3d.png" --resolution 800,600 "$many"; then
+    summary f3d_many
+    printf 'f3d --output, 20,000 objects of one triangle: %s s (one run), %s MB peak RSS\n' \
+      "$result_seconds" "$result_mb"
+  else
+    echo "f3d --output, 20,000 objects: failed ($reason)"
   fi
 fi
