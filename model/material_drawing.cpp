@@ -159,14 +159,14 @@ std::vector<GLuint> cornerIndices(const MeshObject& object, const FaceBatch& bat
 
 // The filled faces from the object's arrays in one call, as drawBatchFaces sends them corner by
 // corner. Only where that gives the same picture: a textured object needs a coordinate for
-// every vertex. The last corner's normal and coordinate are sent again afterwards, since the
-// arrays leave the current ones undefined.
+// every vertex, and a transparent batch has no corners planned. The last corner's normal and
+// coordinate are sent again afterwards, since the arrays leave the current ones undefined.
 bool drawBatchFromArrays(const MeshObject& object, const FaceBatch& batch, bool textured,
                          CornerPieces& pieces) {
     bool withCoordinates = textured && object.texVerts;
     if (withCoordinates && object.numTexVerts < object.numVerts) return false;
     const std::vector<GLuint>& corners = batch.corners;
-    if (corners.empty()) return true;
+    if (corners.empty()) return batch.faces.empty();
     drawCornersFromArrays(object, withCoordinates, corners.data(), GLsizei(corners.size()),
                           pieces);
     const GLuint last = corners.back();

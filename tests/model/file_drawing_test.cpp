@@ -284,6 +284,27 @@ TEST_F(FileDrawing, TransparentMaterialBlendsOverWhatIsBehindWhateverTheFileOrde
     EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
 }
 
+// Every kind of batch drawn from the arrays, the see-through one too, gives the picture of the
+// faces sent call by call: the glass, after the wall in the file, blends over it.
+TEST_F(FileDrawing, BatchesOfEveryKindFromTheArraysAreTheCallByCallPicture) {
+    writeModel(folder,
+               {material("glass", 0x0000FF, "", tds::intPercentChunk(tds::TRANSPARENCY, 50)),
+                material("wall", 0xFF0000)},
+               {square({{"wall", {0, 1}}}, 0), square({{"glass", {0, 1}}}, 0.5f)});
+    Model model(modelPath, fileModelOptions());
+    scripted::Frame frames[2];
+    for (bool fromArrays : {false, true}) {
+        draw(model);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawFaceBatches(model.modelData, model.faceBatches, model.materialTextures, false,
+                        fromArrays);
+        glFinish();
+        frames[fromArrays] = scripted::readFrame();
+    }
+    EXPECT_TRUE(colorNear(frames[1].rgbAt(32, 32), 0x800080, 2));
+    EXPECT_EQ(frames[0].rgb, frames[1].rgb);
+}
+
 // Two see-through squares, red in front of blue: the far one is blended first, seen from the
 // front and from behind, and only a change of view sorts them again.
 TEST_F(FileDrawing, TransparentFacesBlendFarToNearFromEitherSide) {
