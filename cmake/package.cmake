@@ -28,9 +28,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VERTIKO_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so dpkg-shlibdeps cannot see them: SDL opens libGL.so.1 for the window's
-# context, and Mesa's EGL opens its software renderer (a DRI driver) for `vertiko --output`.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri")
+# Loaded at run time, so dpkg-shlibdeps cannot see them: the viewer opens SDL2 and Xlib when it
+# makes its first window (SDL_GetTicks64 is of SDL 2.0.18), SDL opens libGL.so.1 for the
+# window's context, and Mesa's EGL opens its software renderer (a DRI driver) for
+# `vertiko --output`.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.18), libx11-6, libgl1, libgl1-mesa-dri")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # What Debian asks of every package beyond the installed files: the copyright file and the

@@ -107,9 +107,10 @@ TEST_F(Package, ControlFieldsNameTheProgramItsVersionAndTheLibrariesItRunsOn) {
     EXPECT_NE("", fields["Maintainer"]);
     EXPECT_NE("", fields["Description"]);
     std::set<std::string> depends = dependencyNames(fields["Depends"]);
-    // Found by dpkg-shlibdeps in the programs, and the two loaded at run time.
-    for (const char* library : {"libc6", "libstdc++6", "libsdl2-2.0-0", "libjpeg62-turbo",
-                                "libpng16-16", "libegl1", "libgl1", "libgl1-mesa-dri"})
+    // Found by dpkg-shlibdeps in the programs, and those opened at run time.
+    for (const char* library : {"libc6", "libstdc++6", "libsdl2-2.0-0", "libx11-6",
+                                "libjpeg62-turbo", "libpng16-16", "libegl1", "libgl1",
+                                "libgl1-mesa-dri"})
         EXPECT_TRUE(depends.count(library)) << library << " in " << fields["Depends"];
     for (const std::string& name : depends)
         EXPECT_EQ(std::string::npos, name.find("-dev")) << "a development package: " << name;
