@@ -108,6 +108,13 @@ if [ -n "$vertiko_seconds" ] && [ -n "$f3d_seconds" ]; then
   awk -v vs="$vertiko_seconds" -v fs="$f3d_seconds" -v vm="$vertiko_mb" -v fm="$f3d_mb" \
     'BEGIN { printf "vertiko / f3d: time %.2f, peak memory %.2f (the goal: at most 0.33 each)\n",
              vs / fs, vm / fm }'
+  # The ratio of each turn, vertiko's run over the f3d run right after it: a drift of the
+  # machine's speed over the runs weighs on both sides of each.
+  ratios=$(paste <(tr ' ' '\n' <<< "${seconds_of[vertiko]% }") \
+                 <(tr ' ' '\n' <<< "${seconds_of[f3d]% }") |
+           awk '$2 > 0 { printf "%.2f\n", $1 / $2 }')
+  printf 'vertiko / f3d, turn by turn: time %s (median %s)\n' "$(tr '\n' ' ' <<< "$ratios" |
+    sed 's/ $//')" "$(median <<< "$ratios")"
 fi
 
 # The same picture while every processor is busy with other work, so that the rasteriser's
