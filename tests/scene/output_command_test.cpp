@@ -128,6 +128,17 @@ TEST_F(OutputCommand, WritesThePictureWithoutAnyDisplay) {
     EXPECT_FALSE(png.hasAlpha);
 }
 
+// A picture makes no window: the window's libraries (SDL2) are never opened. The dynamic
+// loader names every library it opens on standard error when LD_DEBUG=files.
+TEST_F(OutputCommand, APictureOpensNoWindowLibrary) {
+    setenv("LD_DEBUG", "files", 1);
+    Outcome run = runVertiko({"--output", "square.png", "good.3ds"});
+    unsetenv("LD_DEBUG");
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("libEGL")) << "the loader's lines are there";
+    EXPECT_EQ(std::string::npos, run.err.find("libSDL2"));
+}
+
 // --background none: alpha 0 wherever no face is drawn, 255 on the model, which keeps its
 // colour; '#RRGGBB': that colour in every corner.
 TEST_F(OutputCommand, TheBackgroundIsTransparentOrTheColourAsked) {
