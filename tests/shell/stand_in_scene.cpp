@@ -1,5 +1,9 @@
 #include "tests/shell/stand_in_scene.h"
 
+#include <gtest/gtest.h>
+
+#include <cstring>
+
 #include "app/globals.h"
 #include "platform/scripted/scripted.h"
 #include "scene/scene.h"
@@ -10,6 +14,35 @@ Record& record() {
     static Record r;
     return r;
 }
+
+namespace {
+
+// Every test starts from a fresh program: the scripted platform, this record and the
+// program's globals as they are at start, so that the tests also run one after the other in
+// one process.
+class FreshProgramForEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        scripted::reset();
+        record() = Record();
+        Settings = SettingsRecord();
+        std::memset(keys, 0, sizeof keys);
+        mouse = MouseRecord();
+        hInstance = nullptr;
+        hWnd = nullptr;
+        hDC = nullptr;
+        hRC = nullptr;
+        scene = nullptr;
+        sceneError = 0;
+        droppedPaths.clear();
+    }
+};
+
+const bool listening = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProgramForEachTest);
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace standin
 
