@@ -64,10 +64,7 @@ bool encode(FILE* file, int width, int height, int channels, const unsigned char
 FILE* openBeside(const char* path, std::string& temporary, std::string& error) {
     error = pictureDestinationProblem(path);
     if (!error.empty()) return nullptr;
-    std::string name = path;
-    size_t slash = name.rfind('/');
-    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    temporary = platform::folderOf(name) + "/." + base + ".XXXXXX";
+    temporary = folderOf(path) + "/." + fileNameOf(path) + ".XXXXXX";
     int fd = mkstemp(&temporary[0]);
     if (fd < 0) {
         error = std::strerror(errno);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "import3ds/importer.h"
 #include "model/material_drawing.h"
@@ -109,17 +110,24 @@ private:
     bool finished = false;
 };
 
+// A model of one object, still empty, and the given materials (every material of the file,
+// whose material numbers are those of the file).
+ModelData oneObjectModel(std::vector<MaterialInfo> materials) {
+    ModelData single;
+    single.materials = std::move(materials);
+    single.materialCount = int32_t(single.materials.size());
+    single.objectCount = 1;
+    single.objects.resize(1);
+    return single;
+}
+
 // Reads the file, planning each object's batches as soon as it is read, and gives the objects
 // to runRead in runs, in file order. The batches are planned with every material of the file,
 // whose material numbers are those of the file. Returns the problem of this reading.
 ModelLoadProblem readObjectRuns(const std::string& path, const std::vector<MaterialInfo>& materials,
                                 bool smoothingGroups,
                                 const std::function<void(ObjectRun&)>& runRead) {
-    ModelData single;
-    single.materials = materials;
-    single.materialCount = int32_t(single.materials.size());
-    single.objectCount = 1;
-    single.objects.resize(1);
+    ModelData single = oneObjectModel(materials);
     ObjectRun run;
     int32_t runFaces = 0;
     ModelImporter importer;
@@ -165,11 +173,7 @@ void drawRun(ModelData& single, ObjectRun& run, const std::vector<MaterialTextur
 ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<MaterialInfo>& materials,
                                    const std::vector<MaterialTexture>& textures,
                                    bool smoothingGroups, int64_t faces) {
-    ModelData single;
-    single.materials.swap(materials);
-    single.materialCount = int32_t(single.materials.size());
-    single.objectCount = 1;
-    single.objects.resize(1);
+    ModelData single = oneObjectModel(std::move(materials));
     CornerPieces pieces(trianglesPerPiece);
     auto draw = [&](ObjectRun& run) { drawRun(single, run, textures, pieces); };
     ModelLoadProblem problem = ModelLoadProblem::None;
@@ -186,7 +190,7 @@ ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<Material
         while (handover.take(run)) draw(run);
         reading.join();
     }
-    materials.swap(single.materials);
+    materials = std::move(single.materials);
     return problem;
 }
 
@@ -285,7 +289,6 @@ void surveyModel(const ViewerOptions& options, ModelSurvey& survey) {
     if (importer.notA3ds) survey.problem = ModelLoadProblem::NotA3ds;
     survey.fit = fit.fit();
     survey.streamed = !hasTransparentMaterial(survey.data);
-    std::vector<MeshObject>().swap(survey.data.objects);
     survey.data.objectCount = 0;
 }
 

@@ -168,8 +168,7 @@ void findModelFiles(const std::vector<std::string>& paths, bool recursive, Pictu
 }
 
 std::string stemOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = platform::fileNameOf(path);
     size_t dot = name.rfind('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }

@@ -658,8 +658,9 @@ TEST(Importer, HandsOverEachObjectWhenReadWithItsNormals) {
         EXPECT_EQ(seenDropped[i].objectsSoFar, seen[i].objectsSoFar);
         EXPECT_EQ(seenDropped[i].faces, seen[i].faces);
         EXPECT_EQ(std::isnan(seenDropped[i].firstNormalZ), std::isnan(seen[i].firstNormalZ));
-        if (!std::isnan(seen[i].firstNormalZ))
+        if (!std::isnan(seen[i].firstNormalZ)) {
             EXPECT_EQ(seenDropped[i].firstNormalZ, seen[i].firstNormalZ);
+        }
     }
     EXPECT_EQ(dropped.objectCount, 3);
     EXPECT_TRUE(dropped.objects.empty());
