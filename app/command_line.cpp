@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/file_options.h"
 #include "platform/files.h"
 #include "platform/shown_text.h"
 

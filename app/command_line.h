@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_options.h"
-#include "app/options.h"
+#include "options/batch_options.h"
+#include "options/viewer_options.h"
 
 struct CommandLine {
     // false: the program ends at once with exitCode (help, version, a usage error, nothing to

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include "app/globals.h"
 #include "app/shell.h"
 #include "platform/multisampling.h"
 #include "scene/scene.h"
+#include "state/globals.h"
 
 namespace {
 

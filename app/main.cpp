@@ -5,8 +5,8 @@
 
 #include "app/command_line.h"
 #include "app/shell.h"
-#include "scene/model_picture.h"
-#include "scene/picture_batch.h"
+#include "batch/picture_batch.h"
+#include "picture/model_picture.h"
 
 int main(int argc, char** argv) {
     if (argc <= 1) {

@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "app/command_line.h"
-#include "app/file_list.h"
-#include "app/globals.h"
+#include "app/file_options.h"
 #include "app/key_taps.h"
-#include "app/options.h"
 #include "app/screenshot.h"
 #include "app/shell.h"
+#include "options/file_list.h"
+#include "options/viewer_options.h"
 #include "scene/scene.h"
+#include "state/globals.h"
 
 namespace {
 

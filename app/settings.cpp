@@ -2,10 +2,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/globals.h"
 #include "app/shell.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
+#include "state/globals.h"
 
 namespace {
 

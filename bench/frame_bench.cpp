@@ -23,10 +23,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
 #include "model/model.h"
 #include "platform/scripted/scripted.h"
 #include "scene/scene.h"
+#include "state/globals.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/tds_writer.h"
 

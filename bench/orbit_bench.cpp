@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/options.h"
+#include "app/file_options.h"
 #include "app/shell.h"
 #include "bench/big_model.h"
+#include "options/viewer_options.h"
 #include "platform/scripted/scripted.h"
+#include "state/globals.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/tds_writer.h"
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/globals.h"
 #include "app/shell.h"
 #include "fuzz/fuzz_files.h"
+#include "state/globals.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/globals.h"
 #include "platform/files.h"
+#include "state/globals.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/globals.h"
 #include "model/array_drawing.h"
 #include "model/textures.h"
 #include "platform/ascii.h"
+#include "state/globals.h"
 
 namespace {
 

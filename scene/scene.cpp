@@ -5,18 +5,19 @@
 
 #include <iterator>
 
-#include "app/globals.h"
+#include "inspect/background_drawing.h"
+#include "inspect/edges.h"
+#include "inspect/facts_panel.h"
+#include "inspect/file_camera.h"
+#include "inspect/file_help.h"
+#include "inspect/file_model_drawing.h"
+#include "inspect/model_shelf.h"
 #include "model/model.h"
-#include "resources/builtin_font.h"
-#include "scene/bitmap_font.h"
-#include "scene/background.h"
-#include "scene/camera.h"
-#include "scene/edges.h"
-#include "scene/facts_panel.h"
-#include "scene/file_camera.h"
-#include "scene/fps_text.h"
-#include "scene/file_help.h"
-#include "scene/model_shelf.h"
+#include "state/globals.h"
+#include "view/bitmap_font.h"
+#include "view/builtin_font_sheet.h"
+#include "view/camera.h"
+#include "view/fps_text.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ const char* const modelPaths[Scene::modelCount] = {
     "data/model/teapot.3ds",   "data/model/couch.3ds",     "data/model/chair.3ds",
     "data/model/korvane.3ds",
 };
-
-// The near plane is the single-precision 0.09, widened.
-const double nearPlane = 0.09f;
-const double farPlane = 100.0;
-const double fieldOfView = 45.0;
-const float modelScale = 0.005f;  // while S is held
 
 // Help row 4 ends with the author credit.
 #define AUTHOR_CREDIT "the Vertiko authors"
@@ -63,24 +58,12 @@ const HelpLine helpLines[] = {
 // The digit keys in the order they are tested; the first one held wins.
 const char selectionOrder[] = "1234567890";
 
-void loadSettingsOrtho() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, Settings.width, 0, Settings.height, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-}
 
 }  // namespace
 
-void setupOrthoViewport(int width, int height) {
-    glViewport(0, 0, width, height == 0 ? 1 : height);
-    loadSettingsOrtho();
-    glLoadIdentity();
-}
-
 Scene::Scene(const ViewerOptions& options, FileList* files) {
     if (options.fontSheet.empty())
-        font = new BitmapFont(resources::builtinFontSheet(), sceneError);
+        font = new BitmapFont(builtinFontSheet(), sceneError);
     else
         font = new BitmapFont(options.fontSheet.c_str(), sceneError);
     if (files) {
@@ -120,35 +103,6 @@ void Scene::initGlState() {
         resize(client.right, client.bottom);
     }
     setFixedGlState();
-}
-
-void setFixedGlState() {
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, sceneAmbient);
-    const GLfloat diffuse[] = {1, 1, 1, 1};
-    const GLfloat position[] = {0, 0, 1, 0};
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glEnable(GL_LIGHT0);
-    glColor3f(1, 1, 1);
-}
-
-void loadPerspective(int width, int height) {
-    glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    // A collapsed client area (height 0) is taken as one pixel high, as the viewport takes it.
-    if (height == 0) height = 1;
-    gluPerspective(fieldOfView, double(width) / double(height), nearPlane, farPlane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
 }
 
 void Scene::setPerspective() { loadPerspective(viewWidth, viewHeight); }
@@ -233,30 +187,7 @@ void Scene::handleSwitchKeys() {
     }
 }
 
-void placeModel(const Camera& camera, bool turnZUp) {
-    const GLfloat light[] = {camera.position.x, camera.position.y, camera.position.z, 1.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, light);
-    if (!keys['T'] && turnZUp) glRotatef(-90, 1, 0, 0);
-    if (keys['S']) {
-        glScalef(modelScale, modelScale, modelScale);
-        glEnable(GL_NORMALIZE);
-    } else {
-        glDisable(GL_NORMALIZE);
-    }
-}
-
 void Scene::placeModel(bool turnZUp) { ::placeModel(*camera, turnZUp); }
-
-void drawFileModel(Model* model, const Camera& camera, bool yUp, const ModelFit* fit,
-                   bool wireframe) {
-    placeModel(camera, !yUp);
-    if (fit) applyFit(*fit);
-    if (!model) return;
-    if (wireframe)
-        model->drawWireframe();
-    else
-        model->drawSolid();
-}
 
 void Scene::selectModel() {
     for (const char* key = selectionOrder; *key; ++key) {

@@ -1,9 +1,10 @@
 // The top-level object of the viewer: font, timer, camera and the ten models; draws one frame.
 #pragma once
 
-#include "app/options.h"
+#include "options/viewer_options.h"
 #include "platform/win32.h"
-#include "scene/frame_timer.h"
+#include "view/frame_setup.h"
+#include "view/frame_timer.h"
 
 class BitmapFont;
 class Camera;
@@ -12,25 +13,6 @@ class Model;
 class ModelShelf;
 struct FileList;
 struct ModelFit;
-
-// Viewport over the whole client area (a height of 0 counts as 1) and an orthographic
-// projection of the configured screen size, whatever the client size.
-void setupOrthoViewport(int width, int height);
-// The fixed state the scene sets once it is built: texturing, smooth shading, black clear
-// colour, depth test, the ambient light and the light's colour.
-void setFixedGlState();
-// The light model's ambient colour that setFixedGlState sets (RGBA).
-const float sceneAmbient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
-// The perspective projection of a width x height view (a height of 0 counts as 1), depth test
-// on, the modelview matrix reset.
-void loadPerspective(int width, int height);
-// The headlight at the camera's eye, then the model transform: T (held) drops the turn that
-// brings the file's Z axis up (as turnZUp false does), S (held) shrinks the model.
-void placeModel(const Camera& camera, bool turnZUp);
-// A file's model as a frame shows it once the camera is loaded: placed, fitted (fit null: not
-// fitted), then drawn solid or as wire frame. Nothing is drawn for a null model.
-void drawFileModel(Model* model, const Camera& camera, bool yUp, const ModelFit* fit,
-                   bool wireframe);
 
 class Scene {
 public:

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "tests/hostile/hostile_support.h"
 #include "tests/support/image_writer.h"
 

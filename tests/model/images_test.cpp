@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "model/images.h"
 #include "platform/scripted/scripted.h"
+#include "state/globals.h"
 #include "tests/model/bmp_builder.h"
 #include "tests/model/case_names.h"
 #include "tests/model/jpeg_fixture.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/image_writer.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "model/textures.h"
 #include "platform/scripted/scripted.h"
+#include "state/globals.h"
 #include "tests/model/bmp_builder.h"
 #include "tests/model/jpeg_fixture.h"
 #include "tests/support/temp_folder.h"

@@ -8,9 +8,9 @@
 
 #include "platform/dib.h"
 #include "platform/scripted/scripted.h"
-#include "resources/builtin_font.h"
 #include "samples/generate.h"
-#include "scene/bitmap_font.h"
+#include "view/bitmap_font.h"
+#include "view/builtin_font_sheet.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(BuiltinFontSheet, EqualsTheGeneratedFontBmpPixelForPixel) {
     scripted::reset();
     RgbImage* fromFile = loadBmpImage(generatedFontSheet);
     ASSERT_NE(fromFile, nullptr);
-    const RgbImage& builtIn = resources::builtinFontSheet();
+    const RgbImage& builtIn = builtinFontSheet();
     EXPECT_EQ(fromFile->width, builtIn.width);
     EXPECT_EQ(fromFile->height, builtIn.height);
     EXPECT_EQ(samples::fontSheetSize, builtIn.width);
@@ -67,7 +67,7 @@ TEST(BuiltinFontSheet, AFontFromItPrintsWhatTheFontFromTheFilePrints) {
     ASSERT_TRUE(gl.ok());
     int fileError = 7, builtInError = 7;
     BitmapFont fromFile(generatedFontSheet, fileError);
-    BitmapFont builtIn(resources::builtinFontSheet(), builtInError);
+    BitmapFont builtIn(builtinFontSheet(), builtInError);
     EXPECT_EQ(0, fileError);
     EXPECT_EQ(0, builtInError);
     EXPECT_NE(0u, builtIn.listBase);

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/scripted/scripted.h"
-#include "scene/bitmap_font.h"
 #include "tests/support/demo_fixture.h"
+#include "view/bitmap_font.h"
 
 namespace {
 

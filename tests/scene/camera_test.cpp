@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "platform/scripted/scripted.h"
-#include "scene/camera.h"
+#include "state/globals.h"
+#include "view/camera.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -12,18 +12,19 @@
 
 #include <GL/gl.h>
 
-#include "app/file_list.h"
-#include "app/globals.h"
-#include "app/options.h"
+#include "app/file_options.h"
 #include "app/shell.h"
+#include "inspect/model_shelf.h"
 #include "model/model.h"
+#include "options/file_list.h"
+#include "options/viewer_options.h"
 #include "platform/multisampling.h"
 #include "platform/scripted/scripted.h"
-#include "scene/model_shelf.h"
 #include "scene/scene.h"
+#include "state/globals.h"
+#include "tests/scene/frames_for_viewing.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/image_writer.h"
-#include "tests/scene/frames_for_viewing.h"
 #include "tests/support/tds_writer.h"
 
 using scripted::keyDown;

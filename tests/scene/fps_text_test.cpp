@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/fps_text.h"
+#include "view/fps_text.h"
 
 namespace {
 

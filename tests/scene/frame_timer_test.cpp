@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scripted/scripted.h"
-#include "scene/frame_timer.h"
+#include "view/frame_timer.h"
 
 namespace {
 

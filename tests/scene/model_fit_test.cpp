@@ -10,10 +10,10 @@
 
 #include <GL/gl.h>
 
+#include "inspect/background_drawing.h"
+#include "inspect/model_fit.h"
+#include "inspect/orbit_camera.h"
 #include "platform/scripted/scripted.h"
-#include "scene/background.h"
-#include "scene/model_fit.h"
-#include "scene/orbit_camera.h"
 
 namespace {
 

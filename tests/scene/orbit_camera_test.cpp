@@ -8,10 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "app/options.h"
+#include "app/file_options.h"
 #include "app/shell.h"
+#include "options/viewer_options.h"
 #include "platform/scripted/scripted.h"
+#include "state/globals.h"
 #include "tests/scene/frames_for_viewing.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/tds_writer.h"

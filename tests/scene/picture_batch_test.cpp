@@ -1,7 +1,7 @@
 // Many pictures in worker processes, with a stand-in renderer that crashes or hangs on some
 // files: every other picture is written, each failure is named, and the contact sheet shows
 // pictures, names and empty cells.
-#include "scene/picture_batch.h"
+#include "batch/picture_batch.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/contact_sheet.h"
+#include "app/file_options.h"
+#include "batch/contact_sheet.h"
 #include "tests/scene/batch_fixtures.h"
 #include "tests/support/temp_folder.h"
 

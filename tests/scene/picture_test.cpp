@@ -14,14 +14,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/options.h"
+#include "app/file_options.h"
 #include "app/shell.h"
+#include "options/viewer_options.h"
+#include "picture/model_picture.h"
 #include "platform/headless/headless_gl.h"
 #include "platform/scripted/scripted.h"
-#include "scene/model_picture.h"
+#include "tests/scene/frames_for_viewing.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/image_writer.h"
-#include "tests/scene/frames_for_viewing.h"
 #include "tests/support/tds_writer.h"
 #include "tests/support/temp_folder.h"
 

@@ -11,16 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "app/shell.h"
-#include "platform/scripted/scripted.h"
-#include "scene/camera.h"
 #include "model/model.h"
+#include "platform/scripted/scripted.h"
 #include "scene/scene.h"
+#include "state/globals.h"
 #include "tests/scene/frames_for_viewing.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/image_writer.h"
 #include "tests/support/tds_writer.h"
+#include "view/camera.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

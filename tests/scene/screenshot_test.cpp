@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "app/screenshot.h"
 #include "app/shell.h"
 #include "platform/scripted/scripted.h"
+#include "state/globals.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/temp_folder.h"
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
+#include "app/file_options.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

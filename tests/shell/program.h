@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/shell.h"
 #include "platform/scripted/scripted.h"
+#include "state/globals.h"
 #include "tests/shell/stand_in_scene.h"
 #include "tests/support/temp_folder.h"
 

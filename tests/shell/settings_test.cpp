@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/globals.h"
 #include "app/shell.h"
+#include "state/globals.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

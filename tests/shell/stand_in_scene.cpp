@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "app/globals.h"
 #include "platform/scripted/scripted.h"
 #include "scene/scene.h"
+#include "state/globals.h"
 
 namespace standin {
 

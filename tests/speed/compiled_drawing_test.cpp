@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "model/model.h"
 #include "platform/scripted/scripted.h"
 #include "scene/scene.h"
+#include "state/globals.h"
 #include "tests/model/case_names.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/image_writer.h"
 #include "tests/support/picture_writer.h"
 #include "tests/support/tds_writer.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

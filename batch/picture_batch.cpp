@@ -1,0 +1,194 @@
+#include "batch/picture_batch.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "batch/batch_progress.h"
+#include "batch/contact_sheet.h"
+#include "batch/picture_plan.h"
+#include "batch/worker_pool.h"
+#include "platform/files.h"
+#include "platform/png_file.h"
+#include "platform/shown_text.h"
+
+namespace {
+
+int workersOf(const BatchOptions& batch) {
+    return batch.workers > 0 ? batch.workers : usableCores();
+}
+
+// In a worker: what the renderer and the importer say goes nowhere, since the run's output
+// is the progress and its failures.
+void silenceWorker() {
+    static bool silenced = false;
+    if (silenced) return;
+    silenced = true;
+    int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nothing >= 0) {
+        dup2(nothing, 2);
+        close(nothing);
+    }
+}
+
+// In a worker: the file's picture drawn into memory with options, or why not.
+std::string makePicture(const ViewerOptions& options, const PlannedPicture& file,
+                        PictureMaker maker, PictureImage& picture) {
+    silenceWorker();
+    ViewerOptions one = options;
+    one.modelPaths = {file.model};
+    one.picturePath = file.picture;
+    std::string fileProblem, error;
+    if (maker(one, picture, fileProblem, error)) return "";
+    return fileProblem.empty() ? "no picture: " + error : fileProblem;
+}
+
+// In a worker: the picture drawn and written, or why not.
+std::string writePicture(const ViewerOptions& options, const PlannedPicture& file,
+                         PictureMaker maker) {
+    std::string destination = platform::pictureDestinationProblem(file.picture.c_str());
+    if (!destination.empty())
+        return "cannot write " + platform::quotedText(file.picture) + ": " + destination;
+    PictureImage picture;
+    std::string failure = makePicture(options, file, maker, picture);
+    if (!failure.empty()) return failure;
+    std::string error;
+    if (!platform::writePngFile(file.picture.c_str(), picture.width, picture.height,
+                                picture.channels, picture.rgb.data(), true, error))
+        return "cannot write " + platform::quotedText(file.picture) + ": " + error;
+    return "";
+}
+
+std::string failureLine(const PlannedPicture& file, const std::string& reason) {
+    return "vertiko: " + platform::quotedText(file.model) + ": " + reason;
+}
+
+BatchProgress progressFor(FILE* err, const BatchOptions& batch, size_t total) {
+    return BatchProgress(err, isatty(fileno(err)) != 0, batch.quiet, total);
+}
+
+}  // namespace
+
+int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
+                    PictureMaker maker) {
+    PicturePlan plan;
+    findModelFiles(batch.paths, batch.recursive, plan);
+    std::string error;
+    if (!namePictures(batch.output, plan, error) || !makePictureFolders(plan, error)) {
+        std::fprintf(err, "%s; no picture drawn\n", error.c_str());
+        return 1;
+    }
+    BatchProgress progress = progressFor(err, batch, plan.pictures.size());
+    for (const std::string& line : plan.failures) progress.printLine(line);
+    runInWorkers(
+        plan.pictures.size(), workersOf(batch), batch.timeoutSeconds,
+        [&](size_t job, int) { return writePicture(options, plan.pictures[job], maker); },
+        [&](size_t job, int, const std::string& failure) {
+            progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job], failure));
+        });
+    progress.finish("pictures written", plan.failures.size());
+    return progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
+}
+
+namespace {
+
+// One picture's pixels per worker, shared between the workers and the caller.
+class SharedSlots {
+public:
+    SharedSlots(int count, size_t bytes) : bytes(bytes), size(size_t(count) * bytes) {
+        void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                            -1, 0);
+        memory = mapped == MAP_FAILED ? nullptr : static_cast<unsigned char*>(mapped);
+    }
+    ~SharedSlots() {
+        if (memory) munmap(memory, size);
+    }
+    SharedSlots(const SharedSlots&) = delete;
+    SharedSlots& operator=(const SharedSlots&) = delete;
+    bool ok() const { return memory != nullptr; }
+    unsigned char* slot(int i) { return memory + size_t(i) * bytes; }
+
+private:
+    size_t bytes, size;
+    unsigned char* memory = nullptr;
+};
+
+// In a worker: the picture drawn into the slot, or why not.
+std::string drawCell(const ViewerOptions& options, const PlannedPicture& file,
+                     PictureMaker maker, unsigned char* slot) {
+    PictureImage picture;
+    std::string failure = makePicture(options, file, maker, picture);
+    if (!failure.empty()) return failure;
+    if (picture.width != options.pictureWidth || picture.height != options.pictureHeight ||
+        picture.rgb.size() != size_t(picture.width) * size_t(picture.height) * 3)
+        return "no picture: it came back in another size";
+    std::memcpy(slot, picture.rgb.data(), picture.rgb.size());
+    return "";
+}
+
+// The reason in a cell: the failure's first words, as far as they fit.
+std::string shortReason(const std::string& failure) {
+    size_t colon = failure.find(':');
+    return failure.substr(0, colon);
+}
+
+}  // namespace
+
+int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
+                    PictureMaker maker) {
+    std::string destination = platform::isFolder(platform::folderOf(batch.sheet))
+                                  ? platform::pictureDestinationProblem(batch.sheet.c_str())
+                                  : "its folder does not exist";
+    if (!destination.empty()) {
+        std::fprintf(err, "vertiko: cannot write %s: %s; no picture drawn\n",
+                     platform::quotedText(batch.sheet).c_str(), destination.c_str());
+        return 1;
+    }
+    PicturePlan plan;
+    findModelFiles(batch.paths, batch.recursive, plan);
+    SheetLayout layout = sheetLayout(plan.pictures.size(), batch.columns, options.pictureWidth,
+                                     options.pictureHeight);
+    if (plan.pictures.empty() || (long long)layout.width * layout.height > largestSheetPixels) {
+        for (const std::string& line : plan.failures) std::fprintf(err, "%s\n", line.c_str());
+        if (plan.pictures.empty())
+            std::fputs("vertiko: no .3ds file to put in the sheet\n", err);
+        else
+            std::fprintf(err, "vertiko: a sheet of %d x %d pixels is too large; choose a "
+                         "smaller --size or fewer files\n", layout.width, layout.height);
+        return 1;
+    }
+    ContactSheet sheet(layout);
+    int workers = std::min<int>(workersOf(batch), int(plan.pictures.size()));
+    SharedSlots slots(workers, size_t(options.pictureWidth) * size_t(options.pictureHeight) * 3);
+    if (!slots.ok()) {
+        std::fprintf(err, "vertiko: no memory for the pictures of %d workers\n", workers);
+        return 1;
+    }
+    BatchProgress progress = progressFor(err, batch, plan.pictures.size());
+    for (const std::string& line : plan.failures) progress.printLine(line);
+    runInWorkers(
+        plan.pictures.size(), workers, batch.timeoutSeconds,
+        [&](size_t job, int slot) {
+            return drawCell(options, plan.pictures[job], maker, slots.slot(slot));
+        },
+        [&](size_t job, int slot, const std::string& failure) {
+            if (failure.empty()) sheet.placePicture(job, slots.slot(slot));
+            else sheet.placeReason(job, shortReason(failure));
+            sheet.placeName(job,
+                            platform::escapedText(platform::fileNameOf(plan.pictures[job].model)));
+            progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job], failure));
+        });
+    std::string error;
+    bool written = platform::writePngFile(batch.sheet.c_str(), layout.width, layout.height, 3,
+                                          sheet.pixels().data(), false, error);
+    progress.finish("pictures in " + platform::quotedText(batch.sheet), plan.failures.size());
+    if (!written) {
+        std::fprintf(err, "vertiko: cannot write %s: %s\n",
+                     platform::quotedText(batch.sheet).c_str(), error.c_str());
+        return 1;
+    }
+    return progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
+}

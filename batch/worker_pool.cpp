@@ -1,0 +1,247 @@
+#include "batch/worker_pool.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "batch/monotonic_clock.h"
+
+namespace {
+
+// A job's answer is one message: its length, then the text. Longer failures are cut.
+const uint32_t longestAnswer = 1024;
+
+struct Worker {
+    pid_t pid = -1;
+    int jobs = -1;     // the caller writes job numbers here
+    int answers = -1;  // and reads the answers here
+    bool busy = false;
+    size_t job = 0;
+    double deadline = 0;
+};
+
+bool readWhole(int fd, void* to, size_t size) {
+    char* at = static_cast<char*>(to);
+    while (size > 0) {
+        ssize_t got = read(fd, at, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += got;
+        size -= size_t(got);
+    }
+    return true;
+}
+
+bool writeWhole(int fd, const void* from, size_t size) {
+    const char* at = static_cast<const char*>(from);
+    while (size > 0) {
+        ssize_t put = write(fd, at, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        at += put;
+        size -= size_t(put);
+    }
+    return true;
+}
+
+void closeFd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+// The worker's life: a job number in, its answer out, until the caller closes the jobs.
+[[noreturn]] void serveJobs(int jobs, int answers, int slot, const WorkerJob& work) {
+    uint64_t job = 0;
+    while (readWhole(jobs, &job, sizeof job)) {
+        std::string answer = work(size_t(job), slot);
+        uint32_t length = uint32_t(std::min<size_t>(answer.size(), longestAnswer));
+        std::vector<char> message(sizeof length + length);
+        std::memcpy(message.data(), &length, sizeof length);
+        std::memcpy(message.data() + sizeof length, answer.data(), length);
+        if (!writeWhole(answers, message.data(), message.size())) break;
+    }
+    _exit(0);
+}
+
+class Pool {
+public:
+    Pool(int workers, int timeoutSeconds, const WorkerJob& work, const JobEnded& ended)
+        : workers(size_t(workers)), timeout(timeoutSeconds), work(work), ended(ended) {}
+    ~Pool() {
+        for (size_t slot = 0; slot < workers.size(); ++slot) stop(slot, false);
+    }
+
+    void run(size_t count) {
+        total = count;
+        for (size_t slot = 0; slot < workers.size() && next < total; ++slot) giveJob(slot);
+        while (done < total) waitForAnswers();
+    }
+
+private:
+    bool start(size_t slot) {
+        int jobPipe[2], answerPipe[2];
+        if (pipe2(jobPipe, O_CLOEXEC) != 0) return false;
+        if (pipe2(answerPipe, O_CLOEXEC) != 0) {
+            close(jobPipe[0]);
+            close(jobPipe[1]);
+            return false;
+        }
+        pid_t pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            signal(SIGPIPE, SIG_DFL);
+            for (Worker& other : workers) {
+                closeFd(other.jobs);
+                closeFd(other.answers);
+            }
+            close(jobPipe[1]);
+            close(answerPipe[0]);
+            serveJobs(jobPipe[0], answerPipe[1], int(slot), work);
+        }
+        close(jobPipe[0]);
+        close(answerPipe[1]);
+        if (pid < 0) {
+            close(jobPipe[1]);
+            close(answerPipe[0]);
+            return false;
+        }
+        Worker& worker = workers[slot];
+        worker.pid = pid;
+        worker.jobs = jobPipe[1];
+        worker.answers = answerPipe[0];
+        return true;
+    }
+
+    // Ends the slot's worker: killed, or told that no job follows; waits for it.
+    int stop(size_t slot, bool kill) {
+        Worker& worker = workers[slot];
+        int status = 0;
+        if (worker.pid > 0) {
+            if (kill) ::kill(worker.pid, SIGKILL);
+            closeFd(worker.jobs);
+            while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+        closeFd(worker.jobs);
+        closeFd(worker.answers);
+        worker.pid = -1;
+        worker.busy = false;
+        return status;
+    }
+
+    // Gives the slot the next job, starting its worker when it has none.
+    void giveJob(size_t slot) {
+        Worker& worker = workers[slot];
+        size_t job = next++;
+        uint64_t number = job;
+        if ((worker.pid > 0 || start(slot)) && writeWhole(worker.jobs, &number, sizeof number)) {
+            worker.busy = true;
+            worker.job = job;
+            worker.deadline = monotonicSeconds() + timeout;
+            return;
+        }
+        int errorNumber = errno;
+        stop(slot, true);
+        end(slot, job, std::string("no worker could be started: ") + std::strerror(errorNumber));
+    }
+
+    void end(size_t slot, size_t job, const std::string& failure) {
+        ++done;
+        ended(job, int(slot), failure);
+        if (next < total) giveJob(slot);
+        else stop(slot, false);
+    }
+
+    void readAnswer(size_t slot) {
+        Worker& worker = workers[slot];
+        size_t job = worker.job;
+        uint32_t length = 0;
+        std::string answer;
+        bool whole = readWhole(worker.answers, &length, sizeof length) && length <= longestAnswer;
+        if (whole) {
+            answer.resize(length);
+            whole = readWhole(worker.answers, &answer[0], length);
+        }
+        if (whole) {
+            worker.busy = false;
+            end(slot, job, answer);
+            return;
+        }
+        end(slot, job, deathOf(stop(slot, true)));
+    }
+
+    static std::string deathOf(int status) {
+        if (WIFSIGNALED(status))
+            return "its worker crashed (" + std::string(strsignal(WTERMSIG(status))) + ")";
+        return "its worker ended without an answer (exit status " +
+               std::to_string(WEXITSTATUS(status)) + ")";
+    }
+
+    void waitForAnswers() {
+        std::vector<pollfd> waiting;
+        std::vector<size_t> slots;
+        double soonest = monotonicSeconds() + 3600;
+        for (size_t slot = 0; slot < workers.size(); ++slot) {
+            if (!workers[slot].busy) continue;
+            waiting.push_back(pollfd{workers[slot].answers, POLLIN, 0});
+            slots.push_back(slot);
+            soonest = std::min(soonest, workers[slot].deadline);
+        }
+        int wait = int(std::max(0.0, (soonest - monotonicSeconds()) * 1000) + 1);
+        if (poll(waiting.data(), waiting.size(), wait) < 0 && errno != EINTR) return;
+        for (size_t i = 0; i < waiting.size(); ++i)
+            if (waiting[i].revents) readAnswer(slots[i]);
+        double now = monotonicSeconds();
+        for (size_t slot = 0; slot < workers.size(); ++slot) {
+            Worker& worker = workers[slot];
+            if (!worker.busy || worker.deadline > now) continue;
+            size_t job = worker.job;
+            stop(slot, true);
+            end(slot, job, "took longer than " + std::to_string(timeout) +
+                               (timeout == 1 ? " second" : " seconds"));
+        }
+    }
+
+    std::vector<Worker> workers;
+    int timeout;
+    const WorkerJob& work;
+    const JobEnded& ended;
+    size_t total = 0, next = 0, done = 0;
+};
+
+}  // namespace
+
+void runInWorkers(size_t count, int workers, int timeoutSeconds, const WorkerJob& work,
+                  const JobEnded& ended) {
+    if (count == 0) return;
+    int used = int(std::min<size_t>(count, size_t(std::max(1, workers))));
+    // A worker that dies leaves a pipe without a reader: writing to it must fail, not end
+    // the caller.
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previous);
+    {
+        Pool pool(used, timeoutSeconds, work, ended);
+        pool.run(count);
+    }
+    sigaction(SIGPIPE, &previous, nullptr);
+}
+
+int usableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return CPU_COUNT(&cores);
+    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? int(online) : 1;
+}

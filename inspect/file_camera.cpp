@@ -1,0 +1,191 @@
+#include "inspect/file_camera.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+#include "state/globals.h"
+#include "view/camera.h"
+
+namespace {
+
+const double pi = 3.14159265358979323846;
+// Turning by the arrows (radians per second) and by dragging (radians per pixel).
+const double keyTurnSpeed = pi / 2;
+const double dragTurn = 0.008;
+// Page Up and Page Down halve or double the distance each second; a wheel notch and a right
+// drag of one pixel change it by these factors.
+const double keyZoomPerSecond = 2.0;
+const double notchZoom = 0.8;
+const double dragZoomPerPixel = 1.01;
+// Shift slows the keys as it slows the fly camera: to one fifth.
+const double slowShare = 0.2;
+// A frame longer than this (a stall) turns no more than this.
+const double longestStep = 0.25;
+
+bool takeKey(int key) {
+    if (!keys[key]) return false;
+    keys[key] = 0;
+    return true;
+}
+
+double distanceOf(const Vec3& v) {
+    return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+}
+
+// Win32's cursor counter may stand anywhere (each teardown shows the cursor once more than the
+// window hid it): the cursor is turned until it is shown, or hidden, counting the steps, which
+// are undone in the end. At most a few dozen steps, whatever the counter says.
+const int mostCursorSteps = 64;
+
+int turnCursorUntil(bool shown) {
+    int steps = 0;
+    while (steps < mostCursorSteps && (ShowCursor(shown ? TRUE : FALSE) >= 0) != shown) ++steps;
+    return steps + 1;
+}
+
+void undoCursorSteps(int steps, bool wereShowing) {
+    for (int i = 0; i < steps; ++i) ShowCursor(wereShowing ? FALSE : TRUE);
+}
+
+}  // namespace
+
+FileCamera::FileCamera(Camera& fly) : fly(fly) { shownSteps = turnCursorUntil(true); }
+
+FileCamera::~FileCamera() {
+    if (fly_) undoCursorSteps(hiddenSteps, false);
+    undoCursorSteps(shownSteps, true);
+}
+
+void FileCamera::update(float fps, int width, int height) {
+    if (!started) {
+        orbit.reset(width, height);
+        lastX = mouse.x;
+        lastY = mouse.y;
+        started = true;
+    }
+    if (takeKey('F')) switchCamera();
+    double seconds = std::isfinite(fps) && fps > 0 ? 1.0 / fps : 0;
+    if (seconds > longestStep) seconds = longestStep;
+    if (fly_)
+        updateFly(fps, width, height);
+    else
+        updateOrbit(seconds, width, height);
+    if (pointerActionPending()) keepView();
+}
+
+// The cursor is the fly camera's while it flies: hidden, and put back to the centre.
+void FileCamera::switchCamera() {
+    if (fly_) {
+        orbit.fromFly(fly);
+        undoCursorSteps(hiddenSteps, false);
+    } else {
+        orbit.toFly(fly);
+        hiddenSteps = turnCursorUntil(false);
+        SetCursorPos(Settings.width / 2, Settings.height / 2);
+    }
+    fly_ = !fly_;
+}
+
+void FileCamera::updateFly(float fps, int width, int height) {
+    mouse.wheel = 0;
+    mouse.middleClicks = 0;
+    if (takeKey('R')) {
+        orbit.reset(width, height);
+        orbit.toFly(fly);
+    }
+    double fromModel = distanceOf(fly.position);
+    loadFileProjection(width, height, fromModel, fromModel, false);
+    fly.update(fps);
+}
+
+void FileCamera::updateOrbit(double seconds, int width, int height) {
+    orbitKeys(seconds, width, height);
+    orbitDrag(height);
+    orbit.load(width, height);
+    orbit.toFly(fly);
+}
+
+void FileCamera::orbitKeys(double seconds, int width, int height) {
+    bool opposite = keys[VK_CONTROL] != 0;
+    if (takeKey('R') | takeKey(VK_NUMPAD0)) {
+        orbit.reset(width, height);
+        orbit.orthographic = false;
+    }
+    if (takeKey(VK_NUMPAD1) | takeKey(frontViewKey)) orbit.lookFrom(opposite ? pi : 0, 0);
+    if (takeKey(VK_NUMPAD3) | takeKey(rightViewKey)) orbit.lookFrom(opposite ? -pi / 2 : pi / 2, 0);
+    if (takeKey(VK_NUMPAD7) | takeKey(topViewKey))
+        orbit.lookFrom(0, opposite ? -OrbitCamera::elevationLimit : OrbitCamera::elevationLimit);
+    if (takeKey(VK_NUMPAD5) | takeKey(projectionKey)) orbit.orthographic = !orbit.orthographic;
+    if (takeKey(VK_HOME)) orbit.frameModel(width, height);
+
+    double step = seconds * (keys[VK_SHIFT] ? slowShare : 1.0);
+    double turn = keyTurnSpeed * step;
+    if (keys[VK_RIGHT]) orbit.turn(turn, 0);
+    else if (keys[VK_LEFT]) orbit.turn(-turn, 0);
+    if (keys[VK_UP]) orbit.turn(0, turn);
+    else if (keys[VK_DOWN]) orbit.turn(0, -turn);
+    if (keys[VK_PRIOR]) orbit.zoom(std::pow(keyZoomPerSecond, -step), nullptr);
+    else if (keys[VK_NEXT]) orbit.zoom(std::pow(keyZoomPerSecond, step), nullptr);
+}
+
+// Left drag turns, middle or Shift+left drag pans, right drag zooms; by the pixels the cursor
+// moved since the last frame, whatever the frame rate.
+void FileCamera::orbitDrag(int height) {
+    int dx = mouse.x - lastX, dy = mouse.y - lastY;
+    lastX = mouse.x;
+    lastY = mouse.y;
+    bool left = keys[VK_LBUTTON] != 0, middle = keys[VK_MBUTTON] != 0;
+    bool right = keys[VK_RBUTTON] != 0;
+    // A button pressed since the last frame starts its drag where it was pressed.
+    if (!dragging) dx = dy = 0;
+    dragging = left || middle || right;
+    if (dx == 0 && dy == 0) return;
+    double viewHeight = height > 0 ? height : 1;
+    if (middle || (left && keys[VK_SHIFT]))
+        orbit.pan(dx / viewHeight, -dy / viewHeight);
+    else if (left)
+        orbit.turn(-dx * dragTurn, dy * dragTurn);
+    else if (right)
+        orbit.zoom(std::pow(dragZoomPerPixel, dy), nullptr);
+}
+
+bool FileCamera::pointerActionPending() const {
+    return !fly_ && (mouse.wheel != 0 || mouse.middleClicks != 0);
+}
+
+void FileCamera::keepView() {
+    glGetDoublev(GL_MODELVIEW_MATRIX, viewMatrix);
+    glGetDoublev(GL_PROJECTION_MATRIX, projectionMatrix);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+}
+
+// The depth buffer under the cursor, taken back through the view into the world.
+bool FileCamera::pointUnderCursor(Point3& point) const {
+    int x = mouse.x, y = viewport[3] - 1 - mouse.y;
+    if (x < 0 || y < 0 || x >= viewport[2] || y >= viewport[3]) return false;
+    GLfloat depth = 1;
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    if (!(depth < 1.0f)) return false;
+    GLdouble px = 0, py = 0, pz = 0;
+    if (!gluUnProject(x + 0.5, y + 0.5, depth, viewMatrix, projectionMatrix, viewport, &px, &py,
+                      &pz))
+        return false;
+    if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(pz)) return false;
+    point = Point3{px, py, pz};
+    return true;
+}
+
+void FileCamera::afterDraw() {
+    if (!pointerActionPending()) return;
+    Point3 point;
+    bool onModel = pointUnderCursor(point);
+    if (mouse.wheel != 0) {
+        double notches = double(mouse.wheel) / WHEEL_DELTA;
+        orbit.zoom(std::pow(notchZoom, notches), onModel ? &point : nullptr);
+    }
+    if (mouse.middleClicks > 0 && onModel) orbit.turnAbout(point);
+    mouse.wheel = 0;
+    mouse.middleClicks = 0;
+}

@@ -1,0 +1,11 @@
+// A file's model as a frame shows it once the camera is loaded.
+#pragma once
+
+class Camera;
+class Model;
+struct ModelFit;
+
+// Places the model (placeModel, turned to the file's up axis) and fits it (fit null: not
+// fitted), then draws it solid or as wire frame. Nothing is drawn for a null model.
+void drawFileModel(Model* model, const Camera& camera, bool yUp, const ModelFit* fit,
+                   bool wireframe);

@@ -1,0 +1,128 @@
+#include "inspect/model_shelf.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <vector>
+
+#include "model/model.h"
+#include "platform/files.h"
+#include "platform/shown_text.h"
+#include "state/globals.h"
+
+namespace {
+
+// Every texture of the model: those of the table and, for materials past it or drawn by
+// material groups, those of the materials (shared names are deleted once, unknown ones ignored).
+void deleteTexturesOf(const Model& model) {
+    std::vector<GLuint> names(std::begin(model.textureIds), std::end(model.textureIds));
+    for (const MaterialTexture& texture : model.materialTextures) names.push_back(texture.name);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    glDeleteTextures(GLsizei(names.size()), names.data());
+}
+
+}  // namespace
+
+std::string fileTitle(const std::string& path, ModelLoadProblem problem) {
+    std::string problemText = loadProblemText(problem);
+    return "Vertiko - " + platform::titleText(platform::fileNameOf(path)) +
+           (problemText.empty() ? "" : " (" + problemText + ")");
+}
+
+ModelShelf::ModelShelf(FileList& files, const ModelOptions& options, bool fitToView)
+    : files(files), modelOptions(options), fitToView(fitToView) {}
+
+ModelShelf::~ModelShelf() {
+    while (!loaded.empty()) unloadLeastRecentlyShown();
+}
+
+void ModelShelf::handleKeys() {
+    const char order[] = "1234567890";
+    for (size_t i = 0; order[i]; ++i) {
+        if (keys[int(order[i])]) {
+            if (i < files.paths.size()) showFile(i);
+            break;
+        }
+    }
+    size_t count = files.paths.size();
+    if (keys[VK_SPACE]) {
+        keys[VK_SPACE] = 0;
+        showFile((files.shown + 1) % count);
+    }
+    if (keys[VK_BACK]) {
+        keys[VK_BACK] = 0;
+        showFile((files.shown + count - 1) % count);
+    }
+    if (keys['U']) {
+        keys['U'] = 0;
+        files.yUp[files.shown] = !files.yUp[files.shown];
+    }
+}
+
+Model* ModelShelf::shownModel() {
+    Loaded* entry = find(files.shown);
+    if (!entry) entry = &load(files.shown);
+    entry->lastShown = ++showings;
+    setTitle(fileTitle(files.paths[files.shown], entry->problem));
+    return entry->model;
+}
+
+const ModelFit* ModelShelf::shownFit() {
+    const Loaded* entry = find(files.shown);
+    if (!entry || !fitToView) return nullptr;
+    return &entry->fit;
+}
+
+const ModelFacts* ModelShelf::shownFacts() {
+    const Loaded* entry = find(files.shown);
+    if (!entry || !entry->model || entry->problem != ModelLoadProblem::None) return nullptr;
+    return &entry->facts;
+}
+
+ModelShelf::Loaded* ModelShelf::find(size_t index) {
+    for (Loaded& entry : loaded)
+        if (entry.index == index) return &entry;
+    return nullptr;
+}
+
+// A file that is not a regular file (a FIFO would block, a device would be read) is never
+// opened; it shows as one that cannot be read.
+ModelShelf::Loaded& ModelShelf::load(size_t index) {
+    if (int(loaded.size()) >= loadedAtMost) unloadLeastRecentlyShown();
+    const std::string& path = files.paths[index];
+    Loaded entry{index, nullptr, ModelLoadProblem::CannotOpen, ModelFit(), 0, ModelFacts()};
+    if (platform::isRegularFile(path)) {
+        entry.model = new Model(path.c_str(), modelOptions);
+        entry.model->compileAtSecondDraw = true;
+        entry.problem = entry.model->loadProblem();
+        FitAccumulator box = fitBoxOf(entry.model->modelData);
+        entry.fit = box.fit();
+        entry.facts = factsOf(path, *entry.model, box);
+    } else {
+        std::fprintf(stderr, "vertiko: %s: not a regular file\n",
+                     platform::escapedText(path).c_str());
+    }
+    loaded.push_back(entry);
+    return loaded.back();
+}
+
+// Its display lists go with the model, its textures here (the context is current).
+void ModelShelf::unloadLeastRecentlyShown() {
+    size_t oldest = 0;
+    for (size_t i = 1; i < loaded.size(); ++i)
+        if (loaded[i].lastShown < loaded[oldest].lastShown) oldest = i;
+    if (Model* model = loaded[oldest].model) {
+        deleteTexturesOf(*model);
+        delete model;
+    }
+    loaded.erase(loaded.begin() + long(oldest));
+}
+
+void ModelShelf::setTitle(const std::string& newTitle) {
+    if (newTitle == title) return;
+    title = newTitle;
+    SetWindowTextA(hWnd, title.c_str());
+}

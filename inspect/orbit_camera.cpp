@@ -1,0 +1,177 @@
+#include "inspect/orbit_camera.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "inspect/background_drawing.h"
+#include "inspect/model_fit.h"
+#include "view/camera.h"
+
+namespace {
+
+const double pi = 3.14159265358979323846;
+const double halfFieldOfView = fileFieldOfView / 2 * pi / 180;
+// Share of the fitted sphere's angle that the start view fills.
+const double filledShare = 0.9;
+// The start direction from the centre to the eye: (1, -1, 0.5) in a file's coordinates with
+// Z up, which is (1, 0.5, 1) in the world the model is turned into (front is +Z there).
+const double startAzimuth = pi / 4;
+const double startElevation = std::asin(1.0 / 3.0);
+// The model's sphere with a margin, for the near and far planes.
+const double modelReach = fittedRadius * 1.05;
+// Closest and farthest the eye may come to the centre of turning.
+const double closest = fittedRadius * 1e-4;
+const double farthest = fittedRadius * 1e4;
+
+double length(const Point3& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); }
+
+Point3 difference(const Point3& a, const Point3& b) {
+    return Point3{a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+// The unit vector from the centre of turning toward the eye.
+Point3 towardEye(double azimuth, double elevation) {
+    return Point3{std::cos(elevation) * std::sin(azimuth), std::sin(elevation),
+                  std::cos(elevation) * std::cos(azimuth)};
+}
+
+// The view's right and up directions for an eye looking along -towardEye.
+Point3 rightOf(double azimuth) { return Point3{std::cos(azimuth), 0, -std::sin(azimuth)}; }
+
+Point3 upOf(double azimuth, double elevation) {
+    return Point3{-std::sin(elevation) * std::sin(azimuth), std::cos(elevation),
+                  -std::sin(elevation) * std::cos(azimuth)};
+}
+
+Vec3 vec3(double x, double y, double z) { return Vec3{float(x), float(y), float(z)}; }
+
+double halfNarrowerAngle(int width, int height) {
+    double aspect = double(std::max(width, 1)) / double(std::max(height, 1));
+    double halfWidthAngle = std::atan(std::tan(halfFieldOfView) * aspect);
+    return std::min(halfFieldOfView, halfWidthAngle);
+}
+
+}  // namespace
+
+double fittingDistance(int width, int height) {
+    return fittedRadius / (filledShare * std::sin(halfNarrowerAngle(width, height)));
+}
+
+void loadFileProjection(int width, int height, double eyeToModel, double targetDistance,
+                        bool orthographic) {
+    if (height <= 0) height = 1;
+    if (width <= 0) width = 1;
+    double aspect = double(width) / double(height);
+    double far = eyeToModel + modelReach;
+    double near = eyeToModel - modelReach;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (orthographic) {
+        double top = targetDistance * std::tan(halfFieldOfView);
+        glOrtho(-top * aspect, top * aspect, -top, top, near, far);
+    } else {
+        // Inside the model's sphere: as far out as still shows what is near the eye, and never
+        // at the eye itself (a fly camera can stand at the model's centre).
+        near = std::max(near, std::min(far / 1000, targetDistance / 2));
+        near = std::max(near, far * 1e-5);
+        gluPerspective(fileFieldOfView, aspect, near, far);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void OrbitCamera::reset(int width, int height) {
+    centre = Point3();
+    distance = fittingDistance(width, height);
+    azimuth = startAzimuth;
+    elevation = startElevation;
+}
+
+void OrbitCamera::frameModel(int width, int height) {
+    centre = Point3();
+    distance = fittingDistance(width, height);
+}
+
+void OrbitCamera::turn(double azimuthStep, double elevationStep) {
+    lookFrom(azimuth + azimuthStep, elevation + elevationStep);
+}
+
+void OrbitCamera::lookFrom(double newAzimuth, double newElevation) {
+    if (!std::isfinite(newAzimuth) || !std::isfinite(newElevation)) return;
+    azimuth = std::remainder(newAzimuth, 2 * pi);
+    elevation = std::max(-elevationLimit, std::min(elevationLimit, newElevation));
+}
+
+void OrbitCamera::pan(double rightShare, double upShare) {
+    double height = 2 * distance * std::tan(halfFieldOfView);
+    Point3 right = rightOf(azimuth), up = upOf(azimuth, elevation);
+    centre.x -= (right.x * rightShare + up.x * upShare) * height;
+    centre.y -= (right.y * rightShare + up.y * upShare) * height;
+    centre.z -= (right.z * rightShare + up.z * upShare) * height;
+}
+
+void OrbitCamera::zoom(double factor, const Point3* toward) {
+    if (!(factor > 0) || !std::isfinite(factor)) return;
+    factor = std::max(closest / distance, std::min(farthest / distance, factor));
+    if (toward) {
+        // Scaling the eye and the centre about the point keeps the point where it is seen.
+        centre.x = toward->x + (centre.x - toward->x) * factor;
+        centre.y = toward->y + (centre.y - toward->y) * factor;
+        centre.z = toward->z + (centre.z - toward->z) * factor;
+    }
+    distance *= factor;
+}
+
+void OrbitCamera::turnAbout(const Point3& point) {
+    Point3 from = difference(eye(), point);
+    double newDistance = length(from);
+    if (!(newDistance > closest) || !std::isfinite(newDistance)) return;
+    centre = point;
+    distance = newDistance;
+    double rise = std::max(-1.0, std::min(1.0, from.y / newDistance));
+    lookFrom(std::atan2(from.x, from.z), std::asin(rise));
+}
+
+Point3 OrbitCamera::eye() const {
+    Point3 direction = towardEye(azimuth, elevation);
+    return Point3{centre.x + direction.x * distance, centre.y + direction.y * distance,
+                  centre.z + direction.z * distance};
+}
+
+void OrbitCamera::load(int width, int height) const {
+    Point3 from = eye();
+    loadFileProjection(width, height, length(from), distance, orthographic);
+    gluLookAt(from.x, from.y, from.z, centre.x, centre.y, centre.z, 0, 1, 0);
+}
+
+void OrbitCamera::toFly(Camera& camera) const {
+    Point3 from = eye();
+    Point3 back = towardEye(azimuth, elevation);
+    camera.position = vec3(from.x, from.y, from.z);
+    camera.view = vec3(-back.x, -back.y, -back.z);
+    Point3 right = rightOf(azimuth), up = upOf(azimuth, elevation);
+    camera.right = vec3(right.x, right.y, right.z);
+    camera.up = vec3(up.x, up.y, up.z);
+}
+
+// The centre of turning stays as far in front of the eye as it was.
+void OrbitCamera::fromFly(const Camera& camera) {
+    Vec3 view = camera.view;
+    Camera::normalize(view);
+    if (view.x == 0 && view.y == 0 && view.z == 0) return;
+    lookFrom(std::atan2(-view.x, -view.z), std::asin(std::max(-1.0f, std::min(1.0f, -view.y))));
+    Point3 back = towardEye(azimuth, elevation);
+    centre = Point3{camera.position.x - back.x * distance, camera.position.y - back.y * distance,
+                    camera.position.z - back.z * distance};
+}
+
+void beginStartView(int width, int height, const Background& background, Camera& camera) {
+    clearToBackground(background);
+    OrbitCamera start;
+    start.reset(width, height);
+    start.load(width, height);
+    start.toFly(camera);
+}

@@ -1,0 +1,443 @@
+#include "picture/model_picture.h"
+
+#include <malloc.h>
+#include <sys/stat.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "import3ds/importer.h"
+#include "inspect/background_drawing.h"
+#include "inspect/file_model_drawing.h"
+#include "inspect/model_shelf.h"
+#include "inspect/orbit_camera.h"
+#include "model/material_drawing.h"
+#include "model/model.h"
+#include "platform/headless/headless_gl.h"
+#include "platform/png_file.h"
+#include "platform/shown_text.h"
+#include "view/camera.h"
+#include "view/frame_setup.h"
+
+namespace {
+
+// Why a path is no file to read, or empty when it is a regular file. A FIFO would block and a
+// device would be read without end, so only regular files are opened.
+std::string notAFile(const std::string& path, long long& bytes) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
+    if (!S_ISREG(status.st_mode)) return "not a regular file";
+    bytes = status.st_size;
+    return "";
+}
+
+// The first frame's fixed state, background, projection and camera, up to where the model is
+// read.
+void beginPicture(const ViewerOptions& options, Camera& camera) {
+    setupOrthoViewport(options.pictureWidth, options.pictureHeight);
+    setFixedGlState();
+    beginStartView(options.pictureWidth, options.pictureHeight, options.background, camera);
+    glEnable(GL_LIGHTING);
+}
+
+bool hasTransparentMaterial(const ModelData& data) {
+    for (const MaterialInfo& material : data.materials)
+        if (material.transparency > 0) return true;
+    return false;
+}
+
+// Triangles are sent in small pieces, so that the rasteriser holds the work of few of them (at
+// twice the picture's size each way, the work of a piece takes much memory).
+const GLsizei trianglesPerPiece = 4096;
+
+// An object of the file read again, and the batches it is drawn in.
+struct PlannedObject {
+    MeshObject object;
+    std::vector<FaceBatch> batches;
+};
+typedef std::vector<PlannedObject> ObjectRun;
+
+// Objects are handed over in runs of at least this many faces (or the file's last objects), so
+// that small objects do not each wait for the other thread. An object counts at least one
+// face, so that a run of objects without faces is no longer.
+const int32_t facesPerRun = 4096;
+
+// Hands runs of objects from the thread that reads them to the one that draws them: the
+// reader waits until its run is taken before it reads on, so that at most two runs' arrays
+// live at once (one being drawn, the next one read).
+class ObjectHandover {
+public:
+    // Leaves the run in the slot (its arrays with it) and waits until it is taken; run is then
+    // empty.
+    void put(ObjectRun& run) {
+        std::unique_lock<std::mutex> lock(mutex);
+        slot.swap(run);
+        full = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return !full; });
+    }
+    // No run comes after those put so far.
+    void finish() {
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+        changed.notify_all();
+    }
+    // Waits for the next run and takes it into run, which must be empty; false once every run
+    // has been taken.
+    bool take(ObjectRun& run) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return full || finished; });
+        if (!full) return false;
+        run.swap(slot);
+        full = false;
+        changed.notify_all();
+        return true;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    ObjectRun slot;
+    bool full = false;
+    bool finished = false;
+};
+
+// A model of one object, still empty, and the given materials (every material of the file,
+// whose material numbers are those of the file).
+ModelData oneObjectModel(std::vector<MaterialInfo> materials) {
+    ModelData single;
+    single.materials = std::move(materials);
+    single.materialCount = int32_t(single.materials.size());
+    single.objectCount = 1;
+    single.objects.resize(1);
+    return single;
+}
+
+// Reads the file, planning each object's batches as soon as it is read, and gives the objects
+// to runRead in runs, in file order. The batches are planned with every material of the file,
+// whose material numbers are those of the file. Returns the problem of this reading.
+ModelLoadProblem readObjectRuns(const std::string& path, const std::vector<MaterialInfo>& materials,
+                                bool smoothingGroups,
+                                const std::function<void(ObjectRun&)>& runRead) {
+    ModelData single = oneObjectModel(materials);
+    ObjectRun run;
+    int32_t runFaces = 0;
+    ModelImporter importer;
+    importer.quiet = true;
+    importer.smoothsByGroups = smoothingGroups;
+    importer.keepsObjects = false;
+    importer.objectRead = [&](ModelData&, MeshObject& object) {
+        std::swap(single.objects[0], object);
+        run.emplace_back();
+        run.back().batches = planFaceBatches(single);
+        std::swap(run.back().object, single.objects[0]);
+        runFaces += std::max(run.back().object.numFaces, int32_t(1));
+        if (runFaces < facesPerRun) return;
+        runRead(run);
+        runFaces = 0;
+    };
+    ModelData read;
+    importer.import(read, path.c_str());
+    releaseModelData(read);
+    if (!run.empty()) runRead(run);
+    if (importer.fileNotOpened) return ModelLoadProblem::CannotOpen;
+    if (importer.notA3ds) return ModelLoadProblem::NotA3ds;
+    return ModelLoadProblem::None;
+}
+
+// Draws each object of the run from a model of that one object and every material of the file
+// (single), releasing its arrays at once; the run is then empty.
+void drawRun(ModelData& single, ObjectRun& run, const std::vector<MaterialTexture>& textures,
+             CornerPieces& pieces) {
+    for (PlannedObject& planned : run) {
+        std::swap(single.objects[0], planned.object);
+        drawFaceBatches(single, planned.batches, textures, false, true, &pieces);
+        releaseObjectArrays(single.objects[0]);
+        single.objects[0] = MeshObject();
+    }
+    run.clear();
+}
+
+// Reads the file again, drawing each object as soon as it is read (in file order, as the whole
+// model's opaque batches go) and releasing its arrays at once. A file of more than one run is
+// read on a thread of its own, a run ahead of the drawing; a smaller one has nothing to read
+// ahead. Returns the problem of this reading.
+ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<MaterialInfo>& materials,
+                                   const std::vector<MaterialTexture>& textures,
+                                   bool smoothingGroups, int64_t faces) {
+    ModelData single = oneObjectModel(std::move(materials));
+    CornerPieces pieces(trianglesPerPiece);
+    auto draw = [&](ObjectRun& run) { drawRun(single, run, textures, pieces); };
+    ModelLoadProblem problem = ModelLoadProblem::None;
+    if (faces <= facesPerRun) {
+        problem = readObjectRuns(path, single.materials, smoothingGroups, draw);
+    } else {
+        ObjectHandover handover;
+        std::thread reading([&] {
+            problem = readObjectRuns(path, single.materials, smoothingGroups,
+                                     [&](ObjectRun& run) { handover.put(run); });
+            handover.finish();
+        });
+        ObjectRun run;
+        while (handover.take(run)) draw(run);
+        reading.join();
+    }
+    materials = std::move(single.materials);
+    return problem;
+}
+
+// The GL state the survey's picture starts from, in the current context: the first frame's up
+// to the model, the model placed and fitted.
+void beginSurveyedPicture(const ViewerOptions& options, const ModelSurvey& survey) {
+    Camera camera(Camera::AwayFromCursor{});
+    beginPicture(options, camera);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    drawFileModel(nullptr, camera, options.startYUp, options.fitToView ? &survey.fit : nullptr,
+                  false);
+}
+
+// The picture, each factor x factor square of the surface averaged into one pixel; read band by
+// band, so that the surface's pixels are never all copied at once.
+bool readBack(const ViewerOptions& options, int factor, std::vector<unsigned char>& rgb,
+              int& width, int& height, std::string& error) {
+    int fullWidth = 0, fullHeight = 0;
+    bool read = headless::currentSurfaceSize(fullWidth, fullHeight);
+    const int bandRows = factor * 32, channels = pictureChannels(options.background);
+    std::vector<unsigned char> band;
+    rgb.clear();
+    for (int y = 0; read && y < fullHeight; y += bandRows) {
+        int bandWidth = fullWidth, rows = std::min(bandRows, fullHeight - y);
+        read = readPicture(options.background, fullWidth, rows, band, y);
+        averageSquares(band, bandWidth, rows, factor, channels);
+        rgb.insert(rgb.end(), band.begin(), band.end());
+    }
+    width = fullWidth / factor;
+    height = fullHeight / factor;
+    if (read) return true;
+    error = "the picture cannot be read back";
+    return false;
+}
+
+bool renderInOwnContext(const ViewerOptions& options, int factor, ModelLoadProblem& problem,
+                        std::vector<unsigned char>& rgb, int& width, int& height,
+                        std::string& error) {
+    headless::PbufferContext context;
+    if (!context.create(options.pictureWidth, options.pictureHeight, error) ||
+        !context.makeCurrent(error))
+        return false;
+    drawModelPicture(options, problem);
+    return problem != ModelLoadProblem::None || readBack(options, factor, rgb, width, height, error);
+}
+
+// The file is surveyed while the context is being created on a thread of its own (neither
+// needs the other), and its arrays are gone again before the drawing takes its memory.
+bool renderSurveyed(const ViewerOptions& options, int factor, ModelLoadProblem& problem,
+                    std::vector<unsigned char>& rgb, int& width, int& height,
+                    std::string& error) {
+    headless::PbufferContext context;
+    bool created = false;
+    std::string creationError;
+    std::thread creation([&] {
+        created = context.create(options.pictureWidth, options.pictureHeight, creationError);
+    });
+    ModelSurvey survey;
+    surveyModel(options, survey);
+    creation.join();
+    problem = survey.problem;
+    if (problem != ModelLoadProblem::None) return true;
+    if (!created) {
+        error = creationError;
+        return false;
+    }
+    if (!context.makeCurrent(error)) return false;
+    drawSurveyedPicture(options, survey, problem);
+    return problem != ModelLoadProblem::None || readBack(options, factor, rgb, width, height, error);
+}
+
+}  // namespace
+
+ModelSurvey::~ModelSurvey() { releaseModelData(data); }
+
+bool surveyDraws(const ModelOptions& options) {
+    return options.materialGroups && options.textures == ModelOptions::Textures::NearModel;
+}
+
+// The first reading keeps no objects: each adds to the fit as it is read, and is dropped at
+// once. A file with a transparent material is then drawn whole, through a model of its own.
+void surveyModel(const ViewerOptions& options, ModelSurvey& survey) {
+    const char* path = options.modelPaths.at(0).c_str();
+    FitAccumulator fit;
+    ModelImporter importer;
+    importer.messageBoxes = options.model.messageBoxes;
+    importer.keepsObjects = false;
+    importer.objectRead = [&](ModelData&, MeshObject& object) {
+        fit.add(object);
+        survey.faces += std::max(object.numFaces, int32_t(0));
+    };
+    importer.import(survey.data, path);
+    if (importer.fileNotOpened) survey.problem = ModelLoadProblem::CannotOpen;
+    if (importer.notA3ds) survey.problem = ModelLoadProblem::NotA3ds;
+    survey.fit = fit.fit();
+    survey.streamed = !hasTransparentMaterial(survey.data);
+    survey.data.objectCount = 0;
+}
+
+// The steps and their order are those of the scene's construction and of its first frame with
+// files opened by name, where the model is imported after the camera's first update.
+void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
+    Camera camera(Camera::AwayFromCursor{});
+    beginPicture(options, camera);
+
+    Model model(options.modelPaths.at(0).c_str(), options.model);
+    // One picture draws once: from the model's arrays, no list compiled.
+    model.compileAtSecondDraw = true;
+    problem = model.loadProblem();
+    if (problem != ModelLoadProblem::None) return;
+    ModelFit fit = fitOf(model.modelData);
+    drawFileModel(&model, camera, options.startYUp, options.fitToView ? &fit : nullptr, false);
+    glFinish();
+}
+
+// What the model's construction and first solid draw issue: for a streamed file with the
+// survey's materials and the objects as the file is read again, for another one the whole
+// model's picture.
+void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
+                         ModelLoadProblem& problem) {
+    if (survey.problem == ModelLoadProblem::None && !survey.streamed)
+        return drawModelPicture(options, problem);
+    const std::string& path = options.modelPaths.at(0);
+    std::vector<MaterialTexture> textures;
+    problem = survey.problem;
+    if (problem == ModelLoadProblem::None) textures = loadNearModelTextures(path, survey.data);
+    beginSurveyedPicture(options, survey);
+    if (problem != ModelLoadProblem::None) return;
+    problem = drawObjectsAsRead(path, survey.data.materials, textures,
+                                options.model.smoothingGroups, survey.faces);
+    glFinish();
+}
+
+void preparePictures() {
+    headless::limitRasteriserThreads(pictureRasteriserThreads);
+    mallopt(M_ARENA_MAX, 1);
+    // Arrays of up to 32 MB (the most the allocator takes) come from its heap, which is
+    // trimmed only when keptFreeBytes of it are free.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, int(keptFreeBytes));
+}
+
+int supersamplingFor(int width, int height) {
+    const uint64_t pixels = uint64_t(width) * uint64_t(height) * supersampledBy * supersampledBy;
+    bool fits = uint64_t(width) * supersampledBy <= uint64_t(largestPictureSide) &&
+                uint64_t(height) * supersampledBy <= uint64_t(largestPictureSide);
+    return fits && pixels <= largestSupersampledPixels ? supersampledBy : 1;
+}
+
+void averageSquares(std::vector<unsigned char>& pixels, int& width, int& height, int factor,
+                    int channels) {
+    if (factor <= 1) return;
+    const size_t fromRow = size_t(width) * size_t(channels), pixel = size_t(channels);
+    const int newWidth = width / factor, newHeight = height / factor;
+    const unsigned samples = unsigned(factor * factor);
+    for (int y = 0; y < newHeight; ++y)
+        for (int x = 0; x < newWidth; ++x) {
+            // Colours, weighted by their alpha when there is one; then the alpha.
+            unsigned sums[4] = {0, 0, 0, 0}, weights = 0;
+            for (int dy = 0; dy < factor; ++dy)
+                for (int dx = 0; dx < factor; ++dx) {
+                    const unsigned char* sample =
+                        &pixels[size_t(y * factor + dy) * fromRow + size_t(x * factor + dx) * pixel];
+                    unsigned weight = channels == 4 ? sample[3] : 1;
+                    for (int c = 0; c < 3; ++c) sums[c] += sample[c] * weight;
+                    if (channels == 4) sums[3] += sample[3];
+                    weights += weight;
+                }
+            // Each pixel is written after every sample it reads, and before any later one.
+            unsigned char* out = &pixels[(size_t(y) * size_t(newWidth) + size_t(x)) * pixel];
+            for (int c = 0; c < 3; ++c) out[c] = (unsigned char)(weights ? (sums[c] + weights / 2) / weights : 0);
+            if (channels == 4) out[3] = (unsigned char)((sums[3] + samples / 2) / samples);
+        }
+    pixels.resize(size_t(newWidth) * size_t(newHeight) * pixel);
+    width = newWidth;
+    height = newHeight;
+}
+
+bool renderModelPicture(const ViewerOptions& options, PictureImage& picture,
+                        std::string& fileProblem, std::string& error) {
+    fileProblem.clear();
+    error.clear();
+    if (!pictureSideInRange(options.pictureWidth) || !pictureSideInRange(options.pictureHeight)) {
+        error = "the picture's size is out of range";
+        return false;
+    }
+    if (options.modelPaths.size() != 1) {
+        error = "a picture shows exactly one file";
+        return false;
+    }
+    long long fileBytes = 0;
+    fileProblem = notAFile(options.modelPaths[0], fileBytes);
+    if (!fileProblem.empty()) return false;
+    ModelLoadProblem problem = ModelLoadProblem::None;
+    const int factor = supersamplingFor(options.pictureWidth, options.pictureHeight);
+    ViewerOptions large = options;
+    large.pictureWidth *= factor;
+    large.pictureHeight *= factor;
+    picture.channels = pictureChannels(options.background);
+    bool rendered = surveyDraws(options.model)
+                        ? renderSurveyed(large, factor, problem, picture.rgb, picture.width,
+                                         picture.height, error)
+                        : renderInOwnContext(large, factor, problem, picture.rgb, picture.width,
+                                             picture.height, error);
+    if (!rendered) return false;
+    if (problem == ModelLoadProblem::None) return true;
+    fileProblem = loadProblemText(problem);
+    return false;
+}
+
+int writeModelPicture(const ViewerOptions& options, FILE* err) {
+    if (!pictureSideInRange(options.pictureWidth) || !pictureSideInRange(options.pictureHeight)) {
+        std::fprintf(err, "vertiko: the picture's size must be 1 to %d pixels on each side\n",
+                     largestPictureSide);
+        return 1;
+    }
+    if (options.modelPaths.size() != 1) {
+        std::fprintf(err, "vertiko: a picture shows exactly one file\n");
+        return 1;
+    }
+    std::string destination = platform::pictureDestinationProblem(options.picturePath.c_str());
+    if (!destination.empty()) {
+        std::fprintf(err, "vertiko: cannot write %s: %s\n",
+                     platform::escapedText(options.picturePath).c_str(), destination.c_str());
+        return 1;
+    }
+    const std::string& path = options.modelPaths[0];
+    PictureImage picture;
+    std::string fileProblem, error;
+    if (!renderModelPicture(options, picture, fileProblem, error)) {
+        if (!fileProblem.empty())
+            std::fprintf(err, "vertiko: %s: %s; no picture written\n",
+                         platform::escapedText(path).c_str(), fileProblem.c_str());
+        else
+            std::fprintf(err, "vertiko: no picture of %s: %s\n",
+                         platform::escapedText(path).c_str(), error.c_str());
+        return 1;
+    }
+    if (!platform::writePngFile(options.picturePath.c_str(), picture.width, picture.height,
+                                picture.channels,
+                                picture.rgb.data(), true, error)) {
+        std::fprintf(err, "vertiko: cannot write %s: %s\n",
+                     platform::escapedText(options.picturePath).c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}
