@@ -115,10 +115,23 @@ void addPath(Search& search, const std::string& path) {
     if (firstTime(search, status)) search.plan.pictures.push_back(PlannedPicture{path, "", ""});
 }
 
-void replaceAll(std::string& text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
+// The template's text with its own placeholders replaced, in one pass: what replaces one is not
+// searched again, so a file named "{dir}.3ds" keeps its name.
+std::string filledIn(const std::string& names, const std::string& name, const std::string& dir) {
+    static const std::string namePlaceholder = "{name}", dirPlaceholder = "{dir}";
+    std::string text;
+    for (size_t at = 0; at < names.size();) {
+        if (names.compare(at, namePlaceholder.size(), namePlaceholder) == 0) {
+            text += name;
+            at += namePlaceholder.size();
+        } else if (names.compare(at, dirPlaceholder.size(), dirPlaceholder) == 0) {
+            text += dir;
+            at += dirPlaceholder.size();
+        } else {
+            text += names[at++];
+        }
+    }
+    return text;
 }
 
 // The output split where its own folder ends: the folder (kept as written) and the part
@@ -139,9 +152,7 @@ Template templateOf(const std::string& output) {
 
 // The picture's name below the template's folder, or false when it would leave it.
 bool nameBelow(const Template& form, const PlannedPicture& file, std::string& name) {
-    std::string text = form.names;
-    replaceAll(text, "{name}", stemOf(file.model));
-    replaceAll(text, "{dir}", file.dir);
+    std::string text = filledIn(form.names, stemOf(file.model), file.dir);
     name.clear();
     for (const std::string& component : platform::splitComponents(text)) {
         if (component == "." || component == "..") return false;
@@ -205,7 +216,8 @@ bool namePictures(const std::string& output, PicturePlan& plan, std::string& err
 bool makePictureFolders(const PicturePlan& plan, std::string& error) {
     for (const std::string& folder : plan.folders) {
         if (platform::isFolder(folder)) continue;
-        if (mkdir(folder.c_str(), 0777) != 0) {
+        // Another run may make the same folder at the same moment: it is there all the same.
+        if (mkdir(folder.c_str(), 0777) != 0 && !(errno == EEXIST && platform::isFolder(folder))) {
             error = "vertiko: cannot make the folder " + platform::quotedText(folder) + ": " +
                     std::strerror(errno);
             return false;

@@ -96,6 +96,8 @@ protected:
         folder.write("models/sub/c.3ds", square);
         folder.write("other/a.3ds", square);
         folder.write("dots/...3ds", square);
+        folder.write("braces/sub/{dir}.3ds", square);
+        folder.write("braces/sub/sub.3ds", square);
         folder.makeFolder("have");
     }
     TempFolder folder;
@@ -147,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
              with({"--output", "thumbs/{dir}/{name}.png", "--recursive", "models"}), 0,
              {"thumbs/a.png", "thumbs/b.png", "thumbs/sub/a.png", "thumbs/sub/c.png"}, {},
              "pictures written: 4"},
+        Form{"PlaceholderInAFilesOwnName",
+             with({"--output", "o/{dir}/{name}.png", "--recursive", "braces"}), 0,
+             {"o/sub/{dir}.png", "o/sub/sub.png"}, {}, "pictures written: 2, failed: 0"},
         Form{"ClashBelowAFolder", with({"--output", "out/", "--recursive", "models"}), 1, {},
              {"out"}, "\"models/a.3ds\" and \"models/sub/a.3ds\" would both be drawn to"},
         Form{"MissingParent", with({"--output", "no/out/", "models"}), 1, {}, {"no"},
@@ -181,6 +186,32 @@ INSTANTIATE_TEST_SUITE_P(
         Form{"OutputAndSheet", with({"--output", "out/", "--sheet", "s.png", "models"}), 2, {},
              {"out", "s.png"}, "Usage:"}),
     [](const ::testing::TestParamInfo<Form>& info) { return info.param.name; });
+
+// Runs started at the same moment into one folder that does not exist yet (many machines
+// writing into one shared folder): whichever makes the folder, every run writes its picture.
+TEST_F(BatchCommand, RunsStartedAtOnceIntoAMissingFolderAllSucceed) {
+    const int runs = 12;
+    for (int round = 0; round < 3; ++round) {
+        std::string out = "shared" + std::to_string(round) + "/";
+        std::vector<pid_t> children;
+        for (int i = 0; i < runs; ++i) {
+            std::vector<std::string> arguments = {VERTIKO_BINARY, "--output", out, "--size", "8",
+                                                  "--quiet", "-j", "1", "models"};
+            std::vector<char*> argv = argvOf(arguments);
+            pid_t child = fork();
+            if (child == 0) {
+                unsetenv("DISPLAY");
+                execv(argv[0], argv.data());
+                _exit(127);
+            }
+            children.push_back(child);
+        }
+        int succeeded = 0;
+        for (pid_t child : children) succeeded += exitStatusOf(child) == 0;
+        EXPECT_EQ(runs, succeeded) << "round " << round;
+        EXPECT_TRUE(exists(out + "a.png") && exists(out + "b.png")) << out;
+    }
+}
 
 // Fixtures for what is printed: two models and a file that is none, whose name holds a
 // space, a newline, a byte that is no UTF-8 and a terminal escape code.
