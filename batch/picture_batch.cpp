@@ -88,7 +88,8 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
         [&](size_t job, int) { return writePicture(options, plan.pictures[job], maker); },
         [&](size_t job, int, const std::string& failure) {
             progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job], failure));
-        });
+        },
+        [&](const std::string& line) { progress.printLine("vertiko: " + line); });
     progress.finish("pictures written", plan.failures.size());
     return progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
 }
@@ -180,7 +181,8 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
             sheet.placeName(job,
                             platform::escapedText(platform::fileNameOf(plan.pictures[job].model)));
             progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job], failure));
-        });
+        },
+        [&](const std::string& line) { progress.printLine("vertiko: " + line); });
     std::string error;
     bool written = platform::writePngFile(batch.sheet.c_str(), layout.width, layout.height, 3,
                                           sheet.pixels().data(), false, error);

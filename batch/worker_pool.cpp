@@ -26,6 +26,8 @@ struct Worker {
     int jobs = -1;     // the caller writes job numbers here
     int answers = -1;  // and reads the answers here
     bool busy = false;
+    // No worker could be started in this slot: it takes no more jobs.
+    bool unusable = false;
     size_t job = 0;
     double deadline = 0;
 };
@@ -75,16 +77,26 @@ void closeFd(int& fd) {
 
 class Pool {
 public:
-    Pool(int workers, int timeoutSeconds, const WorkerJob& work, const JobEnded& ended)
-        : workers(size_t(workers)), timeout(timeoutSeconds), work(work), ended(ended) {}
+    Pool(int workers, int timeoutSeconds, const WorkerJob& work, const JobEnded& ended,
+         const PoolNotice& notice)
+        : workers(size_t(workers)), timeout(timeoutSeconds), work(work), ended(ended),
+          notice(notice) {}
     ~Pool() {
         for (size_t slot = 0; slot < workers.size(); ++slot) stop(slot, false);
     }
 
     void run(size_t count) {
         total = count;
-        for (size_t slot = 0; slot < workers.size() && next < total; ++slot) giveJob(slot);
-        while (done < total) waitForAnswers();
+        while (done < total) {
+            fillIdleSlots();
+            if (done == total) break;
+            if (busyWorkers() == 0) {
+                if (next < total && usableSlots() > 0) continue;
+                failTheRest();
+                break;
+            }
+            waitForAnswers();
+        }
     }
 
 private:
@@ -92,8 +104,10 @@ private:
         int jobPipe[2], answerPipe[2];
         if (pipe2(jobPipe, O_CLOEXEC) != 0) return false;
         if (pipe2(answerPipe, O_CLOEXEC) != 0) {
+            int errorNumber = errno;
             close(jobPipe[0]);
             close(jobPipe[1]);
+            errno = errorNumber;
             return false;
         }
         pid_t pid = fork();
@@ -108,11 +122,13 @@ private:
             close(answerPipe[0]);
             serveJobs(jobPipe[0], answerPipe[1], int(slot), work);
         }
+        int errorNumber = errno;
         close(jobPipe[0]);
         close(answerPipe[1]);
         if (pid < 0) {
             close(jobPipe[1]);
             close(answerPipe[0]);
+            errno = errorNumber;
             return false;
         }
         Worker& worker = workers[slot];
@@ -122,44 +138,95 @@ private:
         return true;
     }
 
-    // Ends the slot's worker: killed, or told that no job follows; waits for it.
-    int stop(size_t slot, bool kill) {
+    // Ends the slot's worker: killed, or told that no job follows; waits for it. False when
+    // its end could not be learnt (status then says nothing).
+    bool stop(size_t slot, bool kill, int* status = nullptr) {
         Worker& worker = workers[slot];
-        int status = 0;
+        int ending = 0;
+        bool known = true;
         if (worker.pid > 0) {
             if (kill) ::kill(worker.pid, SIGKILL);
             closeFd(worker.jobs);
-            while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+            pid_t waited;
+            while ((waited = waitpid(worker.pid, &ending, 0)) < 0 && errno == EINTR) {
             }
+            known = waited == worker.pid;
         }
         closeFd(worker.jobs);
         closeFd(worker.answers);
         worker.pid = -1;
         worker.busy = false;
-        return status;
+        if (status) *status = ending;
+        return known;
     }
 
-    // Gives the slot the next job, starting its worker when it has none.
-    void giveJob(size_t slot) {
-        Worker& worker = workers[slot];
-        size_t job = next++;
-        uint64_t number = job;
-        if ((worker.pid > 0 || start(slot)) && writeWhole(worker.jobs, &number, sizeof number)) {
-            worker.busy = true;
-            worker.job = job;
-            worker.deadline = monotonicSeconds() + timeout;
-            return;
+    // Gives every idle slot that can have a worker the next job; once every job is given, the
+    // idle workers are told that none follows.
+    void fillIdleSlots() {
+        for (size_t slot = 0; slot < workers.size(); ++slot) {
+            Worker& worker = workers[slot];
+            if (worker.busy || worker.unusable) continue;
+            if (next >= total) {
+                stop(slot, false);
+                continue;
+            }
+            if (!giveJob(slot)) leaveEmpty(slot);
         }
-        int errorNumber = errno;
-        stop(slot, true);
-        end(slot, job, std::string("no worker could be started: ") + std::strerror(errorNumber));
+    }
+
+    // Gives the slot the next job, starting its worker when it has none. A worker that died
+    // since its last job cannot take it: the job goes to a fresh one. False, with errno set,
+    // when no worker can be started in the slot (the job is still to be given).
+    bool giveJob(size_t slot) {
+        Worker& worker = workers[slot];
+        uint64_t number = next;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (worker.pid <= 0 && !start(slot)) return false;
+            if (writeWhole(worker.jobs, &number, sizeof number)) {
+                worker.busy = true;
+                worker.job = next++;
+                worker.deadline = monotonicSeconds() + timeout;
+                return true;
+            }
+            stop(slot, true);
+        }
+        size_t job = next++;
+        end(slot, job, std::string("no worker could take it: ") + std::strerror(errno));
+        return true;
+    }
+
+    // A slot whose worker cannot be started stays empty; the run goes on with the others,
+    // and says so once.
+    void leaveEmpty(size_t slot) {
+        startError = std::strerror(errno);
+        workers[slot].unusable = true;
+        if (toldOfEmptySlots || busyWorkers() == 0 || !notice) return;
+        toldOfEmptySlots = true;
+        notice("a worker could not be started (" + startError + "); the run goes on with " +
+               std::to_string(busyWorkers()) + (busyWorkers() == 1 ? " worker" : " workers"));
+    }
+
+    // No worker runs and none can be started: the jobs not given fail.
+    void failTheRest() {
+        while (next < total) {
+            size_t job = next++;
+            ++done;
+            ended(job, 0, "no worker could be started: " + startError);
+        }
+    }
+
+    size_t busyWorkers() const {
+        return size_t(std::count_if(workers.begin(), workers.end(),
+                                    [](const Worker& worker) { return worker.busy; }));
+    }
+    size_t usableSlots() const {
+        return size_t(std::count_if(workers.begin(), workers.end(),
+                                    [](const Worker& worker) { return !worker.unusable; }));
     }
 
     void end(size_t slot, size_t job, const std::string& failure) {
         ++done;
         ended(job, int(slot), failure);
-        if (next < total) giveJob(slot);
-        else stop(slot, false);
     }
 
     void readAnswer(size_t slot) {
@@ -177,7 +244,9 @@ private:
             end(slot, job, answer);
             return;
         }
-        end(slot, job, deathOf(stop(slot, true)));
+        int status = 0;
+        bool known = stop(slot, true, &status);
+        end(slot, job, known ? deathOf(status) : "its worker ended without an answer");
     }
 
     static std::string deathOf(int status) {
@@ -216,25 +285,34 @@ private:
     int timeout;
     const WorkerJob& work;
     const JobEnded& ended;
+    const PoolNotice& notice;
     size_t total = 0, next = 0, done = 0;
+    std::string startError;
+    bool toldOfEmptySlots = false;
 };
 
 }  // namespace
 
 void runInWorkers(size_t count, int workers, int timeoutSeconds, const WorkerJob& work,
-                  const JobEnded& ended) {
+                  const JobEnded& ended, const PoolNotice& notice) {
     if (count == 0) return;
     int used = int(std::min<size_t>(count, size_t(std::max(1, workers))));
     // A worker that dies leaves a pipe without a reader: writing to it must fail, not end
     // the caller.
-    struct sigaction ignore = {}, previous = {};
+    struct sigaction ignore = {}, previousPipe = {};
     ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &previous);
+    sigaction(SIGPIPE, &ignore, &previousPipe);
+    // An inherited SIGCHLD set to be ignored would reap the workers unseen: their ends are
+    // waited for and read.
+    struct sigaction byDefault = {}, previousChild = {};
+    byDefault.sa_handler = SIG_DFL;
+    sigaction(SIGCHLD, &byDefault, &previousChild);
     {
-        Pool pool(used, timeoutSeconds, work, ended);
+        Pool pool(used, timeoutSeconds, work, ended, notice);
         pool.run(count);
     }
-    sigaction(SIGPIPE, &previous, nullptr);
+    sigaction(SIGCHLD, &previousChild, nullptr);
+    sigaction(SIGPIPE, &previousPipe, nullptr);
 }
 
 int usableCores() {

@@ -15,11 +15,17 @@ typedef std::function<std::string(size_t job, int slot)> WorkerJob;
 // failure is empty on success.
 typedef std::function<void(size_t job, int slot, const std::string& failure)> JobEnded;
 
+// Runs in the caller: a line about the run itself, not about one job.
+typedef std::function<void(const std::string& line)> PoolNotice;
+
 // Runs jobs 0 to count - 1 on at most `workers` workers, each job given timeoutSeconds; a job
 // that takes longer ends with "took longer than N seconds", one whose worker dies with
-// "its worker crashed (...)". Returns when every job has ended.
+// "its worker crashed (...)". A slot whose worker cannot be started stays empty and the run
+// goes on with the others (notice is told once); only when no worker runs and none can be
+// started do the remaining jobs end with "no worker could be started: ...". Returns when
+// every job has ended.
 void runInWorkers(size_t count, int workers, int timeoutSeconds, const WorkerJob& work,
-                  const JobEnded& ended);
+                  const JobEnded& ended, const PoolNotice& notice = nullptr);
 
 // The cores this process may run on.
 int usableCores();

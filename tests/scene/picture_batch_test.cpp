@@ -4,6 +4,7 @@
 #include "batch/picture_batch.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +99,51 @@ TEST(PictureBatch, GoesOnPastCrashesHangsAndFilesThatAreNoModels) {
         "vertiko: pictures written: 3, failed: 5, time: "};
     for (const char* line : lines)
         EXPECT_NE(std::string::npos, run.err.find(line)) << line << "\n" << run.err;
+}
+
+// Job runners may start a program with SIGCHLD ignored, which reaps its children unseen: a
+// crashed worker must still be named as crashed.
+TEST(PictureBatch, NamesACrashEvenWhenChildEndsAreIgnored) {
+    TempFolder folder;
+    folder.write("in/a_crash.3ds", orangeSquare());
+    folder.write("in/b.3ds", orangeSquare());
+    BatchOptions batch;
+    batch.output = "out/";
+    batch.paths = {"in"};
+    batch.workers = 1;
+    signal(SIGCHLD, SIG_IGN);
+    BatchRun run = runBatch(batch, 16);
+    signal(SIGCHLD, SIG_DFL);
+    EXPECT_EQ(1, run.status);
+    EXPECT_NE(std::string::npos,
+              run.err.find("\"in/a_crash.3ds\": its worker crashed (Segmentation fault)\n"))
+        << run.err;
+    EXPECT_TRUE(isOrange(readPng("out/b.png").at(8, 8))) << run.err;
+}
+
+// More workers asked for than the limit of open files allows: the run goes on with the
+// workers that could be started, says so once, and writes every picture.
+TEST(PictureBatch, GoesOnWithTheWorkersThatCanBeStarted) {
+    TempFolder folder;
+    const int files = 120;
+    for (int i = 0; i < files; ++i) folder.write("in/m" + std::to_string(i) + ".3ds", orangeSquare());
+    BatchOptions batch;
+    batch.output = "out/";
+    batch.paths = {"in"};
+    batch.workers = 100;
+    rlimit before = {};
+    getrlimit(RLIMIT_NOFILE, &before);
+    rlimit few = before;
+    few.rlim_cur = 48;
+    setrlimit(RLIMIT_NOFILE, &few);
+    BatchRun run = runBatch(batch, 8);
+    setrlimit(RLIMIT_NOFILE, &before);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("pictures written: 120, failed: 0")) << run.err;
+    size_t told = run.err.find("vertiko: a worker could not be started (Too many open files); "
+                               "the run goes on with ");
+    EXPECT_NE(std::string::npos, told) << run.err;
+    EXPECT_EQ(std::string::npos, run.err.find("could not be started", told + 30)) << "said once";
 }
 
 TEST(PictureBatch, ReplacesAnExistingPictureByRenamingANewOneOverIt) {
