@@ -1,10 +1,15 @@
-// The manual pages and the AppStream metadata: man reads each page without a warning, a page
-// and its program's --help name the same options, appstreamcli accepts the metadata, and all of
-// them agree with the programs on the version and with the desktop entry on the file types.
+// The manual pages, the AppStream metadata and the README: man reads each page without a
+// warning, a page and its program's --help name the same options, appstreamcli accepts the
+// metadata, and all of them agree with the programs on the version and with the desktop entry
+// on the file types; the README's links reach its headings and files.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -212,6 +217,69 @@ TEST(AppStreamMetadata, NamesTheDesktopEntryItsFileTypesAndTheProgramsVersion) {
               std::set<std::string>(provided.begin(), provided.end()));
     EXPECT_EQ((std::set<std::string>{"application/x-3ds", "image/x-3ds"}),
               std::set<std::string>(provided.begin(), provided.end()));
+}
+
+// The anchor a Markdown heading gets: its text in lower case, without the characters that are
+// neither letters, digits, spaces, "-" nor "_", each space made "-" ("What `data/` holds" is
+// "what-data-holds").
+std::string headingAnchor(const std::string& heading) {
+    std::string anchor;
+    for (char c : heading) {
+        if (c == ' ') anchor += '-';
+        else if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+            anchor += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return anchor;
+}
+
+// Each link and image of a Markdown text, outside its code blocks, that leads nowhere: an
+// anchor ("#name") no heading has, or a relative path that is no file or folder under folder.
+std::vector<std::string> brokenLinks(const std::string& markdown, const std::string& folder) {
+    std::set<std::string> anchors;
+    std::vector<std::string> targets;
+    static const std::regex heading(R"(^#{1,6} +(.*?) *$)");
+    static const std::regex link(R"(\]\(([^()\s]+)\))");
+    std::istringstream lines(markdown);
+    std::string line;
+    bool fenced = false;
+    while (std::getline(lines, line)) {
+        size_t text = line.find_first_not_of(' ');
+        if (text != std::string::npos && line.compare(text, 3, "```") == 0) fenced = !fenced;
+        if (fenced || line.rfind("    ", 0) == 0) continue;
+        std::smatch match;
+        if (std::regex_match(line, match, heading)) anchors.insert(headingAnchor(match[1].str()));
+        for (std::sregex_iterator it(line.begin(), line.end(), link), end; it != end; ++it)
+            targets.push_back((*it)[1].str());
+    }
+    std::vector<std::string> broken;
+    for (const std::string& target : targets) {
+        if (target.find("://") != std::string::npos) continue;
+        if (target[0] == '#' ? !anchors.count(target.substr(1))
+                             : !std::filesystem::exists(folder + "/" + target))
+            broken.push_back(target);
+    }
+    return broken;
+}
+
+TEST(Readme, ItsLinksReachItsHeadingsAndFiles) {
+    std::string readme = contentOf(SOURCE_DIR "/README.md");
+    ASSERT_FALSE(readme.empty());
+    EXPECT_EQ("", joined(brokenLinks(readme, SOURCE_DIR)));
+    // The AppStream metadata's screenshot is the README's first picture, and the licence is
+    // linked.
+    std::smatch picture;
+    ASSERT_TRUE(std::regex_search(readme, picture, std::regex(R"(!\[[^\]]*\]\(([^)]*)\))")));
+    EXPECT_EQ("docs/showcase.png", picture[1].str());
+    EXPECT_NE(std::string::npos, readme.find("](LICENSE)"));
+}
+
+TEST(Readme, TheLinkCheckFindsWhatLeadsNowhere) {
+    const std::string markdown =
+        "# Title\n\n## What `data/` holds\n\nSee [it](#what-data-holds), [the title](#title),\n"
+        "![a picture](docs/showcase.png) and [none](#no-such-heading), [gone](docs/gone.png).\n"
+        "\n  ```\n  [in code](#not-checked)\n  ```\n    [indented](#not-checked-either)\n"
+        "[a page](https://example.org/#anything)\n";
+    EXPECT_EQ(joined({"#no-such-heading", "docs/gone.png"}), joined(brokenLinks(markdown, SOURCE_DIR)));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The Debian package of `make deb`, read back with dpkg-deb: its control fields, that it holds
 // exactly what `cmake --install` installs under /usr plus the files Debian asks for, stripped
 // programs, no maintainer script, readable manual pages, a desktop database that names Vertiko
-// for .3ds files, and lintian's verdict.
+// for .3ds files, the licence in the copyright file and the metadata, and lintian's verdict.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -68,6 +69,35 @@ std::set<std::string> dependencyNames(const std::string& depends) {
         }
     }
     return names;
+}
+
+// The paragraphs of a machine-readable copyright file, each a map of its fields; a field's value
+// is its first line's text and then each continuation line, its leading space removed and a
+// line of one "." made empty, every line ending in a newline.
+std::vector<std::map<std::string, std::string>> copyrightParagraphs(const std::string& text) {
+    std::vector<std::map<std::string, std::string>> paragraphs;
+    std::istringstream lines(text);
+    std::string line, field;
+    bool inParagraph = false;
+    while (std::getline(lines, line)) {
+        if (line.empty()) {
+            inParagraph = false;
+            continue;
+        }
+        if (!inParagraph) paragraphs.emplace_back();
+        inParagraph = true;
+        if (line[0] == ' ' || line[0] == '\t') {
+            std::string rest = line.substr(1);
+            paragraphs.back()[field] += (rest == "." ? "" : rest) + "\n";
+            continue;
+        }
+        size_t colon = line.find(':');
+        field = line.substr(0, colon);
+        std::string value = colon == std::string::npos ? "" : line.substr(colon + 1);
+        if (!value.empty() && value[0] == ' ') value = value.substr(1);
+        paragraphs.back()[field] = value + "\n";
+    }
+    return paragraphs;
 }
 
 // The package unpacked once per test process, the control files in DEBIAN/.
@@ -195,6 +225,41 @@ TEST_F(Package, TheDesktopDatabaseNamesVertikoForBothNamesOfThe3dsType) {
         CommandRun query = runCommand(environment + "xdg-mime query default " + type);
         EXPECT_EQ(APP_ID ".desktop\n", query.out) << type << ": " << query.err;
     }
+}
+
+// The licence, MIT, as Debian reads it (the copyright file in the machine-readable format: every
+// file under MIT, the licence's text in a paragraph of its own, the same words as LICENSE) and
+// as software centres read it (the AppStream metadata's project licence).
+TEST_F(Package, ItsCopyrightFileAndMetadataNameTheMitLicence) {
+    std::vector<std::map<std::string, std::string>> paragraphs =
+        copyrightParagraphs(contentOf(root + "/usr/share/doc/vertiko/copyright"));
+    ASSERT_GE(paragraphs.size(), 3u);
+    EXPECT_EQ("https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n",
+              paragraphs[0]["Format"]);
+    std::vector<std::string> licences, texts;
+    for (auto& paragraph : paragraphs) {
+        if (paragraph.count("Files")) {
+            EXPECT_EQ("*\n", paragraph["Files"]);
+            EXPECT_EQ("2026 the Vertiko authors\n", paragraph["Copyright"]);
+            licences.push_back(paragraph["License"]);
+        } else if (paragraph.count("License")) {
+            texts.push_back(paragraph["License"]);
+        }
+    }
+    EXPECT_EQ(std::vector<std::string>{"MIT\n"}, licences);
+    ASSERT_EQ(1u, texts.size());
+    std::string licenceFile = contentOf(SOURCE_DIR "/LICENSE");
+    EXPECT_NE(std::string::npos, licenceFile.find("Copyright (c) 2026 the Vertiko authors\n"));
+    size_t grant = licenceFile.find("Permission is hereby granted");
+    ASSERT_NE(std::string::npos, grant) << "LICENSE";
+    EXPECT_EQ("MIT\n" + licenceFile.substr(grant), texts[0]);
+
+    std::string metainfo = contentOf(root + "/usr/share/metainfo/" APP_ID ".metainfo.xml");
+    std::smatch project, metadata;
+    ASSERT_TRUE(std::regex_search(metainfo, project, std::regex("<project_license>([^<]*)<")));
+    EXPECT_EQ("MIT", project[1].str());
+    ASSERT_TRUE(std::regex_search(metainfo, metadata, std::regex("<metadata_license>([^<]*)<")));
+    EXPECT_EQ("CC0-1.0", metadata[1].str());
 }
 
 TEST_F(Package, LintianFindsNoErrorAndNoWarning) {
