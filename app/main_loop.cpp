@@ -29,16 +29,16 @@ void askFullscreen() {
     Settings.fullscreen = MessageBoxA(nullptr, text, caption, MB_YESNO | MB_ICONQUESTION) != IDNO;
 }
 
-// What the viewer shows: its options and, with files opened by name, their list.
+// What the viewer shows: its options and the list of files opened by name (empty for the
+// demo), which outlives every scene.
 struct Viewing {
     ViewerOptions options;
     FileList files;
-    FileList* fileList() { return files.empty() ? nullptr : &files; }
 };
 
 bool createWindowFromSettings(Viewing& viewing) {
     return createGlWindow(windowTitle, Settings.width, Settings.height, Settings.colorBits,
-                          Settings.fullscreen, viewing.options, viewing.fileList());
+                          Settings.fullscreen, viewing.options, viewing.files);
 }
 
 // Files and folders dropped on the window open as if named on the command line: they replace
@@ -51,7 +51,7 @@ bool openDroppedPaths(Viewing& viewing) {
     if (viewing.options.modelPaths.empty()) viewing.options = fileOptions(found);
     viewing.options.modelPaths = found;
     viewing.files = FileList(found, viewing.options.startYUp);
-    return replaceScene(viewing.options, viewing.fileList());
+    return replaceScene(viewing.options, viewing.files);
 }
 
 // A viewer starts from the state of a new process: no key held or tapped, no mouse message

@@ -51,10 +51,12 @@ void undoCursorSteps(int steps, bool wereShowing) {
 
 }  // namespace
 
-FileCamera::FileCamera(Camera& fly) : fly(fly) { shownSteps = turnCursorUntil(true); }
+FileCamera::FileCamera(Camera& flyCamera) : flyCamera(flyCamera) {
+    shownSteps = turnCursorUntil(true);
+}
 
 FileCamera::~FileCamera() {
-    if (fly_) undoCursorSteps(hiddenSteps, false);
+    if (flying_) undoCursorSteps(hiddenSteps, false);
     undoCursorSteps(shownSteps, true);
 }
 
@@ -68,7 +70,7 @@ void FileCamera::update(float fps, int width, int height) {
     if (takeKey('F')) switchCamera();
     double seconds = std::isfinite(fps) && fps > 0 ? 1.0 / fps : 0;
     if (seconds > longestStep) seconds = longestStep;
-    if (fly_)
+    if (flying_)
         updateFly(fps, width, height);
     else
         updateOrbit(seconds, width, height);
@@ -77,15 +79,15 @@ void FileCamera::update(float fps, int width, int height) {
 
 // The cursor is the fly camera's while it flies: hidden, and put back to the centre.
 void FileCamera::switchCamera() {
-    if (fly_) {
-        orbit.fromFly(fly);
+    if (flying_) {
+        orbit.fromFly(flyCamera);
         undoCursorSteps(hiddenSteps, false);
     } else {
-        orbit.toFly(fly);
+        orbit.toFly(flyCamera);
         hiddenSteps = turnCursorUntil(false);
         SetCursorPos(Settings.width / 2, Settings.height / 2);
     }
-    fly_ = !fly_;
+    flying_ = !flying_;
 }
 
 void FileCamera::updateFly(float fps, int width, int height) {
@@ -93,18 +95,18 @@ void FileCamera::updateFly(float fps, int width, int height) {
     mouse.middleClicks = 0;
     if (takeKey('R')) {
         orbit.reset(width, height);
-        orbit.toFly(fly);
+        orbit.toFly(flyCamera);
     }
-    double fromModel = distanceOf(fly.position);
+    double fromModel = distanceOf(flyCamera.position);
     loadFileProjection(width, height, fromModel, fromModel, false);
-    fly.update(fps);
+    flyCamera.update(fps);
 }
 
 void FileCamera::updateOrbit(double seconds, int width, int height) {
     orbitKeys(seconds, width, height);
     orbitDrag(height);
     orbit.load(width, height);
-    orbit.toFly(fly);
+    orbit.toFly(flyCamera);
 }
 
 void FileCamera::orbitKeys(double seconds, int width, int height) {
@@ -152,7 +154,7 @@ void FileCamera::orbitDrag(int height) {
 }
 
 bool FileCamera::pointerActionPending() const {
-    return !fly_ && (mouse.wheel != 0 || mouse.middleClicks != 0);
+    return !flying_ && (mouse.wheel != 0 || mouse.middleClicks != 0);
 }
 
 void FileCamera::keepView() {

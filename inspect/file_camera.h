@@ -15,10 +15,10 @@ const int projectionKey = VK_F8;
 
 class FileCamera {
 public:
-    // fly is the scene's camera: the fly camera after F, and in orbit the eye that the
-    // headlight stands at.
+    // flyCamera is the scene's camera: the one that flies after F, and in orbit the eye that
+    // the headlight stands at.
     // Shows the cursor; the destructor leaves the cursor's counter as it found it.
-    explicit FileCamera(Camera& fly);
+    explicit FileCamera(Camera& flyCamera);
     ~FileCamera();
     FileCamera(const FileCamera&) = delete;
     FileCamera& operator=(const FileCamera&) = delete;
@@ -30,12 +30,12 @@ public:
     // point under the cursor and the middle click's new centre of turning.
     void afterDraw();
 
-    bool flying() const { return fly_; }
+    bool flying() const { return flying_; }
     OrbitCamera orbit;
 
 private:
-    Camera& fly;
-    bool fly_ = false;
+    Camera& flyCamera;
+    bool flying_ = false;
     bool started = false;
     int lastX = 0;
     int lastY = 0;

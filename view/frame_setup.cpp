@@ -29,6 +29,18 @@ void setupOrthoViewport(int width, int height) {
     glLoadIdentity();
 }
 
+void windowViewSize(int& width, int& height) {
+    if (Settings.fullscreen) {
+        width = Settings.width;
+        height = Settings.height;
+        return;
+    }
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(hWnd, &client);
+    width = client.right;
+    height = client.bottom;
+}
+
 void setFixedGlState() {
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_SMOOTH);

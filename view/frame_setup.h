@@ -11,6 +11,9 @@ void loadSettingsOrtho();
 // Viewport over the whole client area (a height of 0 counts as 1) and an orthographic
 // projection of the configured screen size, whatever the client size.
 void setupOrthoViewport(int width, int height);
+// The size of the window's view: the configured screen's in full screen, else the client
+// area's.
+void windowViewSize(int& width, int& height);
 // The fixed state a scene sets once it is built: texturing, smooth shading, black clear
 // colour, depth test, the ambient light and the light's colour.
 void setFixedGlState();

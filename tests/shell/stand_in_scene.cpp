@@ -46,7 +46,7 @@ const bool listening = [] {
 
 }  // namespace standin
 
-Scene::Scene(const ViewerOptions&, FileList*) {
+Scene::Scene(const ViewerOptions&, FileList&) {
     standin::Record& r = standin::record();
     ++r.constructed;
     r.callsAtConstruction.push_back(scripted::calls());
