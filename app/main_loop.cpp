@@ -11,6 +11,7 @@
 #include "options/viewer_options.h"
 #include "scene/scene.h"
 #include "state/globals.h"
+#include "view/frame_input.h"
 
 namespace {
 
@@ -66,6 +67,12 @@ void startAfresh() {
     droppedPaths.clear();
     sceneError = 0;
     forgetPixelFormat();
+}
+
+// The input of the next frame, taken once: the key table and the mouse record as the messages
+// left them, and the quick taps when the viewer keeps them.
+FrameInput takeFrameInput(const ViewerOptions& options) {
+    return FrameInput(keys, options.keepQuickTaps ? keyTaps.pressedKeys() : nullptr, mouse);
 }
 
 void setKey(WPARAM key, unsigned char held) {
@@ -142,23 +149,19 @@ int runViewer(HINSTANCE instance, const ViewerOptions& options) {
             continue;
         }
         if (!droppedPaths.empty() && !openDroppedPaths(viewing)) return 0;
-        if (viewing.options.keepQuickTaps) keyTaps.holdForFrame(keys);
-        if (Settings.active && scene) scene->renderFrame();
-        if (keys[VK_F12]) {
-            keys[VK_F12] = 0;
-            saveScreenshot(hWnd);
-        }
-        if (keys[VK_ESCAPE]) quitRequested = true;
+        FrameInput input = takeFrameInput(viewing.options);
+        if (Settings.active && scene) scene->renderFrame(input);
+        if (input.consume(VK_F12)) saveScreenshot(hWnd);
+        if (input.down(VK_ESCAPE)) quitRequested = true;
         else SwapBuffers(hDC);
-        if (keys[VK_F1]) {
-            keys[VK_F1] = 0;
+        if (input.consume(VK_F1)) {
             destroyScene();
             killGlWindow();
             Settings.fullscreen = !Settings.fullscreen;
             if (!createWindowFromSettings(viewing)) return 0;
         }
         if (quitRequested) break;
-        keyTaps.endFrame(keys);
+        keyTaps.endFrame();
     }
     destroyScene();
     killGlWindow();

@@ -179,7 +179,8 @@ double heapBytes() {
 }
 
 void renderSceneFrame() {
-    scene->renderFrame();
+    FrameInput noInput;
+    scene->renderFrame(noInput);
     glFinish();
 }
 

@@ -7,7 +7,6 @@
 #include "inspect/facts_panel.h"
 #include "inspect/file_help.h"
 #include "inspect/file_model_drawing.h"
-#include "state/globals.h"
 #include "view/frame_setup.h"
 
 FileScene::FileScene(const ViewerOptions& options, FileList& files)
@@ -32,38 +31,32 @@ void FileScene::initGlState() {
 
 // Background, camera, model, overlay; the cross only while flying (the orbit camera leaves the
 // system's cursor free).
-void FileScene::renderFrame() {
+void FileScene::renderFrame(FrameInput& input) {
     clearToBackground(background);
     setupOrthoViewport(viewWidth, viewHeight);
     glLoadIdentity();
     overlay.readCursor();
-    fileCamera.update(overlay.fps, viewWidth, viewHeight);
-    switches.handleKeys();
-    handleKeys();
-    drawShownFile();
-    fileCamera.afterDraw();
+    fileCamera.update(overlay.fps, viewWidth, viewHeight, input);
+    switches.handleKeys(input);
+    handleKeys(input);
+    drawShownFile(input);
+    fileCamera.afterDraw(input);
 
     overlay.beginText(fileCamera.flying());
-    drawPanels();
+    drawPanels(input);
     overlay.endText();
 }
 
 // E (edges over the solid model) and I (the facts panel); one toggle per key-down.
-void FileScene::handleKeys() {
-    if (keys['E']) {
-        edges = !edges;
-        keys['E'] = 0;
-    }
-    if (keys['I']) {
-        factsShown = !factsShown;
-        keys['I'] = 0;
-    }
+void FileScene::handleKeys(FrameInput& input) {
+    if (input.consume('E')) edges = !edges;
+    if (input.consume('I')) factsShown = !factsShown;
 }
 
 // The shown file's model is chosen (and imported) before it is placed: its fit and up axis
 // are its own. A model imported now has switched lighting on, which the L switch may not want.
-void FileScene::drawShownFile() {
-    shelf.handleKeys();
+void FileScene::drawShownFile(FrameInput& input) {
+    shelf.handleKeys(input);
     Model* model = shelf.shownModel();
     if (!switches.lighting) glDisable(GL_LIGHTING);
     if (!edges || switches.wireframe) {
@@ -74,8 +67,8 @@ void FileScene::drawShownFile() {
 }
 
 // The help panel of the camera of the moment while H is held, else the facts panel when shown.
-void FileScene::drawPanels() {
-    if (keys['H']) {
+void FileScene::drawPanels(const FrameInput& input) {
+    if (input.down('H')) {
         drawFileHelp(*overlay.font, fileCamera.flying());
     } else if (factsShown) {
         ViewFacts view{shelf.shownYUp(), fileCamera.flying(), fileCamera.orbit.orthographic};

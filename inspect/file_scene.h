@@ -10,6 +10,7 @@
 #include "options/viewer_options.h"
 #include "view/camera.h"
 #include "view/drawing_switches.h"
+#include "view/frame_input.h"
 #include "view/overlay.h"
 
 class FileScene {
@@ -23,7 +24,7 @@ public:
 
     void resize(int width, int height);
     void initGlState();
-    void renderFrame();
+    void renderFrame(FrameInput& input);
 
     Overlay overlay;
     // The orbit camera leaves the cursor where it is, shown.
@@ -38,7 +39,7 @@ public:
     int viewHeight = 0;
 
 private:
-    void handleKeys();
-    void drawShownFile();
-    void drawPanels();
+    void handleKeys(FrameInput& input);
+    void drawShownFile(FrameInput& input);
+    void drawPanels(const FrameInput& input);
 };

@@ -73,30 +73,28 @@ void DemoScene::initGlState() {
 
 void DemoScene::setPerspective() { loadPerspective(viewWidth, viewHeight); }
 
-void DemoScene::renderFrame() {
+void DemoScene::renderFrame(FrameInput& input) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     setPerspective();
     glLoadIdentity();
 
     // The cursor before the camera re-centres it: the cross shows where the mouse went.
     overlay.readCursor();
-    camera.update(overlay.fps);
+    camera.update(overlay.fps, input);
 
-    switches.handleKeys();
-    placeModel();
-    selectModel();
+    switches.handleKeys(input);
+    placeModel(camera, true, input);
+    selectModel(input);
     drawModel();
 
     overlay.beginText(true);
-    if (keys['H']) drawHelpPanel();
+    if (input.down('H')) drawHelpPanel();
     overlay.endText();
 }
 
-void DemoScene::placeModel() { ::placeModel(camera, true); }
-
-void DemoScene::selectModel() {
+void DemoScene::selectModel(const FrameInput& input) {
     for (const char* key = selectionOrder; *key; ++key) {
-        if (keys[int(*key)]) {
+        if (input.down(*key)) {
             modelIndex = *key - '0';
             return;
         }

@@ -5,6 +5,7 @@
 #include "options/viewer_options.h"
 #include "view/camera.h"
 #include "view/drawing_switches.h"
+#include "view/frame_input.h"
 #include "view/overlay.h"
 
 class Model;
@@ -23,7 +24,7 @@ public:
     void resize(int width, int height);
     void initGlState();
     void setPerspective();
-    void renderFrame();
+    void renderFrame(FrameInput& input);
 
     Overlay overlay;
     // Puts the cursor at the centre of the configured screen.
@@ -35,8 +36,7 @@ public:
     int viewHeight = 0;
 
 private:
-    void placeModel();
-    void selectModel();
+    void selectModel(const FrameInput& input);
     void drawModel();
     void drawHelpPanel();
 };

@@ -23,7 +23,7 @@ void Scene::resize(int width, int height) {
     if (fileScene) fileScene->resize(width, height);
 }
 
-void Scene::renderFrame() {
-    if (demoScene) demoScene->renderFrame();
-    if (fileScene) fileScene->renderFrame();
+void Scene::renderFrame(FrameInput& input) {
+    if (demoScene) demoScene->renderFrame(input);
+    if (fileScene) fileScene->renderFrame(input);
 }

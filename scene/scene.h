@@ -4,6 +4,7 @@
 
 class DemoScene;
 class FileScene;
+class FrameInput;
 struct FileList;
 struct ViewerOptions;
 
@@ -18,7 +19,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     void resize(int width, int height);
-    void renderFrame();
+    // One frame of the input the main loop took for it.
+    void renderFrame(FrameInput& input);
 
     // Exactly one of the two is set.
     DemoScene* demoScene = nullptr;

@@ -3,18 +3,15 @@
 #include <GL/gl.h>
 
 #include "state/globals.h"
+#include "view/frame_input.h"
 
-void DrawingSwitches::handleKeys() {
-    if (keys['L']) {
-        if (keys[VK_CONTROL])
+void DrawingSwitches::handleKeys(FrameInput& input) {
+    if (input.consume('L')) {
+        if (input.down(VK_CONTROL))
             Settings.english = Settings.english ? 0 : 1;
         else
             lighting = !lighting;
-        keys['L'] = 0;
     }
     if (lighting) glEnable(GL_LIGHTING);
-    if (keys['P']) {
-        wireframe = !wireframe;
-        keys['P'] = 0;
-    }
+    if (input.consume('P')) wireframe = !wireframe;
 }

@@ -2,11 +2,13 @@
 // and P wire frame.
 #pragma once
 
+class FrameInput;
+
 struct DrawingSwitches {
     bool lighting = true;
     bool wireframe = false;
 
     // One toggle per key-down (the key is released in the key table once acted on); leaves
     // lighting enabled when the switch is on.
-    void handleKeys();
+    void handleKeys(FrameInput& input);
 };

@@ -65,4 +65,4 @@ void Scene::resize(int width, int height) {
     standin::record().resizes.push_back(std::to_string(width) + "x" + std::to_string(height));
 }
 
-void Scene::renderFrame() { ++standin::record().frames; }
+void Scene::renderFrame(FrameInput&) { ++standin::record().frames; }

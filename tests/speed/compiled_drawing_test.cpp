@@ -252,7 +252,8 @@ protected:
 };
 
 scripted::Frame sceneFrame(DemoScene& scene) {
-    scene.renderFrame();
+    FrameInput noInput;
+    scene.renderFrame(noInput);
     glFinish();
     return scripted::readFrame();
 }
