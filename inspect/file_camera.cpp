@@ -109,11 +109,14 @@ void FileCamera::orbitKeys(double seconds, int width, int height, FrameInput& in
         orbit.reset(width, height);
         orbit.orthographic = false;
     }
-    if (input.consume(VK_NUMPAD1) | input.consume(frontViewKey)) orbit.lookFrom(opposite ? pi : 0, 0);
-    if (input.consume(VK_NUMPAD3) | input.consume(rightViewKey)) orbit.lookFrom(opposite ? -pi / 2 : pi / 2, 0);
+    if (input.consume(VK_NUMPAD1) | input.consume(frontViewKey))
+        orbit.lookFrom(opposite ? pi : 0, 0);
+    if (input.consume(VK_NUMPAD3) | input.consume(rightViewKey))
+        orbit.lookFrom(opposite ? -pi / 2 : pi / 2, 0);
     if (input.consume(VK_NUMPAD7) | input.consume(topViewKey))
         orbit.lookFrom(0, opposite ? -OrbitCamera::elevationLimit : OrbitCamera::elevationLimit);
-    if (input.consume(VK_NUMPAD5) | input.consume(projectionKey)) orbit.orthographic = !orbit.orthographic;
+    if (input.consume(VK_NUMPAD5) | input.consume(projectionKey))
+        orbit.orthographic = !orbit.orthographic;
     if (input.consume(VK_HOME)) orbit.frameModel(width, height);
 
     double step = seconds * (input.down(VK_SHIFT) ? slowShare : 1.0);

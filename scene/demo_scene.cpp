@@ -46,7 +46,6 @@ const HelpLine helpLines[] = {
 // The digit keys in the order they are tested; the first one held wins.
 const char selectionOrder[] = "1234567890";
 
-
 }  // namespace
 
 DemoScene::DemoScene(const ViewerOptions& options) : overlay(options.fontSheet) {
