@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/shell.h"
+#include "options/viewer_options.h"
 #include "platform/multisampling.h"
 #include "scene/scene.h"
 #include "state/globals.h"
@@ -109,7 +110,7 @@ bool createRenderingContext() {
     return true;
 }
 
-bool createScene(const ViewerOptions& options, FileList* files) {
+bool createScene(const ViewerOptions& options, FileList& files) {
     scene = new (std::nothrow) Scene(options, files);
     if (scene && sceneError == 0) return true;
     destroyScene();
@@ -122,13 +123,13 @@ bool createScene(const ViewerOptions& options, FileList* files) {
 
 void forgetPixelFormat() { pixelFormatComplete = false; }
 
-bool replaceScene(const ViewerOptions& options, FileList* files) {
+bool replaceScene(const ViewerOptions& options, FileList& files) {
     destroyScene();
     return createScene(options, files);
 }
 
 bool createGlWindow(const char* title, int width, int height, int colorBits, bool fullscreen,
-                    const ViewerOptions& options, FileList* files) {
+                    const ViewerOptions& options, FileList& files) {
     RECT rectangle{0, 0, width, height};
     Settings.fullscreen = fullscreen;
     if (!registerWindowClass()) {

@@ -11,6 +11,7 @@
 #include "options/viewer_options.h"
 #include "scene/scene.h"
 #include "state/globals.h"
+#include "view/frame_input.h"
 
 namespace {
 
@@ -29,16 +30,16 @@ void askFullscreen() {
     Settings.fullscreen = MessageBoxA(nullptr, text, caption, MB_YESNO | MB_ICONQUESTION) != IDNO;
 }
 
-// What the viewer shows: its options and, with files opened by name, their list.
+// What the viewer shows: its options and the list of files opened by name (empty for the
+// demo), which outlives every scene.
 struct Viewing {
     ViewerOptions options;
     FileList files;
-    FileList* fileList() { return files.empty() ? nullptr : &files; }
 };
 
 bool createWindowFromSettings(Viewing& viewing) {
     return createGlWindow(windowTitle, Settings.width, Settings.height, Settings.colorBits,
-                          Settings.fullscreen, viewing.options, viewing.fileList());
+                          Settings.fullscreen, viewing.options, viewing.files);
 }
 
 // Files and folders dropped on the window open as if named on the command line: they replace
@@ -51,7 +52,7 @@ bool openDroppedPaths(Viewing& viewing) {
     if (viewing.options.modelPaths.empty()) viewing.options = fileOptions(found);
     viewing.options.modelPaths = found;
     viewing.files = FileList(found, viewing.options.startYUp);
-    return replaceScene(viewing.options, viewing.fileList());
+    return replaceScene(viewing.options, viewing.files);
 }
 
 // A viewer starts from the state of a new process: no key held or tapped, no mouse message
@@ -66,6 +67,12 @@ void startAfresh() {
     droppedPaths.clear();
     sceneError = 0;
     forgetPixelFormat();
+}
+
+// The input of the next frame, taken once: the key table and the mouse record as the messages
+// left them, and the quick taps when the viewer keeps them.
+FrameInput takeFrameInput(const ViewerOptions& options) {
+    return FrameInput(keys, options.keepQuickTaps ? keyTaps.pressedKeys() : nullptr, mouse);
 }
 
 void setKey(WPARAM key, unsigned char held) {
@@ -142,23 +149,19 @@ int runViewer(HINSTANCE instance, const ViewerOptions& options) {
             continue;
         }
         if (!droppedPaths.empty() && !openDroppedPaths(viewing)) return 0;
-        if (viewing.options.keepQuickTaps) keyTaps.holdForFrame(keys);
-        if (Settings.active && scene) scene->renderFrame();
-        if (keys[VK_F12]) {
-            keys[VK_F12] = 0;
-            saveScreenshot(hWnd);
-        }
-        if (keys[VK_ESCAPE]) quitRequested = true;
+        FrameInput input = takeFrameInput(viewing.options);
+        if (Settings.active && scene) scene->renderFrame(input);
+        if (input.consume(VK_F12)) saveScreenshot(hWnd);
+        if (input.down(VK_ESCAPE)) quitRequested = true;
         else SwapBuffers(hDC);
-        if (keys[VK_F1]) {
-            keys[VK_F1] = 0;
+        if (input.consume(VK_F1)) {
             destroyScene();
             killGlWindow();
             Settings.fullscreen = !Settings.fullscreen;
             if (!createWindowFromSettings(viewing)) return 0;
         }
         if (quitRequested) break;
-        keyTaps.endFrame(keys);
+        keyTaps.endFrame();
     }
     destroyScene();
     killGlWindow();

@@ -26,9 +26,9 @@ bool readSettingsFrom(const std::string& path, bool askWhenMissing);
 // Reads one line (at most size - 1 characters) and splits it into key and value.
 bool readSettingsLine(char* line, FILE* file, char* key, char* value, int size);
 
-// The scene built at the end is made for the options and, with files to show, their list.
+// The scene built at the end is made for the options and the list of files they name.
 bool createGlWindow(const char* title, int width, int height, int colorBits, bool fullscreen,
-                    const ViewerOptions& options, FileList* files);
+                    const ViewerOptions& options, FileList& files);
 void killGlWindow();
 // The pixel format is completed again by the next creation (a new viewer starts afresh).
 void forgetPixelFormat();
@@ -37,4 +37,4 @@ void forgetPixelFormat();
 void destroyScene();
 // A new scene in place of the current one, in the same window; false (after the teardown and
 // its box, as a failed creation) when it cannot be built.
-bool replaceScene(const ViewerOptions& options, FileList* files);
+bool replaceScene(const ViewerOptions& options, FileList& files);

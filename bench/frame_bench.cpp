@@ -25,7 +25,7 @@
 
 #include "model/model.h"
 #include "platform/scripted/scripted.h"
-#include "scene/scene.h"
+#include "scene/demo_scene.h"
 #include "state/globals.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/tds_writer.h"
@@ -40,7 +40,7 @@ const int manyMaterialsModel = bigModel + 1, transparentModel = bigModel + 2;
 const int lastModel = transparentModel;
 const int fileColumns = 101, fileRows = 51, manyMaterials = 64;
 
-Scene* scene = nullptr;
+DemoScene* scene = nullptr;
 // The generated models, by number less bigModel.
 Model* generated[3] = {nullptr, nullptr, nullptr};
 std::string bigPath;
@@ -179,7 +179,8 @@ double heapBytes() {
 }
 
 void renderSceneFrame() {
-    scene->renderFrame();
+    FrameInput noInput;
+    scene->renderFrame(noInput);
     glFinish();
 }
 
@@ -188,14 +189,14 @@ void renderSceneFrame() {
 void sceneFrames(benchmark::State& state, int model, bool wireframe, bool lists) {
     Selected selected(model);
     selected->useDisplayLists = lists;
-    scene->wireframe = wireframe;
+    scene->switches.wireframe = wireframe;
     renderSceneFrame();  // compiles on the first draw
     for (auto _ : state) renderSceneFrame();
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = double(triangleCount(*selected));
     selected->useDisplayLists = true;
-    scene->wireframe = false;
+    scene->switches.wireframe = false;
 }
 
 // ---- Bare replays: the model's triangles, or its edges as GL_LINES, and nothing else ----
@@ -288,7 +289,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // load on the machine; sceneToBare is the scene's frame rate over the bare one.
 void compiledAgainstBare(benchmark::State& state, int model, bool wireframe) {
     Selected selected(model);
-    scene->wireframe = wireframe;
+    scene->switches.wireframe = wireframe;
     GLuint list = compileBare(*selected, wireframe);
     renderSceneFrame();  // compiles the model's list
     double sceneSeconds = 0, bareSeconds = 0;
@@ -301,7 +302,7 @@ void compiledAgainstBare(benchmark::State& state, int model, bool wireframe) {
         bareSeconds += secondsSince(start);
     }
     glDeleteLists(list, 1);
-    scene->wireframe = false;
+    scene->switches.wireframe = false;
     double frames = double(state.iterations());
     state.counters["sceneFps"] = frames / sceneSeconds;
     state.counters["bareFps"] = frames / bareSeconds;
@@ -375,7 +376,7 @@ void startToFirstFrame(benchmark::State& state) {
         scene = nullptr;
         glFinish();
         state.ResumeTiming();
-        scene = new Scene();
+        scene = new DemoScene();
         renderSceneFrame();
     }
     if (sceneError || !scripted::boxes().empty())
@@ -439,7 +440,7 @@ bool setUp() {
     Settings.height = frameHeight;
     Settings.fullscreen = true;  // the scene takes the settings size, as in full screen
     sceneError = 0;
-    scene = new Scene();
+    scene = new DemoScene();
     generated[0] = new Model(bigPath.c_str());
     generated[1] = new Model((folder + "/many.3ds").c_str(), fileModelOptions());
     generated[2] = new Model((folder + "/transparent.3ds").c_str(), fileModelOptions());

@@ -7,6 +7,7 @@
 
 #include "state/globals.h"
 #include "view/camera.h"
+#include "view/frame_input.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ const double dragZoomPerPixel = 1.01;
 const double slowShare = 0.2;
 // A frame longer than this (a stall) turns no more than this.
 const double longestStep = 0.25;
-
-bool takeKey(int key) {
-    if (!keys[key]) return false;
-    keys[key] = 0;
-    return true;
-}
 
 double distanceOf(const Vec3& v) {
     return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
@@ -51,99 +46,103 @@ void undoCursorSteps(int steps, bool wereShowing) {
 
 }  // namespace
 
-FileCamera::FileCamera(Camera& fly) : fly(fly) { shownSteps = turnCursorUntil(true); }
+FileCamera::FileCamera(Camera& flyCamera) : flyCamera(flyCamera) {
+    shownSteps = turnCursorUntil(true);
+}
 
 FileCamera::~FileCamera() {
-    if (fly_) undoCursorSteps(hiddenSteps, false);
+    if (flying_) undoCursorSteps(hiddenSteps, false);
     undoCursorSteps(shownSteps, true);
 }
 
-void FileCamera::update(float fps, int width, int height) {
+void FileCamera::update(float fps, int width, int height, FrameInput& input) {
     if (!started) {
         orbit.reset(width, height);
-        lastX = mouse.x;
-        lastY = mouse.y;
+        lastX = input.pointerX();
+        lastY = input.pointerY();
         started = true;
     }
-    if (takeKey('F')) switchCamera();
+    if (input.consume('F')) switchCamera();
     double seconds = std::isfinite(fps) && fps > 0 ? 1.0 / fps : 0;
     if (seconds > longestStep) seconds = longestStep;
-    if (fly_)
-        updateFly(fps, width, height);
+    if (flying_)
+        updateFly(fps, width, height, input);
     else
-        updateOrbit(seconds, width, height);
-    if (pointerActionPending()) keepView();
+        updateOrbit(seconds, width, height, input);
+    if (pointerActionPending(input)) keepView();
 }
 
 // The cursor is the fly camera's while it flies: hidden, and put back to the centre.
 void FileCamera::switchCamera() {
-    if (fly_) {
-        orbit.fromFly(fly);
+    if (flying_) {
+        orbit.fromFly(flyCamera);
         undoCursorSteps(hiddenSteps, false);
     } else {
-        orbit.toFly(fly);
+        orbit.toFly(flyCamera);
         hiddenSteps = turnCursorUntil(false);
         SetCursorPos(Settings.width / 2, Settings.height / 2);
     }
-    fly_ = !fly_;
+    flying_ = !flying_;
 }
 
-void FileCamera::updateFly(float fps, int width, int height) {
-    mouse.wheel = 0;
-    mouse.middleClicks = 0;
-    if (takeKey('R')) {
+void FileCamera::updateFly(float fps, int width, int height, FrameInput& input) {
+    input.takePointerActions();
+    if (input.consume('R')) {
         orbit.reset(width, height);
-        orbit.toFly(fly);
+        orbit.toFly(flyCamera);
     }
-    double fromModel = distanceOf(fly.position);
+    double fromModel = distanceOf(flyCamera.position);
     loadFileProjection(width, height, fromModel, fromModel, false);
-    fly.update(fps);
+    flyCamera.update(fps, input);
 }
 
-void FileCamera::updateOrbit(double seconds, int width, int height) {
-    orbitKeys(seconds, width, height);
-    orbitDrag(height);
+void FileCamera::updateOrbit(double seconds, int width, int height, FrameInput& input) {
+    orbitKeys(seconds, width, height, input);
+    orbitDrag(height, input);
     orbit.load(width, height);
-    orbit.toFly(fly);
+    orbit.toFly(flyCamera);
 }
 
-void FileCamera::orbitKeys(double seconds, int width, int height) {
-    bool opposite = keys[VK_CONTROL] != 0;
-    if (takeKey('R') | takeKey(VK_NUMPAD0)) {
+void FileCamera::orbitKeys(double seconds, int width, int height, FrameInput& input) {
+    bool opposite = input.down(VK_CONTROL);
+    if (input.consume('R') | input.consume(VK_NUMPAD0)) {
         orbit.reset(width, height);
         orbit.orthographic = false;
     }
-    if (takeKey(VK_NUMPAD1) | takeKey(frontViewKey)) orbit.lookFrom(opposite ? pi : 0, 0);
-    if (takeKey(VK_NUMPAD3) | takeKey(rightViewKey)) orbit.lookFrom(opposite ? -pi / 2 : pi / 2, 0);
-    if (takeKey(VK_NUMPAD7) | takeKey(topViewKey))
+    if (input.consume(VK_NUMPAD1) | input.consume(frontViewKey))
+        orbit.lookFrom(opposite ? pi : 0, 0);
+    if (input.consume(VK_NUMPAD3) | input.consume(rightViewKey))
+        orbit.lookFrom(opposite ? -pi / 2 : pi / 2, 0);
+    if (input.consume(VK_NUMPAD7) | input.consume(topViewKey))
         orbit.lookFrom(0, opposite ? -OrbitCamera::elevationLimit : OrbitCamera::elevationLimit);
-    if (takeKey(VK_NUMPAD5) | takeKey(projectionKey)) orbit.orthographic = !orbit.orthographic;
-    if (takeKey(VK_HOME)) orbit.frameModel(width, height);
+    if (input.consume(VK_NUMPAD5) | input.consume(projectionKey))
+        orbit.orthographic = !orbit.orthographic;
+    if (input.consume(VK_HOME)) orbit.frameModel(width, height);
 
-    double step = seconds * (keys[VK_SHIFT] ? slowShare : 1.0);
+    double step = seconds * (input.down(VK_SHIFT) ? slowShare : 1.0);
     double turn = keyTurnSpeed * step;
-    if (keys[VK_RIGHT]) orbit.turn(turn, 0);
-    else if (keys[VK_LEFT]) orbit.turn(-turn, 0);
-    if (keys[VK_UP]) orbit.turn(0, turn);
-    else if (keys[VK_DOWN]) orbit.turn(0, -turn);
-    if (keys[VK_PRIOR]) orbit.zoom(std::pow(keyZoomPerSecond, -step), nullptr);
-    else if (keys[VK_NEXT]) orbit.zoom(std::pow(keyZoomPerSecond, step), nullptr);
+    if (input.down(VK_RIGHT)) orbit.turn(turn, 0);
+    else if (input.down(VK_LEFT)) orbit.turn(-turn, 0);
+    if (input.down(VK_UP)) orbit.turn(0, turn);
+    else if (input.down(VK_DOWN)) orbit.turn(0, -turn);
+    if (input.down(VK_PRIOR)) orbit.zoom(std::pow(keyZoomPerSecond, -step), nullptr);
+    else if (input.down(VK_NEXT)) orbit.zoom(std::pow(keyZoomPerSecond, step), nullptr);
 }
 
 // Left drag turns, middle or Shift+left drag pans, right drag zooms; by the pixels the cursor
 // moved since the last frame, whatever the frame rate.
-void FileCamera::orbitDrag(int height) {
-    int dx = mouse.x - lastX, dy = mouse.y - lastY;
-    lastX = mouse.x;
-    lastY = mouse.y;
-    bool left = keys[VK_LBUTTON] != 0, middle = keys[VK_MBUTTON] != 0;
-    bool right = keys[VK_RBUTTON] != 0;
+void FileCamera::orbitDrag(int height, const FrameInput& input) {
+    int dx = input.pointerX() - lastX, dy = input.pointerY() - lastY;
+    lastX = input.pointerX();
+    lastY = input.pointerY();
+    bool left = input.down(VK_LBUTTON), middle = input.down(VK_MBUTTON);
+    bool right = input.down(VK_RBUTTON);
     // A button pressed since the last frame starts its drag where it was pressed.
     if (!dragging) dx = dy = 0;
     dragging = left || middle || right;
     if (dx == 0 && dy == 0) return;
     double viewHeight = height > 0 ? height : 1;
-    if (middle || (left && keys[VK_SHIFT]))
+    if (middle || (left && input.down(VK_SHIFT)))
         orbit.pan(dx / viewHeight, -dy / viewHeight);
     else if (left)
         orbit.turn(-dx * dragTurn, dy * dragTurn);
@@ -151,8 +150,8 @@ void FileCamera::orbitDrag(int height) {
         orbit.zoom(std::pow(dragZoomPerPixel, dy), nullptr);
 }
 
-bool FileCamera::pointerActionPending() const {
-    return !fly_ && (mouse.wheel != 0 || mouse.middleClicks != 0);
+bool FileCamera::pointerActionPending(const FrameInput& input) const {
+    return !flying_ && (input.wheel() != 0 || input.middleClicks() != 0);
 }
 
 void FileCamera::keepView() {
@@ -162,8 +161,8 @@ void FileCamera::keepView() {
 }
 
 // The depth buffer under the cursor, taken back through the view into the world.
-bool FileCamera::pointUnderCursor(Point3& point) const {
-    int x = mouse.x, y = viewport[3] - 1 - mouse.y;
+bool FileCamera::pointUnderCursor(const FrameInput& input, Point3& point) const {
+    int x = input.pointerX(), y = viewport[3] - 1 - input.pointerY();
     if (x < 0 || y < 0 || x >= viewport[2] || y >= viewport[3]) return false;
     GLfloat depth = 1;
     glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
@@ -177,15 +176,14 @@ bool FileCamera::pointUnderCursor(Point3& point) const {
     return true;
 }
 
-void FileCamera::afterDraw() {
-    if (!pointerActionPending()) return;
+void FileCamera::afterDraw(FrameInput& input) {
+    if (!pointerActionPending(input)) return;
     Point3 point;
-    bool onModel = pointUnderCursor(point);
-    if (mouse.wheel != 0) {
-        double notches = double(mouse.wheel) / WHEEL_DELTA;
+    bool onModel = pointUnderCursor(input, point);
+    if (input.wheel() != 0) {
+        double notches = double(input.wheel()) / WHEEL_DELTA;
         orbit.zoom(std::pow(notchZoom, notches), onModel ? &point : nullptr);
     }
-    if (mouse.middleClicks > 0 && onModel) orbit.turnAbout(point);
-    mouse.wheel = 0;
-    mouse.middleClicks = 0;
+    if (input.middleClicks() > 0 && onModel) orbit.turnAbout(point);
+    input.takePointerActions();
 }

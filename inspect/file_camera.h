@@ -6,6 +6,7 @@
 #include "platform/win32.h"
 
 class Camera;
+class FrameInput;
 
 // The keys that stand for the keypad's views on keyboards without one.
 const int frontViewKey = VK_F5;
@@ -15,27 +16,27 @@ const int projectionKey = VK_F8;
 
 class FileCamera {
 public:
-    // fly is the scene's camera: the fly camera after F, and in orbit the eye that the
-    // headlight stands at.
+    // flyCamera is the scene's camera: the one that flies after F, and in orbit the eye that
+    // the headlight stands at.
     // Shows the cursor; the destructor leaves the cursor's counter as it found it.
-    explicit FileCamera(Camera& fly);
+    explicit FileCamera(Camera& flyCamera);
     ~FileCamera();
     FileCamera(const FileCamera&) = delete;
     FileCamera& operator=(const FileCamera&) = delete;
 
     // One frame of input at the given frame rate of the previous frame, for a width x height
     // view; loads the projection and the view.
-    void update(float fps, int width, int height);
+    void update(float fps, int width, int height, FrameInput& input);
     // After the model is drawn, with its depths in the buffer: the wheel's zoom toward the
     // point under the cursor and the middle click's new centre of turning.
-    void afterDraw();
+    void afterDraw(FrameInput& input);
 
-    bool flying() const { return fly_; }
+    bool flying() const { return flying_; }
     OrbitCamera orbit;
 
 private:
-    Camera& fly;
-    bool fly_ = false;
+    Camera& flyCamera;
+    bool flying_ = false;
     bool started = false;
     int lastX = 0;
     int lastY = 0;
@@ -49,12 +50,12 @@ private:
     int viewport[4] = {};
 
     void switchCamera();
-    void updateFly(float fps, int width, int height);
-    void updateOrbit(double seconds, int width, int height);
-    void orbitKeys(double seconds, int width, int height);
-    void orbitDrag(int height);
+    void updateFly(float fps, int width, int height, FrameInput& input);
+    void updateOrbit(double seconds, int width, int height, FrameInput& input);
+    void orbitKeys(double seconds, int width, int height, FrameInput& input);
+    void orbitDrag(int height, const FrameInput& input);
     // A wheel turn or a middle click for afterDraw, which needs the view kept by keepView.
-    bool pointerActionPending() const;
+    bool pointerActionPending(const FrameInput& input) const;
     void keepView();
-    bool pointUnderCursor(Point3& point) const;
+    bool pointUnderCursor(const FrameInput& input, Point3& point) const;
 };

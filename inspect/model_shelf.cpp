@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/shown_text.h"
 #include "state/globals.h"
+#include "view/frame_input.h"
 
 namespace {
 
@@ -39,27 +40,18 @@ ModelShelf::~ModelShelf() {
     while (!loaded.empty()) unloadLeastRecentlyShown();
 }
 
-void ModelShelf::handleKeys() {
+void ModelShelf::handleKeys(FrameInput& input) {
     const char order[] = "1234567890";
     for (size_t i = 0; order[i]; ++i) {
-        if (keys[int(order[i])]) {
+        if (input.down(order[i])) {
             if (i < files.paths.size()) showFile(i);
             break;
         }
     }
     size_t count = files.paths.size();
-    if (keys[VK_SPACE]) {
-        keys[VK_SPACE] = 0;
-        showFile((files.shown + 1) % count);
-    }
-    if (keys[VK_BACK]) {
-        keys[VK_BACK] = 0;
-        showFile((files.shown + count - 1) % count);
-    }
-    if (keys['U']) {
-        keys['U'] = 0;
-        files.yUp[files.shown] = !files.yUp[files.shown];
-    }
+    if (input.consume(VK_SPACE)) showFile((files.shown + 1) % count);
+    if (input.consume(VK_BACK)) showFile((files.shown + count - 1) % count);
+    if (input.consume('U')) files.yUp[files.shown] = !files.yUp[files.shown];
 }
 
 Model* ModelShelf::shownModel() {

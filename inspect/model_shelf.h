@@ -11,6 +11,7 @@
 #include "model/model_options.h"
 #include "options/file_list.h"
 
+class FrameInput;
 class Model;
 
 // "Vertiko - NAME", NAME the file's name without its folders, with the problem, if any.
@@ -27,8 +28,9 @@ public:
     ModelShelf& operator=(const ModelShelf&) = delete;
 
     // 1 to 9 and 0 show files 1 to 10 (held, the first in that order wins); Space the next
-    // file, Backspace the one before, both wrapping; U turns the shown file's up axis.
-    void handleKeys();
+    // file, Backspace the one before, both wrapping; U turns the shown file's up axis. Space,
+    // Backspace and U act once per key-down.
+    void handleKeys(FrameInput& input);
     // The shown file's model, imported now when it is not loaded; null when the file could not
     // be read. Gives the window the shown file's title.
     Model* shownModel();

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include "state/globals.h"
+#include "view/frame_input.h"
 
 namespace {
 
@@ -104,14 +105,11 @@ void Camera::rotate(float yaw, float pitch) {
     normalize(up);
 }
 
-void Camera::update(float fps) {
-    float speed = (keys[VK_SHIFT] ? slowSpeed : normalSpeed) / fps;
-    if (keys['R']) {
-        reset();
-        keys['R'] = 0;
-    }
-    if (keys[VK_UP] || keys[VK_LBUTTON]) move(0, 0, speed);
-    if (keys[VK_DOWN] || keys[VK_RBUTTON]) move(0, 0, -speed);
+void Camera::update(float fps, FrameInput& input) {
+    float speed = (input.down(VK_SHIFT) ? slowSpeed : normalSpeed) / fps;
+    if (input.consume('R')) reset();
+    if (input.down(VK_UP) || input.down(VK_LBUTTON)) move(0, 0, speed);
+    if (input.down(VK_DOWN) || input.down(VK_RBUTTON)) move(0, 0, -speed);
 
     int centreX = Settings.width / 2;
     int centreY = Settings.height / 2;
@@ -122,13 +120,13 @@ void Camera::update(float fps) {
     float dy = (cursor.y - centreY) * mouseTurn;
 
     float turn = keyTurn * speed;
-    if (keys[VK_NEXT])
+    if (input.down(VK_NEXT))
         dy -= turn;
-    else if (keys[VK_PRIOR])
+    else if (input.down(VK_PRIOR))
         dy += turn;
-    if (keys[VK_RIGHT])
+    if (input.down(VK_RIGHT))
         dx += turn;
-    else if (keys[VK_LEFT])
+    else if (input.down(VK_LEFT))
         dx -= turn;
 
     rotate(dx, -dy);

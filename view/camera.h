@@ -4,6 +4,8 @@
 
 #include "import3ds/model_data.h"
 
+class FrameInput;
+
 class Camera {
 public:
     // Starts at the reset values and puts the cursor at the centre of the configured screen.
@@ -22,8 +24,10 @@ public:
     // The yaw is a tangent (a yaw of y turns by atan(y) about the world vertical); the pitch
     // tilts the view toward up, and never past straight up or straight down.
     void rotate(float yaw, float pitch);
-    // One frame of input at the given frame rate of the previous frame; ends with look().
-    void update(float fps);
+    // One frame of input at the given frame rate of the previous frame; ends with look(). R
+    // acts once per key-down; the mouse turns by where the system's cursor went from the
+    // centre, where it is put back.
+    void update(float fps, FrameInput& input);
     // The frame without any input: what update gives with no key held and the cursor at the
     // centre.
     void updateWithoutInput();

@@ -5,6 +5,7 @@
 
 #include "state/globals.h"
 #include "view/camera.h"
+#include "view/frame_input.h"
 
 namespace {
 
@@ -13,6 +14,18 @@ const double nearPlane = 0.09f;
 const double farPlane = 100.0;
 const double fieldOfView = 45.0;
 const float modelScale = 0.005f;  // while S is held
+
+void placeModelAs(const Camera& camera, bool turnZUp, bool shrunk) {
+    const GLfloat light[] = {camera.position.x, camera.position.y, camera.position.z, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    if (turnZUp) glRotatef(-90, 1, 0, 0);
+    if (shrunk) {
+        glScalef(modelScale, modelScale, modelScale);
+        glEnable(GL_NORMALIZE);
+    } else {
+        glDisable(GL_NORMALIZE);
+    }
+}
 
 }  // namespace
 
@@ -27,6 +40,18 @@ void setupOrthoViewport(int width, int height) {
     glViewport(0, 0, width, height == 0 ? 1 : height);
     loadSettingsOrtho();
     glLoadIdentity();
+}
+
+void windowViewSize(int& width, int& height) {
+    if (Settings.fullscreen) {
+        width = Settings.width;
+        height = Settings.height;
+        return;
+    }
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(hWnd, &client);
+    width = client.right;
+    height = client.bottom;
 }
 
 void setFixedGlState() {
@@ -58,14 +83,10 @@ void loadPerspective(int width, int height) {
     glLoadIdentity();
 }
 
+void placeModel(const Camera& camera, bool turnZUp, const FrameInput& input) {
+    placeModelAs(camera, turnZUp && !input.down('T'), input.down('S'));
+}
+
 void placeModel(const Camera& camera, bool turnZUp) {
-    const GLfloat light[] = {camera.position.x, camera.position.y, camera.position.z, 1.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, light);
-    if (!keys['T'] && turnZUp) glRotatef(-90, 1, 0, 0);
-    if (keys['S']) {
-        glScalef(modelScale, modelScale, modelScale);
-        glEnable(GL_NORMALIZE);
-    } else {
-        glDisable(GL_NORMALIZE);
-    }
+    placeModelAs(camera, turnZUp && !keys['T'], keys['S'] != 0);
 }

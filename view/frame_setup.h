@@ -4,6 +4,7 @@
 #pragma once
 
 class Camera;
+class FrameInput;
 
 // The orthographic projection of the configured screen size (Settings), the modelview matrix
 // current.
@@ -11,6 +12,9 @@ void loadSettingsOrtho();
 // Viewport over the whole client area (a height of 0 counts as 1) and an orthographic
 // projection of the configured screen size, whatever the client size.
 void setupOrthoViewport(int width, int height);
+// The size of the window's view: the configured screen's in full screen, else the client
+// area's.
+void windowViewSize(int& width, int& height);
 // The fixed state a scene sets once it is built: texturing, smooth shading, black clear
 // colour, depth test, the ambient light and the light's colour.
 void setFixedGlState();
@@ -19,6 +23,8 @@ const float sceneAmbient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
 // The perspective projection of a width x height view (a height of 0 counts as 1), depth test
 // on, the modelview matrix reset.
 void loadPerspective(int width, int height);
-// The headlight at the camera's eye, then the model transform: T (held) drops the turn that
-// brings the file's Z axis up (as turnZUp false does), S (held) shrinks the model.
+// The headlight at the camera's eye, then the model transform: T (down) drops the turn that
+// brings the file's Z axis up (as turnZUp false does), S (down) shrinks the model.
+void placeModel(const Camera& camera, bool turnZUp, const FrameInput& input);
+// The same with T and S as the key table holds them now, for drawings handed no input.
 void placeModel(const Camera& camera, bool turnZUp);

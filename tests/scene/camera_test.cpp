@@ -8,6 +8,7 @@
 #include "platform/scripted/scripted.h"
 #include "state/globals.h"
 #include "view/camera.h"
+#include "view/frame_input.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -34,6 +35,12 @@ void expectExactly(const Vec3& actual, Expected expected, const char* what) {
 
 float length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// One frame of the camera with the input as the key table and the mouse record stand.
+void updateNow(Camera& camera, float fps) {
+    FrameInput input(keys, nullptr, mouse);
+    camera.update(fps, input);
+}
 
 std::vector<double> modelview() {
     std::vector<double> m(16);
@@ -219,8 +226,8 @@ TEST_F(CameraTest, AStillMouseTurnsNothingAtAnyScreenSize) {
         Settings.width = size[0];
         Settings.height = size[1];
         Camera camera;
-        camera.update(60);
-        camera.update(60);
+        updateNow(camera, 60);
+        updateNow(camera, 60);
         SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
         expectExactly(camera.view, {0, 0, -1}, "view");
         expectExactly(camera.up, {0, 1, 0}, "up");
@@ -250,7 +257,7 @@ TEST_F(CameraTest, UpdateMovesByFiveOrOneUnitPerSecond) {
         for (unsigned char& key : keys) key = 0;
         for (int key : c.held) keys[key] = 1;
         Camera camera;
-        camera.update(c.fps);
+        updateNow(camera, c.fps);
         SCOPED_TRACE(testing::Message() << "fps " << c.fps << ", keys held " << c.held.size());
         EXPECT_NEAR(camera.position.z, c.z, tolerance);
         EXPECT_EQ(camera.position.x, 0);
@@ -280,7 +287,7 @@ TEST_F(CameraTest, TurningKeysRightWinsAndPageDownWins) {
         for (unsigned char& key : keys) key = 0;
         for (int key : c.held) keys[key] = 1;
         Camera camera;
-        camera.update(fps);
+        updateNow(camera, fps);
         Camera expected;
         expected.rotate(c.yaw, c.pitch);
         SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << ", pitch " << c.pitch);
@@ -305,7 +312,7 @@ TEST_F(CameraTest, MouseTurnsByTangentsOfFiveThousandthsPerPixel) {
     for (const Case& c : cases) {
         Camera camera;
         moveMouse(c.dx, c.dy);
-        camera.update(60);
+        updateNow(camera, 60);
         Camera expected;
         expected.rotate(c.yaw, c.pitch);
         SCOPED_TRACE(testing::Message() << "mouse " << c.dx << ", " << c.dy);
@@ -319,7 +326,7 @@ TEST_F(CameraTest, MouseStillTurnsWhenTheFrameRateIsInfinite) {
     keys[VK_RIGHT] = 1;
     Camera camera;
     moveMouse(0, -60);
-    camera.update(INFINITY);
+    updateNow(camera, INFINITY);
     Camera expected;
     expected.rotate(0, 0.3f);  // the mouse only: the key's turn is 0
     expectVec(camera.view, {expected.view.x, expected.view.y, expected.view.z}, "view");
@@ -332,7 +339,7 @@ TEST_F(CameraTest, ResetComesFirstAndTheSameFramesInputAppliesToTheResetCamera) 
     keys['R'] = 1;
     keys[VK_UP] = 1;
     moveMouse(40, 0);
-    camera.update(50);
+    updateNow(camera, 50);
 
     EXPECT_EQ(keys['R'], 0) << "R is a one-shot key";
     EXPECT_EQ(keys[VK_UP], 1) << "held keys stay";
@@ -341,7 +348,7 @@ TEST_F(CameraTest, ResetComesFirstAndTheSameFramesInputAppliesToTheResetCamera) 
     expected.rotate(0.2f, 0);
     expectVec(camera.view, {expected.view.x, expected.view.y, expected.view.z}, "view");
 
-    camera.update(50);  // R acted once: the second frame goes on from there
+    updateNow(camera, 50);  // R acted once: the second frame goes on from there
     EXPECT_LT(camera.position.z, 4.9f - 0.05f);
 }
 
@@ -352,7 +359,7 @@ TEST_F(CameraTest, UpdateEndsWithTheViewTransform) {
     Camera camera;
     keys[VK_UP] = 1;
     moveMouse(30, -50);
-    camera.update(20);
+    updateNow(camera, 20);
     std::vector<double> actual = modelview();
 
     glLoadIdentity();

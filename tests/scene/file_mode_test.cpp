@@ -20,6 +20,7 @@
 #include "options/viewer_options.h"
 #include "platform/multisampling.h"
 #include "platform/scripted/scripted.h"
+#include "inspect/file_scene.h"
 #include "scene/scene.h"
 #include "state/globals.h"
 #include "tests/scene/frames_for_viewing.h"
@@ -403,7 +404,7 @@ TEST_F(FileModeTest, QuickTapsActOnceAtTheNextFrame) {
     bool yUpAfterTap = false, keysClearAfterTaps = false;
     scripted::atIdle(7, tap('U'));
     scripted::atIdle(8, [&] {
-        yUpAfterTap = scene && scene->shelf && scene->shelf->shownYUp();
+        yUpAfterTap = scene && scene->fileScene && scene->fileScene->shelf.shownYUp();
         keysClearAfterTaps = !keys[VK_SPACE] && !keys['3'] && !keys[VK_BACK] && !keys['U'];
     });
     scripted::atIdle(9, tap(VK_ESCAPE));
@@ -470,8 +471,8 @@ TEST_F(FileModeTest, OnlyAFewModelsStayLoadedWhilePagingThroughManyFiles) {
     for (int i = 1; i <= 12; ++i) {
         scripted::atIdle(i, {keyDown(i <= 10 ? VK_SPACE : VK_BACK)});
         scripted::atIdle(i, [&mostLoaded] {
-            if (scene && scene->shelf)
-                mostLoaded = std::max(mostLoaded, scene->shelf->loadedCount());
+            if (scene && scene->fileScene)
+                mostLoaded = std::max(mostLoaded, scene->fileScene->shelf.loadedCount());
         });
     }
     scripted::Frame last;
@@ -497,7 +498,7 @@ TEST_F(FileModeTest, AModelLeavingTheShelfTakesItsTexturesWithIt) {
     GLuint firstTexture = 0;
     GLboolean aliveWhileShown = GL_FALSE, aliveAfterLeaving = GL_TRUE;
     scripted::atIdle(2, [&] {
-        Model* shown = scene->shelf->shownModel();
+        Model* shown = scene->fileScene->shelf.shownModel();
         ASSERT_EQ(101u, shown->materialTextures.size());
         firstTexture = shown->materialTextures[100].name;
         aliveWhileShown = glIsTexture(firstTexture);

@@ -14,6 +14,7 @@
 #include "app/shell.h"
 #include "model/model.h"
 #include "platform/scripted/scripted.h"
+#include "scene/demo_scene.h"
 #include "scene/scene.h"
 #include "state/globals.h"
 #include "tests/scene/frames_for_viewing.h"
@@ -119,12 +120,12 @@ protected:
             into.english = Settings.english;
             into.normalize = glIsEnabled(GL_NORMALIZE);
             if (!scene) return;
-            into.modelIndex = scene->modelIndex;
-            into.lighting = scene->lighting;
-            into.wireframe = scene->wireframe;
-            into.position = scene->camera->position;
-            into.view = scene->camera->view;
-            into.fpsText = scene->fpsText;
+            into.modelIndex = scene->demoScene->modelIndex;
+            into.lighting = scene->demoScene->switches.lighting;
+            into.wireframe = scene->demoScene->switches.wireframe;
+            into.position = scene->demoScene->camera.position;
+            into.view = scene->demoScene->camera.view;
+            into.fpsText = scene->demoScene->overlay.fpsText;
         });
     }
 
@@ -488,10 +489,10 @@ struct Viewport {
 };
 
 void readViewport(Viewport& into, double expectedAspect) {
-    into.viewWidth = scene->viewWidth;
-    into.viewHeight = scene->viewHeight;
+    into.viewWidth = scene->demoScene->viewWidth;
+    into.viewHeight = scene->demoScene->viewHeight;
     glGetIntegerv(GL_VIEWPORT, into.viewport);
-    scene->setPerspective();
+    scene->demoScene->setPerspective();
     glGetDoublev(GL_PROJECTION_MATRIX, into.perspective);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -606,7 +607,7 @@ TEST_F(ViewerTest, ATextureNamedInAnotherCaseThanOnDiskIsLoaded) {
     ASSERT_TRUE(imagefile::writeJpeg(folder.path() + "/data/sKY.jpg", sky, 90));
     ASSERT_TRUE(demo::writeModelNamingTexture(folder.path(), 2, "Sky.JPG"));
     GLuint slot = 0;
-    scripted::atIdle(0, [&slot] { slot = scene->models[2]->textureIds[0]; });
+    scripted::atIdle(0, [&slot] { slot = scene->demoScene->models[2]->textureIds[0]; });
     quitAt(1);
     EXPECT_EQ(0, runViewer());
     EXPECT_TRUE(scripted::boxes().empty()) << "a file not found gives two boxes";

@@ -46,7 +46,7 @@ const bool listening = [] {
 
 }  // namespace standin
 
-Scene::Scene(const ViewerOptions&, FileList*) {
+Scene::Scene(const ViewerOptions&, FileList&) {
     standin::Record& r = standin::record();
     ++r.constructed;
     r.callsAtConstruction.push_back(scripted::calls());
@@ -65,4 +65,4 @@ void Scene::resize(int width, int height) {
     standin::record().resizes.push_back(std::to_string(width) + "x" + std::to_string(height));
 }
 
-void Scene::renderFrame() { ++standin::record().frames; }
+void Scene::renderFrame(FrameInput&) { ++standin::record().frames; }

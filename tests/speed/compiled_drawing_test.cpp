@@ -15,7 +15,7 @@
 
 #include "model/model.h"
 #include "platform/scripted/scripted.h"
-#include "scene/scene.h"
+#include "scene/demo_scene.h"
 #include "state/globals.h"
 #include "tests/model/case_names.h"
 #include "tests/support/demo_fixture.h"
@@ -23,6 +23,7 @@
 #include "tests/support/picture_writer.h"
 #include "tests/support/tds_writer.h"
 #include "tests/support/temp_folder.h"
+#include "view/frame_setup.h"
 
 namespace {
 
@@ -250,8 +251,9 @@ protected:
     scripted::GlContext context{frameWidth, frameHeight};
 };
 
-scripted::Frame sceneFrame(Scene& scene) {
-    scene.renderFrame();
+scripted::Frame sceneFrame(DemoScene& scene) {
+    FrameInput noInput;
+    scene.renderFrame(noInput);
     glFinish();
     return scripted::readFrame();
 }
@@ -259,7 +261,7 @@ scripted::Frame sceneFrame(Scene& scene) {
 // The viewer's frames of one model at full size, overlay included, lit and unlit, solid and
 // wire frame: drawn immediately, then by the list's first draw, then by its replay.
 TEST_P(SceneFrames, CompiledFramesEqualImmediateOnes) {
-    Scene scene;
+    DemoScene scene;
     ASSERT_EQ(sceneError, 0);
     scene.modelIndex = GetParam();
     Model& model = *scene.models[GetParam()];
@@ -268,8 +270,8 @@ TEST_P(SceneFrames, CompiledFramesEqualImmediateOnes) {
         for (bool lighting : {true, false}) {
             SCOPED_TRACE(std::string(wireframe ? "wire frame" : "solid") +
                          (lighting ? ", lit" : ", unlit"));
-            scene.wireframe = wireframe;
-            scene.lighting = lighting;
+            scene.switches.wireframe = wireframe;
+            scene.switches.lighting = lighting;
             model.useDisplayLists = false;
             scripted::Frame immediate = sceneFrame(scene);
             model.useDisplayLists = true;

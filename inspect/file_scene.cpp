@@ -1,0 +1,77 @@
+#include "inspect/file_scene.h"
+
+#include <GL/gl.h>
+
+#include "inspect/background_drawing.h"
+#include "inspect/edges.h"
+#include "inspect/facts_panel.h"
+#include "inspect/file_help.h"
+#include "inspect/file_model_drawing.h"
+#include "view/frame_setup.h"
+
+FileScene::FileScene(const ViewerOptions& options, FileList& files)
+    : overlay(options.fontSheet),
+      background(options.background),
+      shelf(files, options.model, options.fitToView) {
+    if (sceneError == 0) initGlState();
+}
+
+void FileScene::resize(int width, int height) {
+    viewWidth = width;
+    viewHeight = height;
+    setupOrthoViewport(width, height);
+}
+
+void FileScene::initGlState() {
+    int width = 0, height = 0;
+    windowViewSize(width, height);
+    resize(width, height);
+    setFixedGlState();
+}
+
+// Background, camera, model, overlay; the cross only while flying (the orbit camera leaves the
+// system's cursor free).
+void FileScene::renderFrame(FrameInput& input) {
+    clearToBackground(background);
+    setupOrthoViewport(viewWidth, viewHeight);
+    glLoadIdentity();
+    overlay.readCursor();
+    fileCamera.update(overlay.fps, viewWidth, viewHeight, input);
+    switches.handleKeys(input);
+    handleKeys(input);
+    drawShownFile(input);
+    fileCamera.afterDraw(input);
+
+    overlay.beginText(fileCamera.flying());
+    drawPanels(input);
+    overlay.endText();
+}
+
+// E (edges over the solid model) and I (the facts panel); one toggle per key-down.
+void FileScene::handleKeys(FrameInput& input) {
+    if (input.consume('E')) edges = !edges;
+    if (input.consume('I')) factsShown = !factsShown;
+}
+
+// The shown file's model is chosen (and imported) before it is placed: its fit and up axis
+// are its own. A model imported now has switched lighting on, which the L switch may not want.
+void FileScene::drawShownFile(FrameInput& input) {
+    shelf.handleKeys(input);
+    Model* model = shelf.shownModel();
+    if (!switches.lighting) glDisable(GL_LIGHTING);
+    if (!edges || switches.wireframe) {
+        drawFileModel(model, camera, shelf.shownYUp(), shelf.shownFit(), switches.wireframe);
+        return;
+    }
+    drawWithEdges(model, camera, shelf.shownYUp(), shelf.shownFit(), switches.lighting);
+}
+
+// The help panel of the camera of the moment while H is held, else the facts panel when shown.
+void FileScene::drawPanels(const FrameInput& input) {
+    if (input.down('H')) {
+        drawFileHelp(*overlay.font, fileCamera.flying());
+    } else if (factsShown) {
+        ViewFacts view{shelf.shownYUp(), fileCamera.flying(), fileCamera.orbit.orthographic};
+        drawFactsPanel(*overlay.font, shelf.shownFacts(), view);
+    }
+}
