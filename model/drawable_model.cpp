@@ -323,3 +323,17 @@ GLuint DrawableModel::compileList(void (DrawableModel::*draw)()) {
     }
     return list;
 }
+
+ArrivalPlanner::ArrivalPlanner(std::vector<MaterialInfo> materials) {
+    single.materials = std::move(materials);
+    single.materialCount = int32_t(single.materials.size());
+    single.objectCount = 1;
+    single.objects.resize(1);
+}
+
+std::vector<FaceBatch> ArrivalPlanner::plan(MeshObject& object) {
+    std::swap(single.objects[0], object);
+    std::vector<FaceBatch> batches = planFaceBatches(single);
+    std::swap(single.objects[0], object);
+    return batches;
+}

@@ -50,9 +50,9 @@ public:
     void drawSolidFromArrays();
 
     // For a model that holds the file's materials and textures but no objects of its own: draws
-    // one object of the file as it arrives, with the batches planned for it against those
-    // materials (planFaceBatches of a model of that one object), as drawSolidFromArrays draws it
-    // in a whole model; then releases its arrays. object and batches are left empty. Only a file
+    // one object of the file as it arrives, with the batches an ArrivalPlanner of those
+    // materials planned for it, as drawSolidFromArrays draws it in a whole model; then releases
+    // its arrays. object and batches are left empty. Only a file
     // without transparent materials draws the same picture so: whole, its transparent faces
     // follow every opaque one.
     void drawArrivingObject(MeshObject& object, std::vector<FaceBatch>& batches);
@@ -104,4 +104,18 @@ private:
     void drawFromList(GLuint& list, int& draws, void (DrawableModel::*listed)(),
                       void (DrawableModel::*immediate)(), void (DrawableModel::*beforeList)());
     GLuint compileList(void (DrawableModel::*draw)());
+};
+
+// Plans the batches of a file's objects one at a time, as DrawableModel::drawArrivingObject
+// takes them: each against every material of the file (whose material numbers are those of the
+// file), as the one object of a model. Needs no context, so it may plan on the thread that
+// reads the file while another draws.
+class ArrivalPlanner {
+public:
+    explicit ArrivalPlanner(std::vector<MaterialInfo> materials);
+    // The object's batches; the object is left as it is.
+    std::vector<FaceBatch> plan(MeshObject& object);
+
+private:
+    ModelData single;
 };

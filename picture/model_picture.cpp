@@ -112,24 +112,12 @@ private:
     bool finished = false;
 };
 
-// A model of one object, still empty, and the given materials (every material of the file,
-// whose material numbers are those of the file).
-ModelData oneObjectModel(std::vector<MaterialInfo> materials) {
-    ModelData single;
-    single.materials = std::move(materials);
-    single.materialCount = int32_t(single.materials.size());
-    single.objectCount = 1;
-    single.objects.resize(1);
-    return single;
-}
-
-// Reads the file, planning each object's batches as soon as it is read, and gives the objects
-// to runRead in runs, in file order. The batches are planned with every material of the file,
-// whose material numbers are those of the file. Returns the problem of this reading.
+// Reads the file, planning each object's batches as soon as it is read (ArrivalPlanner), and
+// gives the objects to runRead in runs, in file order. Returns the problem of this reading.
 ModelLoadProblem readObjectRuns(const std::string& path, const std::vector<MaterialInfo>& materials,
                                 bool smoothingGroups,
                                 const std::function<void(ObjectRun&)>& runRead) {
-    ModelData single = oneObjectModel(materials);
+    ArrivalPlanner planner(materials);
     ObjectRun run;
     int32_t runFaces = 0;
     ModelImporter importer;
@@ -137,10 +125,9 @@ ModelLoadProblem readObjectRuns(const std::string& path, const std::vector<Mater
     importer.smoothsByGroups = smoothingGroups;
     importer.keepsObjects = false;
     importer.objectRead = [&](ModelData&, MeshObject& object) {
-        std::swap(single.objects[0], object);
         run.emplace_back();
-        run.back().batches = planFaceBatches(single);
-        std::swap(run.back().object, single.objects[0]);
+        run.back().batches = planner.plan(object);
+        std::swap(run.back().object, object);
         runFaces += std::max(run.back().object.numFaces, int32_t(1));
         if (runFaces < facesPerRun) return;
         runRead(run);

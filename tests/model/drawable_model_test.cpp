@@ -127,19 +127,16 @@ TEST_P(DrawableModelArrivals, DrawTheWholeModelsPicture) {
     arriving.prepare();
     int handedOver = 0;
     scripted::Frame arrivedFrame = frameOf([&] {
-        ModelData single;
-        single.materials = whole.modelData.materials;
-        single.objectCount = 1;
-        single.objects.resize(1);
+        ArrivalPlanner planner(whole.modelData.materials);
         ModelImporter importer;
         importer.quiet = true;
         importer.smoothsByGroups = c.options.smoothingGroups;
         importer.keepsObjects = false;
         importer.objectRead = [&](ModelData&, MeshObject& read) {
-            std::swap(single.objects[0], read);
-            std::vector<FaceBatch> batches = planFaceBatches(single);
+            std::vector<FaceBatch> batches = planner.plan(read);
+            EXPECT_NE(read.verts, nullptr) << "planning leaves the object as it is";
             MeshObject object;
-            std::swap(object, single.objects[0]);
+            std::swap(object, read);
             arriving.drawArrivingObject(object, batches);
             ++handedOver;
             EXPECT_EQ(object.verts, nullptr) << "the object is taken";
