@@ -156,7 +156,6 @@ int32_t drawableObjectCount(const ModelData& modelData) {
     return count;
 }
 
-
 }  // namespace
 
 void setModelDrawingState() {

@@ -20,8 +20,8 @@
 #include "inspect/file_model_drawing.h"
 #include "inspect/model_shelf.h"
 #include "inspect/orbit_camera.h"
-#include "model/material_drawing.h"
 #include "model/drawable_model.h"
+#include "model/material_drawing.h"
 #include "model/model.h"
 #include "platform/headless/headless_gl.h"
 #include "platform/png_file.h"
@@ -254,7 +254,8 @@ void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
     problem = model.loadProblem();
     if (problem != ModelLoadProblem::None) return;
     ModelFit fit = fitOf(model.modelData);
-    drawFileModel(&model, camera, options.startYUp, options.fitToView ? &fit : nullptr, false);
+    const bool wireframe = false;
+    drawFileModel(&model, camera, options.startYUp, options.fitToView ? &fit : nullptr, wireframe);
     glFinish();
 }
 
@@ -385,9 +386,9 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
                          platform::escapedText(path).c_str(), error.c_str());
         return 1;
     }
+    const bool bottomRowFirst = true;
     if (!platform::writePngFile(options.picturePath.c_str(), picture.width, picture.height,
-                                picture.channels,
-                                picture.pixels.data(), true, error)) {
+                                picture.channels, picture.pixels.data(), bottomRowFirst, error)) {
         std::fprintf(err, "vertiko: cannot write %s: %s\n",
                      platform::escapedText(options.picturePath).c_str(), error.c_str());
         return 1;
