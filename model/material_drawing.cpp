@@ -183,7 +183,8 @@ void restoreFrameState() {
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
-    setBlending(false);
+    const bool transparent = false;
+    setBlending(transparent);
     glDisable(GL_ALPHA_TEST);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
     glEnable(GL_COLOR_MATERIAL);

@@ -89,9 +89,10 @@ struct PictureImage {
 
 // Renders drawModelPicture's picture of options' one file, supersampled, in a context of its
 // own, into picture; options.model are the options of files opened by name, as every picture
-// on the command line has them (surveyModel). False when there is none: fileProblem then says what is wrong with the file
-// ("not a regular file", "not a .3ds file", ...), or, when it is empty, error says why the
-// drawing failed (the size is out of range, no context can be made, ...).
+// on the command line has them (surveyModel). False when there is none: fileProblem then says
+// what is wrong with the file ("not a regular file", "not a .3ds file", ...), or, when it is
+// empty, error says why the drawing failed (the size is out of range, no context can be
+// made, ...).
 bool renderModelPicture(const ViewerOptions& options, PictureImage& picture,
                         std::string& fileProblem, std::string& error);
 
