@@ -52,9 +52,8 @@ public:
     // For a model that holds the file's materials and textures but no objects of its own: draws
     // one object of the file as it arrives, with the batches an ArrivalPlanner of those
     // materials planned for it, as drawSolidFromArrays draws it in a whole model; then releases
-    // its arrays. object and batches are left empty. Only a file
-    // without transparent materials draws the same picture so: whole, its transparent faces
-    // follow every opaque one.
+    // its arrays. object and batches are left empty. Only a file without transparent materials
+    // draws the same picture so: whole, its transparent faces follow every opaque one.
     void drawArrivingObject(MeshObject& object, std::vector<FaceBatch>& batches);
 
     GLuint textureIds[100];
