@@ -57,7 +57,7 @@ std::string writePicture(const ViewerOptions& options, const PlannedPicture& fil
     if (!failure.empty()) return failure;
     std::string error;
     if (!platform::writePngFile(file.picture.c_str(), picture.width, picture.height,
-                                picture.channels, picture.rgb.data(), true, error))
+                                picture.channels, picture.pixels.data(), true, error))
         return "cannot write " + platform::quotedText(file.picture) + ": " + error;
     return "";
 }
@@ -124,9 +124,9 @@ std::string drawCell(const ViewerOptions& options, const PlannedPicture& file,
     std::string failure = makePicture(options, file, maker, picture);
     if (!failure.empty()) return failure;
     if (picture.width != options.pictureWidth || picture.height != options.pictureHeight ||
-        picture.rgb.size() != size_t(picture.width) * size_t(picture.height) * 3)
+        picture.pixels.size() != size_t(picture.width) * size_t(picture.height) * 3)
         return "no picture: it came back in another size";
-    std::memcpy(slot, picture.rgb.data(), picture.rgb.size());
+    std::memcpy(slot, picture.pixels.data(), picture.pixels.size());
     return "";
 }
 

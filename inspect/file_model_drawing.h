@@ -6,6 +6,10 @@ class Model;
 struct ModelFit;
 
 // Places the model (placeModel, turned to the file's up axis) and fits it (fit null: not
-// fitted), then draws it solid or as wire frame. Nothing is drawn for a null model.
+// fitted): the modelview the file's model is drawn with.
+void placeFileModel(const Camera& camera, bool yUp, const ModelFit* fit);
+
+// Places and fits the model as placeFileModel does, then draws it solid or as wire frame.
+// Nothing is drawn for a null model.
 void drawFileModel(Model* model, const Camera& camera, bool yUp, const ModelFit* fit,
                    bool wireframe);

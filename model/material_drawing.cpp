@@ -133,16 +133,17 @@ void sendCorner(const MeshObject& object, int32_t index, bool textured) {
     glVertex3f(vertex.x, vertex.y, vertex.z);
 }
 
-void drawBatchFaces(const MeshObject& object, const FaceBatch& batch, bool textured, bool wireframe) {
-    if (!wireframe) glBegin(GL_TRIANGLES);
+void drawBatchFaces(const MeshObject& object, const FaceBatch& batch, bool textured, FaceShape shape) {
+    const bool outlined = shape == FaceShape::Outlined;
+    if (!outlined) glBegin(GL_TRIANGLES);
     for (int32_t f : batch.faces) {
         const Face& face = object.faces[f];
-        if (!faceInRange(object, face) || (!wireframe && repeatsACorner(face))) continue;
-        if (wireframe) glBegin(GL_LINE_LOOP);
+        if (!faceInRange(object, face) || (!outlined && repeatsACorner(face))) continue;
+        if (outlined) glBegin(GL_LINE_LOOP);
         for (int32_t index : face.vertexIndex) sendCorner(object, index, textured);
-        if (wireframe) glEnd();
+        if (outlined) glEnd();
     }
-    if (!wireframe) glEnd();
+    if (!outlined) glEnd();
 }
 
 // The corners of the batch's drawable faces, three to a face, in face order.
@@ -182,7 +183,8 @@ void restoreFrameState() {
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
-    setBlending(false);
+    const bool transparent = false;
+    setBlending(transparent);
     glDisable(GL_ALPHA_TEST);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
     glEnable(GL_COLOR_MATERIAL);
@@ -220,8 +222,8 @@ bool isTransparentBatch(const ModelData& modelData, const FaceBatch& batch) {
 }
 
 void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,
-                     const std::vector<MaterialTexture>& textures, bool wireframe,
-                     bool fromArrays, CornerPieces* pieces, BatchKinds kinds) {
+                     const std::vector<MaterialTexture>& textures, FaceShape shape,
+                     CornerSource source, CornerPieces* pieces, BatchKinds kinds) {
     if (batches.empty()) return;  // nothing to draw, and no state to change
     CornerPieces ownPieces;
     CornerPieces& sent = pieces ? *pieces : ownPieces;
@@ -231,9 +233,10 @@ void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& b
         const MeshObject& object = modelData.objects[size_t(batch.object)];
         setBatchState(modelData, batch, textures);
         bool textured = textureOf(textures, batch.material).name != 0;
-        if (fromArrays && !wireframe && drawBatchFromArrays(object, batch, textured, sent))
+        if (source == CornerSource::Arrays && shape == FaceShape::Filled &&
+            drawBatchFromArrays(object, batch, textured, sent))
             continue;
-        drawBatchFaces(object, batch, textured, wireframe);
+        drawBatchFaces(object, batch, textured, shape);
     }
     restoreFrameState();
 }

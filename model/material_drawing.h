@@ -41,16 +41,22 @@ const uint8_t noMaterialGrey = 192;
 // draw nothing and are left out.
 std::vector<FaceBatch> planFaceBatches(const ModelData& modelData);
 
-// Draws the batches as filled triangles or as face outlines, then puts back the GL state the
-// rest of the frame expects (colour material on, no blending, depth writes, no alpha test,
-// one-sided lighting, an identity texture matrix, no specular reflection). Without batches it
-// makes no GL call. Filled faces that name a vertex at two corners cover no pixel and are
-// not sent. fromArrays: filled faces go from the objects' arrays where that gives the
-// same picture (faster for one picture; a display list is quicker compiled call by call),
-// sent in the given pieces (which may run on from an earlier call), or in pieces of their own.
+// What drawFaceBatches makes of each face: a filled triangle, or its closed outline.
+enum class FaceShape { Filled, Outlined };
+// Where filled faces are sent from: corner by corner, or from the objects' arrays where that
+// gives the same picture (faster for one picture; a display list is quicker compiled call by
+// call).
+enum class CornerSource { Calls, Arrays };
+
+// Draws the batches, then puts back the GL state the rest of the frame expects (colour
+// material on, no blending, depth writes, no alpha test, one-sided lighting, an identity
+// texture matrix, no specular reflection). Without batches it makes no GL call. Filled faces
+// that name a vertex at two corners cover no pixel and are not sent. Corners sent from the
+// arrays go in the given pieces (which may run on from an earlier call), or in pieces of
+// their own.
 void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& batches,
-                     const std::vector<MaterialTexture>& textures, bool wireframe,
-                     bool fromArrays = false, CornerPieces* pieces = nullptr,
+                     const std::vector<MaterialTexture>& textures, FaceShape shape,
+                     CornerSource source = CornerSource::Calls, CornerPieces* pieces = nullptr,
                      BatchKinds kinds = BatchKinds::All);
 
 // Whether the batch's material is transparent.

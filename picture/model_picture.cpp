@@ -20,6 +20,7 @@
 #include "inspect/file_model_drawing.h"
 #include "inspect/model_shelf.h"
 #include "inspect/orbit_camera.h"
+#include "model/drawable_model.h"
 #include "model/material_drawing.h"
 #include "model/model.h"
 #include "platform/headless/headless_gl.h"
@@ -111,24 +112,12 @@ private:
     bool finished = false;
 };
 
-// A model of one object, still empty, and the given materials (every material of the file,
-// whose material numbers are those of the file).
-ModelData oneObjectModel(std::vector<MaterialInfo> materials) {
-    ModelData single;
-    single.materials = std::move(materials);
-    single.materialCount = int32_t(single.materials.size());
-    single.objectCount = 1;
-    single.objects.resize(1);
-    return single;
-}
-
-// Reads the file, planning each object's batches as soon as it is read, and gives the objects
-// to runRead in runs, in file order. The batches are planned with every material of the file,
-// whose material numbers are those of the file. Returns the problem of this reading.
+// Reads the file, planning each object's batches as soon as it is read (ArrivalPlanner), and
+// gives the objects to runRead in runs, in file order. Returns the problem of this reading.
 ModelLoadProblem readObjectRuns(const std::string& path, const std::vector<MaterialInfo>& materials,
                                 bool smoothingGroups,
                                 const std::function<void(ObjectRun&)>& runRead) {
-    ModelData single = oneObjectModel(materials);
+    ArrivalPlanner planner(materials);
     ObjectRun run;
     int32_t runFaces = 0;
     ModelImporter importer;
@@ -136,10 +125,9 @@ ModelLoadProblem readObjectRuns(const std::string& path, const std::vector<Mater
     importer.smoothsByGroups = smoothingGroups;
     importer.keepsObjects = false;
     importer.objectRead = [&](ModelData&, MeshObject& object) {
-        std::swap(single.objects[0], object);
         run.emplace_back();
-        run.back().batches = planFaceBatches(single);
-        std::swap(run.back().object, single.objects[0]);
+        run.back().batches = planner.plan(object);
+        std::swap(run.back().object, object);
         runFaces += std::max(run.back().object.numFaces, int32_t(1));
         if (runFaces < facesPerRun) return;
         runRead(run);
@@ -154,73 +142,49 @@ ModelLoadProblem readObjectRuns(const std::string& path, const std::vector<Mater
     return ModelLoadProblem::None;
 }
 
-// Draws each object of the run from a model of that one object and every material of the file
-// (single), releasing its arrays at once; the run is then empty.
-void drawRun(ModelData& single, ObjectRun& run, const std::vector<MaterialTexture>& textures,
-             CornerPieces& pieces) {
-    for (PlannedObject& planned : run) {
-        std::swap(single.objects[0], planned.object);
-        drawFaceBatches(single, planned.batches, textures, false, true, &pieces);
-        releaseObjectArrays(single.objects[0]);
-        single.objects[0] = MeshObject();
-    }
+// Hands each object of the run to the drawable model as it arrives, which draws it and
+// releases its arrays at once; the run is then empty.
+void drawRun(DrawableModel& drawable, ObjectRun& run) {
+    for (PlannedObject& planned : run) drawable.drawArrivingObject(planned.object, planned.batches);
     run.clear();
 }
 
-// Reads the file again, drawing each object as soon as it is read (in file order, as the whole
-// model's opaque batches go) and releasing its arrays at once. A file of more than one run is
-// read on a thread of its own, a run ahead of the drawing; a smaller one has nothing to read
-// ahead. Returns the problem of this reading.
-ModelLoadProblem drawObjectsAsRead(const std::string& path, std::vector<MaterialInfo>& materials,
-                                   const std::vector<MaterialTexture>& textures,
+// Reads the file again, handing each object to the drawable model as soon as it is read (in
+// file order, as the whole model's opaque batches go). A file of more than one run is read on a
+// thread of its own, a run ahead of the drawing; a smaller one has nothing to read ahead.
+// Returns the problem of this reading.
+ModelLoadProblem drawObjectsAsRead(const std::string& path, DrawableModel& drawable,
                                    bool smoothingGroups, int64_t faces) {
-    ModelData single = oneObjectModel(std::move(materials));
-    CornerPieces pieces(trianglesPerPiece);
-    auto draw = [&](ObjectRun& run) { drawRun(single, run, textures, pieces); };
+    const std::vector<MaterialInfo>& materials = drawable.modelData.materials;
+    auto draw = [&](ObjectRun& run) { drawRun(drawable, run); };
+    if (faces <= facesPerRun) return readObjectRuns(path, materials, smoothingGroups, draw);
     ModelLoadProblem problem = ModelLoadProblem::None;
-    if (faces <= facesPerRun) {
-        problem = readObjectRuns(path, single.materials, smoothingGroups, draw);
-    } else {
-        ObjectHandover handover;
-        std::thread reading([&] {
-            problem = readObjectRuns(path, single.materials, smoothingGroups,
-                                     [&](ObjectRun& run) { handover.put(run); });
-            handover.finish();
-        });
-        ObjectRun run;
-        while (handover.take(run)) draw(run);
-        reading.join();
-    }
-    materials = std::move(single.materials);
+    ObjectHandover handover;
+    std::thread reading([&] {
+        problem = readObjectRuns(path, materials, smoothingGroups,
+                                 [&](ObjectRun& run) { handover.put(run); });
+        handover.finish();
+    });
+    ObjectRun run;
+    while (handover.take(run)) draw(run);
+    reading.join();
     return problem;
-}
-
-// The GL state the survey's picture starts from, in the current context: the first frame's up
-// to the model, the model placed and fitted.
-void beginSurveyedPicture(const ViewerOptions& options, const ModelSurvey& survey) {
-    Camera camera(Camera::AwayFromCursor{});
-    beginPicture(options, camera);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_COLOR_MATERIAL);
-    drawFileModel(nullptr, camera, options.startYUp, options.fitToView ? &survey.fit : nullptr,
-                  false);
 }
 
 // The picture, each factor x factor square of the surface averaged into one pixel; read band by
 // band, so that the surface's pixels are never all copied at once.
-bool readBack(const ViewerOptions& options, int factor, std::vector<unsigned char>& rgb,
+bool readBack(const ViewerOptions& options, int factor, std::vector<unsigned char>& pixels,
               int& width, int& height, std::string& error) {
     int fullWidth = 0, fullHeight = 0;
     bool read = headless::currentSurfaceSize(fullWidth, fullHeight);
     const int bandRows = factor * 32, channels = pictureChannels(options.background);
     std::vector<unsigned char> band;
-    rgb.clear();
+    pixels.clear();
     for (int y = 0; read && y < fullHeight; y += bandRows) {
         int bandWidth = fullWidth, rows = std::min(bandRows, fullHeight - y);
         read = readPicture(options.background, fullWidth, rows, band, y);
         averageSquares(band, bandWidth, rows, factor, channels);
-        rgb.insert(rgb.end(), band.begin(), band.end());
+        pixels.insert(pixels.end(), band.begin(), band.end());
     }
     width = fullWidth / factor;
     height = fullHeight / factor;
@@ -229,21 +193,10 @@ bool readBack(const ViewerOptions& options, int factor, std::vector<unsigned cha
     return false;
 }
 
-bool renderInOwnContext(const ViewerOptions& options, int factor, ModelLoadProblem& problem,
-                        std::vector<unsigned char>& rgb, int& width, int& height,
-                        std::string& error) {
-    headless::PbufferContext context;
-    if (!context.create(options.pictureWidth, options.pictureHeight, error) ||
-        !context.makeCurrent(error))
-        return false;
-    drawModelPicture(options, problem);
-    return problem != ModelLoadProblem::None || readBack(options, factor, rgb, width, height, error);
-}
-
 // The file is surveyed while the context is being created on a thread of its own (neither
 // needs the other), and its arrays are gone again before the drawing takes its memory.
 bool renderSurveyed(const ViewerOptions& options, int factor, ModelLoadProblem& problem,
-                    std::vector<unsigned char>& rgb, int& width, int& height,
+                    std::vector<unsigned char>& pixels, int& width, int& height,
                     std::string& error) {
     headless::PbufferContext context;
     bool created = false;
@@ -262,16 +215,12 @@ bool renderSurveyed(const ViewerOptions& options, int factor, ModelLoadProblem& 
     }
     if (!context.makeCurrent(error)) return false;
     drawSurveyedPicture(options, survey, problem);
-    return problem != ModelLoadProblem::None || readBack(options, factor, rgb, width, height, error);
+    return problem != ModelLoadProblem::None || readBack(options, factor, pixels, width, height, error);
 }
 
 }  // namespace
 
 ModelSurvey::~ModelSurvey() { releaseModelData(data); }
-
-bool surveyDraws(const ModelOptions& options) {
-    return options.materialGroups && options.textures == ModelOptions::Textures::NearModel;
-}
 
 // The first reading keeps no objects: each adds to the fit as it is read, and is dropped at
 // once. A file with a transparent material is then drawn whole, through a model of its own.
@@ -305,25 +254,33 @@ void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
     problem = model.loadProblem();
     if (problem != ModelLoadProblem::None) return;
     ModelFit fit = fitOf(model.modelData);
-    drawFileModel(&model, camera, options.startYUp, options.fitToView ? &fit : nullptr, false);
+    const bool wireframe = false;
+    drawFileModel(&model, camera, options.startYUp, options.fitToView ? &fit : nullptr, wireframe);
     glFinish();
 }
 
-// What the model's construction and first solid draw issue: for a streamed file with the
-// survey's materials and the objects as the file is read again, for another one the whole
-// model's picture.
+// What the model's construction and first solid draw issue: for a streamed file a drawable
+// model of the survey's materials, handed the objects as the file is read again; for another
+// one the whole model's picture.
 void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
                          ModelLoadProblem& problem) {
     if (survey.problem == ModelLoadProblem::None && !survey.streamed)
         return drawModelPicture(options, problem);
     const std::string& path = options.modelPaths.at(0);
-    std::vector<MaterialTexture> textures;
+    CornerPieces pieces(trianglesPerPiece);
+    DrawableModel drawable(options.model.materialGroups);
+    drawable.pieces = &pieces;
     problem = survey.problem;
-    if (problem == ModelLoadProblem::None) textures = loadNearModelTextures(path, survey.data);
-    beginSurveyedPicture(options, survey);
+    if (problem == ModelLoadProblem::None)
+        drawable.materialTextures = loadNearModelTextures(path, survey.data);
+    drawable.modelData.materials = std::move(survey.data.materials);
+    drawable.modelData.materialCount = int32_t(drawable.modelData.materials.size());
+    Camera camera(Camera::AwayFromCursor{});
+    beginPicture(options, camera);
+    drawable.prepare();
+    placeFileModel(camera, options.startYUp, options.fitToView ? &survey.fit : nullptr);
     if (problem != ModelLoadProblem::None) return;
-    problem = drawObjectsAsRead(path, survey.data.materials, textures,
-                                options.model.smoothingGroups, survey.faces);
+    problem = drawObjectsAsRead(path, drawable, options.model.smoothingGroups, survey.faces);
     glFinish();
 }
 
@@ -393,12 +350,9 @@ bool renderModelPicture(const ViewerOptions& options, PictureImage& picture,
     large.pictureWidth *= factor;
     large.pictureHeight *= factor;
     picture.channels = pictureChannels(options.background);
-    bool rendered = surveyDraws(options.model)
-                        ? renderSurveyed(large, factor, problem, picture.rgb, picture.width,
-                                         picture.height, error)
-                        : renderInOwnContext(large, factor, problem, picture.rgb, picture.width,
-                                             picture.height, error);
-    if (!rendered) return false;
+    if (!renderSurveyed(large, factor, problem, picture.pixels, picture.width, picture.height,
+                        error))
+        return false;
     if (problem == ModelLoadProblem::None) return true;
     fileProblem = loadProblemText(problem);
     return false;
@@ -432,9 +386,9 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
                          platform::escapedText(path).c_str(), error.c_str());
         return 1;
     }
+    const bool bottomRowFirst = true;
     if (!platform::writePngFile(options.picturePath.c_str(), picture.width, picture.height,
-                                picture.channels,
-                                picture.rgb.data(), true, error)) {
+                                picture.channels, picture.pixels.data(), bottomRowFirst, error)) {
         std::fprintf(err, "vertiko: cannot write %s: %s\n",
                      platform::escapedText(options.picturePath).c_str(), error.c_str());
         return 1;

@@ -19,15 +19,16 @@
 // drawn over it. problem says what became of the import (None: the picture shows the model).
 void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem);
 
-// What the picture of a file opened by name needs of the whole file, read before its context
-// exists: the import's problem, the fit, the faces and the materials. That reading keeps no
-// objects: each adds to the fit as it is read and is dropped at once. When streamed, the file
-// is read a second time in the context, each object drawn as soon as it is read and released
-// at once, so that few objects' arrays live beside the context (a file of more than a few
-// thousand faces is read on a thread of its own, a run of objects ahead of the drawing). A
-// file with a transparent material is not streamed (its transparent faces are drawn after
-// every opaque one, in depth order): it is read whole into a model, as the window reads it,
-// and drawn as the window's first frame draws it.
+// What the picture of a file needs of the whole file, read before its context exists: the
+// import's problem, the fit, the faces and the materials. That reading keeps no objects: each
+// adds to the fit as it is read and is dropped at once. When streamed, the file is read a
+// second time in the context and each object handed to a drawable model of the file's
+// materials as soon as it is read, which draws it and releases it at once, so that few
+// objects' arrays live beside the context (a file of more than a few thousand faces is read on
+// a thread of its own, a run of objects ahead of the drawing). A file with a transparent
+// material is not streamed (its transparent faces are drawn after every opaque one, in depth
+// order): it is read whole into a model, as the window reads it, and drawn as the window's
+// first frame draws it.
 struct ModelSurvey {
     ModelLoadProblem problem = ModelLoadProblem::None;
     ModelFit fit;
@@ -40,13 +41,12 @@ struct ModelSurvey {
     ModelSurvey& operator=(const ModelSurvey&) = delete;
 };
 
-// Whether the model options draw by material groups with the textures near the model, the
-// drawing a survey reproduces.
-bool surveyDraws(const ModelOptions& options);
-// Reads options' first file, which must be a regular file, with options.model (surveyDraws),
-// reporting its problems as a Model would; needs no context.
+// Reads options' first file, which must be a regular file, with options.model (the options of
+// files opened by name: material groups, textures near the model), reporting its problems as a
+// Model would; needs no context.
 void surveyModel(const ViewerOptions& options, ModelSurvey& survey);
-// drawModelPicture's picture from a survey without a problem, in the current context.
+// drawModelPicture's picture from a survey without a problem, in the current context. A
+// streamed drawing takes the survey's materials.
 void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
                          ModelLoadProblem& problem);
 
@@ -81,16 +81,18 @@ void preparePictures();
 // One file's picture in memory: rows of `channels` bytes a pixel (RGB, or RGBA over a
 // transparent background) packed tightly, the bottom row first.
 struct PictureImage {
-    std::vector<unsigned char> rgb;
+    std::vector<unsigned char> pixels;
     int width = 0;
     int height = 0;
     int channels = 3;
 };
 
-// Renders drawModelPicture's picture of options' one file, supersampled, in a context of its own, into
-// picture. False when there is none: fileProblem then says what is wrong with the file
-// ("not a regular file", "not a .3ds file", ...), or, when it is empty, error says why the
-// drawing failed (the size is out of range, no context can be made, ...).
+// Renders drawModelPicture's picture of options' one file, supersampled, in a context of its
+// own, into picture; options.model are the options of files opened by name, as every picture
+// on the command line has them (surveyModel). False when there is none: fileProblem then says
+// what is wrong with the file ("not a regular file", "not a .3ds file", ...), or, when it is
+// empty, error says why the drawing failed (the size is out of range, no context can be
+// made, ...).
 bool renderModelPicture(const ViewerOptions& options, PictureImage& picture,
                         std::string& fileProblem, std::string& error);
 

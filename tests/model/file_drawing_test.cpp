@@ -296,8 +296,8 @@ TEST_F(FileDrawing, BatchesOfEveryKindFromTheArraysAreTheCallByCallPicture) {
     for (bool fromArrays : {false, true}) {
         draw(model);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        drawFaceBatches(model.modelData, model.faceBatches, model.materialTextures, false,
-                        fromArrays);
+        drawFaceBatches(model.modelData, model.faceBatches, model.materialTextures,
+                        FaceShape::Filled, fromArrays ? CornerSource::Arrays : CornerSource::Calls);
         glFinish();
         frames[fromArrays] = scripted::readFrame();
     }

@@ -559,7 +559,9 @@ TEST_P(SurveyedPicture, IsTheWholeModelsPicturePixelForPixel) {
     folder.write("redblue.bmp", redBlueTexture());
     folder.write("m.3ds", squaresOfSeveralMaterials(glass));
     ViewerOptions options = pictureOf(folder.path() + "/m.3ds", 400, 300);
-    ASSERT_TRUE(surveyDraws(options.model));
+    ASSERT_TRUE(options.model.materialGroups &&
+                options.model.textures == ModelOptions::Textures::NearModel)
+        << "the options a survey reproduces";
     bool streamed = glass;
     scripted::Frame whole = drawWhole(options);
     scripted::Frame surveyed = drawSurveyed(options, streamed);
