@@ -47,17 +47,17 @@ void endOneColour(bool lighting) {
 }  // namespace
 
 void drawWithEdges(Model* model, const Camera& camera, bool yUp, const ModelFit* fit,
-                   bool lighting) {
+                   bool lighting, const FrameInput& input) {
     glPushMatrix();
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1, 1);
-    drawFileModel(model, camera, yUp, fit, false);
+    drawFileModel(model, camera, yUp, fit, false, input);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glPopMatrix();
 
     glPushMatrix();
     beginOneColour();
-    drawFileModel(model, camera, yUp, fit, true);
+    drawFileModel(model, camera, yUp, fit, true, input);
     endOneColour(lighting);
     glPopMatrix();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 class Camera;
+class FrameInput;
 class Model;
 struct ModelFit;
 
@@ -10,4 +11,4 @@ struct ModelFit;
 // out from every material and from the background alike. Leaves the state the solid drawing
 // leaves, lighting as `lighting` says.
 void drawWithEdges(Model* model, const Camera& camera, bool yUp, const ModelFit* fit,
-                   bool lighting);
+                   bool lighting, const FrameInput& input);

@@ -60,10 +60,11 @@ void FileScene::drawShownFile(FrameInput& input) {
     Model* model = shelf.shownModel();
     if (!switches.lighting) glDisable(GL_LIGHTING);
     if (!edges || switches.wireframe) {
-        drawFileModel(model, camera, shelf.shownYUp(), shelf.shownFit(), switches.wireframe);
+        drawFileModel(model, camera, shelf.shownYUp(), shelf.shownFit(), switches.wireframe,
+                      input);
         return;
     }
-    drawWithEdges(model, camera, shelf.shownYUp(), shelf.shownFit(), switches.lighting);
+    drawWithEdges(model, camera, shelf.shownYUp(), shelf.shownFit(), switches.lighting, input);
 }
 
 // The help panel of the camera of the moment while H is held, else the facts panel when shown.

@@ -27,6 +27,7 @@
 #include "platform/png_file.h"
 #include "platform/shown_text.h"
 #include "view/camera.h"
+#include "view/frame_input.h"
 #include "view/frame_setup.h"
 
 namespace {
@@ -255,7 +256,8 @@ void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
     if (problem != ModelLoadProblem::None) return;
     ModelFit fit = fitOf(model.modelData);
     const bool wireframe = false;
-    drawFileModel(&model, camera, options.startYUp, options.fitToView ? &fit : nullptr, wireframe);
+    drawFileModel(&model, camera, options.startYUp, options.fitToView ? &fit : nullptr, wireframe,
+                  FrameInput());
     glFinish();
 }
 
@@ -278,7 +280,8 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
     Camera camera(Camera::AwayFromCursor{});
     beginPicture(options, camera);
     drawable.prepare();
-    placeFileModel(camera, options.startYUp, options.fitToView ? &survey.fit : nullptr);
+    placeFileModel(camera, options.startYUp, options.fitToView ? &survey.fit : nullptr,
+                   FrameInput());
     if (problem != ModelLoadProblem::None) return;
     problem = drawObjectsAsRead(path, drawable, options.model.smoothingGroups, survey.faces);
     glFinish();

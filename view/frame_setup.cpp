@@ -87,6 +87,3 @@ void placeModel(const Camera& camera, bool turnZUp, const FrameInput& input) {
     placeModelAs(camera, turnZUp && !input.down('T'), input.down('S'));
 }
 
-void placeModel(const Camera& camera, bool turnZUp) {
-    placeModelAs(camera, turnZUp && !keys['T'], keys['S'] != 0);
-}

@@ -26,5 +26,3 @@ void loadPerspective(int width, int height);
 // The headlight at the camera's eye, then the model transform: T (down) drops the turn that
 // brings the file's Z axis up (as turnZUp false does), S (down) shrinks the model.
 void placeModel(const Camera& camera, bool turnZUp, const FrameInput& input);
-// The same with T and S as the key table holds them now, for drawings handed no input.
-void placeModel(const Camera& camera, bool turnZUp);

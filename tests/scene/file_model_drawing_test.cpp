@@ -12,6 +12,7 @@
 #include "state/globals.h"
 #include "tests/model/case_names.h"
 #include "view/camera.h"
+#include "view/frame_input.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_P(FileModelPlacement, TakesTheFilesPointWhereTheViewShowsIt) {
     Camera camera(Camera::AwayFromCursor{});
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    placeFileModel(camera, c.yUp, c.fitted ? &c.fit : nullptr);
+    placeFileModel(camera, c.yUp, c.fitted ? &c.fit : nullptr, FrameInput());
     Point p = placed(c.inFile);
     EXPECT_NEAR(p.x, c.expected.x, 1e-5);
     EXPECT_NEAR(p.y, c.expected.y, 1e-5);
