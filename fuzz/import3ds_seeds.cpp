@@ -23,8 +23,8 @@ Bytes withoutMeshVersion() {
 Bytes floatColours() {
     Bytes material = chunk(MATERIAL_BLOCK,
                            {chunk(MATERIAL_NAME, cstr("Glass")),
-                            chunk(DIFFUSE_COLOR, {chunk(COLOR_F, {f32(0.1f), f32(0.5f), f32(1)}),
-                                                  chunk(LIN_COLOR_F, {f32(0), f32(0), f32(0)})}),
+                            chunk(DIFFUSE_COLOR, {chunk(COLOR_FLOAT, {f32(0.1f), f32(0.5f), f32(1)}),
+                                                  chunk(LIN_COLOR_FLOAT, {f32(0), f32(0), f32(0)})}),
                             chunk(BUMP_MAP, {chunk(MAP_FILENAME, cstr("BUMP.BMP"))})});
     return chunk(PRIMARY, {chunk(FILE_VERSION, u32(4)),
                            chunk(EDITOR_DATA, {chunk(MESH_VERSION, u32(3)), material})});

@@ -6,32 +6,19 @@
 #include <emmintrin.h>
 #endif
 
+#include "import3ds/chunk_fields.h"
+#include "import3ds/chunk_ids.h"
+#include "import3ds/material_properties.h"
 #include "import3ds/normals.h"
 #include "platform/files.h"
 #include "platform/shown_text.h"
 #include "platform/win32.h"
 
-// Chunk identifiers the reader acts on.
-enum : uint16_t {
-    PRIMARY = 0x4D4D,
-    FILE_VERSION = 0x0002,
-    EDITOR_DATA = 0x3D3D,
-    NAMED_OBJECT = 0x4000,
-    TRIANGLE_MESH = 0x4100,
-    VERTEX_LIST = 0x4110,
-    FACE_LIST = 0x4120,
-    FACE_MATERIAL = 0x4130,
-    TEXCOORD_LIST = 0x4140,
-    SMOOTH_GROUP = 0x4150,
-    MATERIAL_BLOCK = 0xAFFF,
-    MATERIAL_NAME = 0xA000,
-    DIFFUSE_COLOR = 0xA020,
-    TEXTURE_MAP = 0xA200,
-    MAP_FILENAME = 0xA300,
-    // Colour sub-chunks given as three floats (plain and gamma-corrected).
-    COLOR_FLOAT = 0x0010,
-    LIN_COLOR_FLOAT = 0x0013,
-};
+using namespace chunk_id;
+using chunk_fields::colorByte;
+using chunk_fields::floatAt;
+using chunk_fields::u16At;
+using chunk_fields::u32At;
 
 namespace {
 
@@ -39,20 +26,6 @@ const uint32_t scratchSize = 200000;
 const uint32_t nameAreaSize = 255;
 const uint64_t minArrayLimit = 64ull << 20;
 const uint64_t arrayLimitPerFileByte = 64;
-
-uint16_t u16At(const unsigned char* bytes) { return uint16_t(bytes[0] | (bytes[1] << 8)); }
-
-uint32_t u32At(const unsigned char* bytes) {
-    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
-           (uint32_t(bytes[3]) << 24);
-}
-
-float floatAt(const unsigned char* bytes) {
-    uint32_t bits = u32At(bytes);
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
 
 // Record i of the records at the front of a Face array turned into face i, noted in summary.
 void widenFaceRecord(unsigned char* bytes, uint32_t i, FaceSummary& summary) {
@@ -119,12 +92,6 @@ FaceSummary widenFaceRecords(unsigned char* bytes, uint32_t count) {
 #endif
     for (; i > 0; --i) widenFaceRecord(bytes, i - 1, summary);
     return summary;
-}
-
-uint8_t colorByte(float value) {
-    if (!(value > 0.0f)) return 0;  // also NaN
-    if (value >= 1.0f) return 255;
-    return uint8_t(value * 255.0f + 0.5f);
 }
 
 }  // namespace
@@ -354,8 +321,7 @@ void ModelImporter::readNamedObject(ModelData& model, Chunk& chunk) {
         return;
     }
     summarisedFaces = nullptr;
-    openFaceList = nullptr;
-    readObjectChunks(model, object, chunk);
+    readObjectChunks(model, object, chunk, nullptr);
     // Nothing later in the file changes the object's arrays: its normals are computed now,
     // while they are still in the cache, rather than after the whole file. Where the normals
     // follow smoothing groups, the plain ones are not made at all.
@@ -381,24 +347,37 @@ void ModelImporter::readMaterialBlock(ModelData& model, Chunk& chunk) {
     readMaterialChunks(model, chunk);
 }
 
-void ModelImporter::readObjectChunks(ModelData& model, MeshObject& object, Chunk& parent) {
+// room: the face list whose bytes parent lies in (a mesh chunk inside a face list), or null.
+void ModelImporter::readObjectChunks(ModelData& model, MeshObject& object, Chunk& parent, FaceListRoom* room) {
     readSubChunks(parent, nullptr, [&](Chunk& record) {
-        switch (record.id) {
-        case TRIANGLE_MESH:
-            if (canDescend())
-                readObjectChunks(model, object, record);
-            else
-                skipRest(record);
-            break;
-        case VERTEX_LIST: readVertexList(object, record); break;
-        case FACE_LIST: readFaceList(object, record); break;
-        case FACE_MATERIAL: readFaceMaterial(model, object, record); break;
-        case TEXCOORD_LIST: readTexCoordList(object, record); break;
-        case SMOOTH_GROUP: readSmoothingGroups(object, record); break;
-        default: skipRest(record); break;
+        if (record.id != FACE_LIST) {
+            readMeshChunk(model, object, record, room);
+            return;
         }
-        noteFaceListBytes(object, record);
+        readFaceList(model, object, record, parent);
+        // The new face list takes the place of the one around.
+        if (room) room->open = false;
     });
+}
+
+// One chunk of a mesh other than a face list, in the face list room when it is one's sub-chunk.
+// A mesh chunk inside a face list ends the list's room: what follows it reads as outside.
+void ModelImporter::readMeshChunk(ModelData& model, MeshObject& object, Chunk& record, FaceListRoom* room) {
+    switch (record.id) {
+    case TRIANGLE_MESH:
+        if (canDescend())
+            readObjectChunks(model, object, record, room);
+        else
+            skipRest(record);
+        if (room) room->open = false;
+        return;
+    case VERTEX_LIST: readVertexList(object, record); break;
+    case FACE_MATERIAL: readFaceMaterial(model, object, record); break;
+    case TEXCOORD_LIST: readTexCoordList(object, record); break;
+    case SMOOTH_GROUP: readSmoothingGroups(object, record, room && room->holds(record)); break;
+    default: skipRest(record); break;
+    }
+    if (room) room->take(record);
 }
 
 void ModelImporter::readMaterialChunks(ModelData& model, Chunk& parent, bool insideTextureMap) {
@@ -443,23 +422,47 @@ void ModelImporter::readVertexList(MeshObject& object, Chunk& chunk) {
     if (count >= 0) readListInto(object.verts, uint32_t(count) * uint32_t(sizeof(Vec3)), chunk);
 }
 
-// Reads only the triangles: the sub-chunks that follow them are met by the object level.
+// A face list: its records, then its sub-chunks (face materials, smoothing groups) within its
+// bytes. level is the chunk that holds the list, whose end also ends the sub-chunks.
+void ModelImporter::readFaceList(ModelData& model, MeshObject& object, Chunk& list, const Chunk& level) {
+    if (readFaceRecords(object, list)) readFaceListChunks(model, object, list, level);
+}
+
 // The records are read with one fread into the front of the face array and widened there.
-// Records the file lacks read as zero.
-void ModelImporter::readFaceList(MeshObject& object, Chunk& chunk) {
-    int32_t count = replaceList(object.faces, object.numFaces, sizeof(Face), chunk);
-    if (count < 0) return;
+// Records the file lacks read as zero. False when the arrays would pass their limit.
+bool ModelImporter::readFaceRecords(MeshObject& object, Chunk& list) {
+    int32_t count = replaceList(object.faces, object.numFaces, sizeof(Face), list);
+    if (count < 0) return false;
     const uint32_t recordBytes = 8;
     static_assert(sizeof(Face) >= recordBytes, "the records must fit the face array");
     unsigned char* records = reinterpret_cast<unsigned char*>(object.faces);
     uint32_t wanted = uint32_t(count) * recordBytes;
-    uint32_t got = readBody(records, wanted, chunk);
+    uint32_t got = readBody(records, wanted, list);
     std::memset(records + got, 0, wanted - got);
     faceSummary = widenFaceRecords(records, uint32_t(count));
     summarisedFaces = object.faces;
     object.smoothingGroups.clear();
-    openFaceList = object.faces;
-    faceListRest = restOf(chunk);
+    return true;
+}
+
+// Reads the sub-chunks after the records while the list has bytes left, and level too (its
+// bytes read so far plus the list's). The reading stops at the first sub-chunk that runs past
+// the list's end or is a mesh: the chunks after it are the mesh's, read by the caller. A face
+// list among the sub-chunks replaces this one; the reading goes on in the new one's bytes.
+void ModelImporter::readFaceListChunks(ModelData& model, MeshObject& object, Chunk& list,
+                                       const Chunk& level) {
+    FaceListRoom room;
+    room.rest = restOf(list);
+    Chunk record;
+    while (!ended && room.open && room.rest > 0 && level.bytesRead + list.bytesRead < level.length) {
+        readChunkHeader(record);
+        if (ended) break;
+        if (record.id != FACE_LIST)
+            readMeshChunk(model, object, record, &room);
+        else if (readFaceRecords(object, record))
+            room = FaceListRoom{true, restOf(record)};
+        list.bytesRead += record.bytesRead;
+    }
 }
 
 void ModelImporter::readTexCoordList(MeshObject& object, Chunk& chunk) {
@@ -508,4 +511,60 @@ void ModelImporter::readDiffuseColor(MaterialInfo& material, Chunk& chunk) {
         readRestInto(material.color, 3, *nestedChunk);
     }
     chunk.bytesRead += nestedChunk->bytesRead;
+}
+
+// The rest of the chunk into area when it fits, else skipped. Returns the bytes in area.
+uint32_t ModelImporter::readSmallBody(unsigned char* area, uint32_t areaSize, Chunk& chunk) {
+    uint32_t rest = restOf(chunk);
+    if (rest > areaSize) {
+        skipRest(chunk);
+        return 0;
+    }
+    return readBody(area, rest, chunk);
+}
+
+// Reads the property chunks of a material (and, inside a texture map, the map's amount and
+// tiling), consuming what a skip would. False for any other chunk, which the caller skips.
+bool ModelImporter::readMaterialProperty(MaterialInfo& material, bool insideTextureMap, Chunk& chunk) {
+    if (!isMaterialProperty(chunk.id, insideTextureMap)) return false;
+    unsigned char body[materialPropertyAreaSize];
+    uint32_t size = readSmallBody(body, materialPropertyAreaSize, chunk);
+    applyMaterialProperty(material, chunk.id, body, size);
+    skipRest(chunk);
+    return true;
+}
+
+// A group's face numbers: a 16-bit count, then that many 16-bit numbers, as far as the chunk
+// holds them.
+void ModelImporter::readFaceGroup(MeshObject& object, int32_t materialId, Chunk& chunk) {
+    unsigned char countBytes[2] = {0, 0};
+    if (restOf(chunk) < 2 || readBody(countBytes, 2, chunk) < 2) return;
+    uint32_t count = u16At(countBytes);
+    uint32_t held = restOf(chunk) / 2;
+    if (count > held) count = held;
+    if (!reserveArrays(sizeof(FaceGroup) + uint64_t(count) * 2, 0)) return;
+    FaceGroup group;
+    group.materialId = materialId;
+    group.faces.resize(count);
+    uint32_t got = count == 0 ? 0 : readBody(group.faces.data(), count * 2, chunk) / 2;
+    group.faces.resize(got);
+    for (uint16_t& face : group.faces) face = u16At(reinterpret_cast<unsigned char*>(&face));
+    object.materialGroups.push_back(std::move(group));
+}
+
+// The masks belong to the face list whose sub-chunk they are (inFaceList: the chunk lies within
+// the list's bytes), one 32-bit mask per face. A chunk anywhere else, of another size, or cut
+// short by the end of the file leaves the object without masks. Consumes what a skip would.
+void ModelImporter::readSmoothingGroups(MeshObject& object, Chunk& chunk, bool inFaceList) {
+    uint64_t bytes = uint64_t(object.numFaces) * 4;
+    object.smoothingGroups.clear();
+    if (!(readsSmoothingGroups || smoothsByGroups) || !inFaceList || object.numFaces <= 0 ||
+        restOf(chunk) != bytes || arrayBytes + bytes > arrayLimit || !reserveArrays(bytes, 0)) {
+        skipRest(chunk);
+        return;
+    }
+    std::vector<uint32_t> masks(size_t(object.numFaces));
+    if (readBody(masks.data(), uint32_t(bytes), chunk) < bytes) return;
+    for (uint32_t& mask : masks) mask = u32At(reinterpret_cast<unsigned char*>(&mask));
+    object.smoothingGroups.swap(masks);
 }

@@ -73,28 +73,37 @@ private:
     // What the reader noted of the current object's face list while widening it.
     FaceSummary faceSummary;
     const Face* summarisedFaces = nullptr;
-    // The face list whose sub-chunks the object level is reading, and the bytes of them left.
-    const Face* openFaceList = nullptr;
-    uint32_t faceListRest = 0;
+    // What is left of the face list whose sub-chunks are being read: a smoothing-group chunk is
+    // the list's when it fits in the rest. Closed once a sub-chunk runs past the list's end.
+    struct FaceListRoom {
+        bool open = true;
+        uint32_t rest = 0;
+        bool holds(const Chunk& record) const { return open && record.length <= rest; }
+        void take(const Chunk& record) {
+            open = open && record.bytesRead <= rest;
+            rest = open ? rest - record.bytesRead : 0;
+        }
+    };
 
     void readChunkHeader(Chunk& chunk);
     int readString(char* destination);
     template <typename ReadOne>
     void readSubChunks(Chunk& parent, const Chunk* firstHeader, ReadOne readOne);
     void readMainChunks(ModelData& model, Chunk& parent, const Chunk* firstHeader = nullptr);
-    void readObjectChunks(ModelData& model, MeshObject& object, Chunk& parent);
+    void readObjectChunks(ModelData& model, MeshObject& object, Chunk& parent, FaceListRoom* room);
+    void readMeshChunk(ModelData& model, MeshObject& object, Chunk& record, FaceListRoom* room);
     void readMaterialChunks(ModelData& model, Chunk& parent, bool insideTextureMap = false);
     template <typename Entry>
     int32_t replaceList(Entry*& array, int32_t& entries, uint64_t bytesPerEntry, Chunk& chunk);
     void readVertexList(MeshObject& object, Chunk& chunk);
-    void readFaceList(MeshObject& object, Chunk& chunk);
+    void readFaceList(ModelData& model, MeshObject& object, Chunk& list, const Chunk& level);
+    bool readFaceRecords(MeshObject& object, Chunk& list);
+    void readFaceListChunks(ModelData& model, MeshObject& object, Chunk& list, const Chunk& level);
     void readTexCoordList(MeshObject& object, Chunk& chunk);
     void readFaceMaterial(ModelData& model, MeshObject& object, Chunk& chunk);
-    void readDiffuseColor(MaterialInfo& material, Chunk& chunk);
-    // Face groups and material properties for files opened by name (importer_properties.cpp).
     void readFaceGroup(MeshObject& object, int32_t materialId, Chunk& chunk);
-    void readSmoothingGroups(MeshObject& object, Chunk& chunk);
-    void noteFaceListBytes(const MeshObject& object, const Chunk& record);
+    void readSmoothingGroups(MeshObject& object, Chunk& chunk, bool inFaceList);
+    void readDiffuseColor(MaterialInfo& material, Chunk& chunk);
     bool readMaterialProperty(MaterialInfo& material, bool insideTextureMap, Chunk& chunk);
     uint32_t readSmallBody(unsigned char* area, uint32_t areaSize, Chunk& chunk);
     int findMaterial(const ModelData& model, const char* name);

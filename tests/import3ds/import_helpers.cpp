@@ -1,14 +1,29 @@
 #include "tests/import3ds/import_helpers.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "import3ds/importer.h"
+#include "tests/support/demo_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// A folder of the process's own under the temporary folder, made on first use and removed
+// with everything in it when the process exits.
+const std::string& processFolder() {
+    static const std::string folder = [] {
+        std::string made = demo::makeTemporaryFolder();
+        if (!made.empty()) removeFolderAtExit(made);
+        return made;
+    }();
+    return folder;
+}
+
+}  // namespace
 
 std::string tempPath(const std::string& name) {
     static int counter = 0;
-    return testing::TempDir() + "import3ds-" + std::to_string(getpid()) + "-" +
-           std::to_string(++counter) + "-" + name;
+    return processFolder() + "/" + std::to_string(++counter) + "-" + name;
 }
 
 Imported::Imported(const tds::Bytes& bytes, bool byGroups) {

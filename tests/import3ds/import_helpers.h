@@ -9,7 +9,7 @@
 #include "platform/scripted/scripted.h"
 #include "tests/support/tds_writer.h"
 
-// A fresh path in the test's temporary folder.
+// A fresh path in a temporary folder of the process, removed with it when the process exits.
 std::string tempPath(const std::string& name);
 
 struct Imported {

@@ -87,7 +87,7 @@ const PropertyCase propertyCases[] = {
      }},
     {"ambient 24 bits", color24Chunk(AMBIENT_COLOR, 1, 2, 3), {},
      [](const MaterialInfo& m) { return m.hasAmbient && m.ambient[0] == 1 && m.ambient[1] == 2 && m.ambient[2] == 3; }},
-    {"specular as floats", chunk(SPECULAR_COLOR, {chunk(COLOR_F, {f32(1), f32(0.5f), f32(0)})}), {},
+    {"specular as floats", chunk(SPECULAR_COLOR, {chunk(COLOR_FLOAT, {f32(1), f32(0.5f), f32(0)})}), {},
      [](const MaterialInfo& m) { return m.specular[0] == 255 && m.specular[1] == 128 && m.specular[2] == 0; }},
     {"shininess as integer percent", intPercentChunk(SHININESS, 40), {},
      [](const MaterialInfo& m) { return m.shininess == 0.4f; }},

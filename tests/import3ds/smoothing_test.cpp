@@ -36,6 +36,12 @@ Bytes fanObject(const std::string& name, const Bytes& meshChunks) {
     return chunk(NAMED_OBJECT, {cstr(name), chunk(TRIANGLE_MESH, meshChunks)});
 }
 
+// The fan's face list holding sub, its length field cut short by `missing` bytes.
+Bytes faceListEndingEarly(const Bytes& sub, uint32_t missing) {
+    Bytes list = faceList(fanFaces, {sub});
+    return chunkWithLength(FACE_LIST, uint32_t(list.size()) - missing, Bytes(list.begin() + 6, list.end()));
+}
+
 Bytes nextObject() {
     return fanObject("next", join({vertexList(fanPoints), faceList(fanFaces, {faceMaterial("m", {1})})}));
 }
@@ -67,6 +73,11 @@ TEST(SmoothingGroups, MasksAreReadOnlyFromTheirPlaceInTheFaceList) {
         {"after the face list", join({vertices, faceList(fanFaces), masksChunk(three)}), false},
         {"before the face list", join({vertices, masksChunk(three), faceList(fanFaces)}), false},
         {"of an earlier face list", join({vertices, faceList(fanFaces, {masksChunk(three)}), faceList(fanFaces)}), false},
+        {"running past the face list's end", join({vertices, faceListEndingEarly(masksChunk(three), 4)}), false},
+        {"filling the face list to its end", join({vertices, faceListEndingEarly(masksChunk(three), 0)}), true},
+        {"after a mesh chunk inside the face list", join({vertices, faceList(fanFaces, {chunk(TRIANGLE_MESH, Bytes()), masksChunk(three)})}), false},
+        {"inside a face list inside the face list", join({vertices, faceList(fanFaces, {faceList(fanFaces, {masksChunk(three)})})}), true},
+        {"in the outer of two nested face lists", join({vertices, faceList(fanFaces, {faceList(fanFaces), masksChunk(three)})}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

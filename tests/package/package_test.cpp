@@ -264,7 +264,10 @@ TEST_F(Package, ItsCopyrightFileAndMetadataNameTheMitLicence) {
 
 TEST_F(Package, LintianFindsNoErrorAndNoWarning) {
     if (!commandExists("lintian")) GTEST_SKIP() << "needs lintian";
-    CommandRun lintian = runCommand("lintian --fail-on error,warning " + shellQuoted(deb));
+    // lintian leaves files in its temporary folder: it gets one of its own.
+    TempFolder lintianTemp;
+    CommandRun lintian = runCommand("TMPDIR=" + shellQuoted(lintianTemp.path()) +
+                                    " lintian --fail-on error,warning " + shellQuoted(deb));
     EXPECT_EQ(0, lintian.status) << lintian.out << lintian.err;
     EXPECT_EQ(std::string::npos, lintian.out.find("E: ")) << lintian.out;
     EXPECT_EQ(std::string::npos, lintian.out.find("W: ")) << lintian.out;

@@ -7,6 +7,7 @@
 
 #include "platform/scripted/scripted.h"
 #include "tests/support/demo_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "view/bitmap_font.h"
 
 namespace {
@@ -16,9 +17,8 @@ protected:
     void SetUp() override {
         scripted::reset();
         ASSERT_TRUE(gl.ok());
-        folder = demo::makeTemporaryFolder();
-        ASSERT_FALSE(folder.empty());
-        sheetPath = folder + "/font.bmp";
+        ASSERT_FALSE(folder.path().empty());
+        sheetPath = folder.path() + "/font.bmp";
         ASSERT_TRUE(imagefile::writeBytes(sheetPath, imagefile::bmp24(demo::glyphSheet(false))));
         glViewport(0, 0, 800, 600);
         glClearColor(0, 0, 0, 0);
@@ -46,7 +46,7 @@ protected:
     }
 
     scripted::GlContext gl{800, 600};
-    std::string folder;
+    TempFolder folder;
     std::string sheetPath;
 };
 
@@ -77,7 +77,7 @@ TEST_F(BitmapFontTest, DestructionReleasesListsAndTexture) {
 }
 
 TEST_F(BitmapFontTest, AMissingSheetSetsTheFlagAndMakesNothing) {
-    std::string missing = folder + "/none.bmp";
+    std::string missing = folder.path() + "/none.bmp";
     int error = 0;
     BitmapFont font(missing.c_str(), error);
     EXPECT_EQ(error, 1);

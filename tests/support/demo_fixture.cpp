@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/tds_writer.h"
+#include "tests/support/temp_folder.h"
 
 namespace demo {
 
@@ -138,7 +139,9 @@ DemoFolder::DemoFolder() {
     std::error_code error;
     previous = std::filesystem::current_path(error).string();
     root = makeTemporaryFolder();
-    if (root.empty() || !writeDataFolder(root)) return;
+    if (root.empty()) return;
+    removeFolderAtExit(root);
+    if (!writeDataFolder(root)) return;
     std::filesystem::current_path(root, error);
     ready = !error;
 }
@@ -146,7 +149,9 @@ DemoFolder::DemoFolder() {
 DemoFolder::~DemoFolder() {
     std::error_code error;
     if (!previous.empty()) std::filesystem::current_path(previous, error);
-    if (!root.empty()) std::filesystem::remove_all(root, error);
+    if (root.empty()) return;
+    std::filesystem::remove_all(root, error);
+    forgetFolderAtExit(root);
 }
 
 bool DemoFolder::write(const std::string& relativePath, const std::string& bytes) const {

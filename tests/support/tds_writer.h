@@ -9,51 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "import3ds/chunk_ids.h"
+
 namespace tds {
 
 using Bytes = std::vector<uint8_t>;
 
-enum : uint16_t {
-    PRIMARY = 0x4D4D,
-    FILE_VERSION = 0x0002,
-    MESH_VERSION = 0x3D3E,
-    EDITOR_DATA = 0x3D3D,
-    NAMED_OBJECT = 0x4000,
-    TRIANGLE_MESH = 0x4100,
-    VERTEX_LIST = 0x4110,
-    FACE_LIST = 0x4120,
-    FACE_MATERIAL = 0x4130,
-    TEXCOORD_LIST = 0x4140,
-    SMOOTH_GROUP = 0x4150,
-    LOCAL_AXES = 0x4160,
-    LIGHT = 0x4600,
-    CAMERA = 0x4700,
-    MATERIAL_BLOCK = 0xAFFF,
-    MATERIAL_NAME = 0xA000,
-    AMBIENT_COLOR = 0xA010,
-    DIFFUSE_COLOR = 0xA020,
-    SPECULAR_COLOR = 0xA030,
-    SHININESS = 0xA040,
-    SHININESS_STRENGTH = 0xA041,
-    TRANSPARENCY = 0xA050,
-    TWO_SIDED = 0xA081,
-    MAP_U_SCALE = 0xA354,
-    MAP_V_SCALE = 0xA356,
-    MAP_U_OFFSET = 0xA358,
-    MAP_V_OFFSET = 0xA35A,
-    MAP_ROTATION = 0xA35C,
-    INT_PERCENTAGE = 0x0030,
-    FLOAT_PERCENTAGE = 0x0031,
-    TEXTURE_MAP = 0xA200,
-    OPACITY_MAP = 0xA210,
-    BUMP_MAP = 0xA230,
-    MAP_FILENAME = 0xA300,
-    COLOR_F = 0x0010,
-    COLOR_24 = 0x0011,
-    LIN_COLOR_24 = 0x0012,
-    LIN_COLOR_F = 0x0013,
-    KEYFRAMER = 0xB000,
-};
+// The chunk identifiers, as the reader names them (tds::FACE_LIST).
+using namespace chunk_id;
 
 // Little-endian fields.
 Bytes u8(uint8_t v);

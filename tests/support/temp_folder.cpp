@@ -5,14 +5,53 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <utility>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The folders still to remove at exit, each with the process that made it.
+class FoldersAtExit {
+public:
+    ~FoldersAtExit() {
+        std::error_code ignored;
+        for (const auto& entry : folders)
+            if (entry.first == getpid()) fs::remove_all(entry.second, ignored);
+    }
+    void add(const std::string& folder) {
+        std::lock_guard<std::mutex> lock(mutex);
+        folders.emplace_back(getpid(), folder);
+    }
+    void forget(const std::string& folder) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (size_t i = folders.size(); i-- > 0;)
+            if (folders[i].second == folder) folders.erase(folders.begin() + long(i));
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::pair<pid_t, std::string>> folders;
+};
+
+FoldersAtExit& foldersAtExit() {
+    static FoldersAtExit folders;
+    return folders;
+}
+
+}  // namespace
+
+void removeFolderAtExit(const std::string& folder) { foldersAtExit().add(folder); }
+
+void forgetFolderAtExit(const std::string& folder) { foldersAtExit().forget(folder); }
 
 TempFolder::TempFolder() {
     std::string pattern = (fs::temp_directory_path() / "vertiko-test-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (mkdtemp(name.data())) root = name.data();
+    if (!root.empty()) removeFolderAtExit(root);
     previous = fs::current_path().string();
     if (!root.empty()) fs::current_path(root);
 }
@@ -20,7 +59,9 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
     std::error_code ignored;
     fs::current_path(previous, ignored);
-    if (!root.empty()) fs::remove_all(root, ignored);
+    if (root.empty()) return;
+    fs::remove_all(root, ignored);
+    forgetFolderAtExit(root);
 }
 
 void TempFolder::makeFolder(const std::string& relativePath) const {
