@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "batch/batch_progress.h"
 #include "batch/contact_sheet.h"
@@ -140,16 +141,19 @@ std::string shortReason(const std::string& failure) {
 
 int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
                     PictureMaker maker) {
-    std::string destination = platform::isFolder(platform::folderOf(batch.sheet))
-                                  ? platform::pictureDestinationProblem(batch.sheet.c_str())
-                                  : "its folder does not exist";
+    PicturePlan plan;
+    findModelFiles(batch.paths, batch.recursive, plan);
+    std::vector<std::string> models;
+    for (const PlannedPicture& file : plan.pictures) models.push_back(file.model);
+    std::string destination =
+        platform::isFolder(platform::folderOf(batch.sheet))
+            ? platform::pictureDestinationProblem(batch.sheet.c_str(), models)
+            : "its folder does not exist";
     if (!destination.empty()) {
         std::fprintf(err, "vertiko: cannot write %s: %s; no picture drawn\n",
                      platform::quotedText(batch.sheet).c_str(), destination.c_str());
         return 1;
     }
-    PicturePlan plan;
-    findModelFiles(batch.paths, batch.recursive, plan);
     SheetLayout layout = sheetLayout(plan.pictures.size(), batch.columns, options.pictureWidth,
                                      options.pictureHeight);
     if (plan.pictures.empty() || (long long)layout.width * layout.height > largestSheetPixels) {

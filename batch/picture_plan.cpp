@@ -171,6 +171,24 @@ void addFoldersOf(const std::string& folder, const std::string& name, PicturePla
     }
 }
 
+// The files of the run, each as the file it is.
+std::set<FileIdentity> identitiesOf(const PicturePlan& plan) {
+    std::set<FileIdentity> files;
+    for (const PlannedPicture& file : plan.pictures) {
+        struct stat status;
+        if (stat(file.model.c_str(), &status) == 0)
+            files.insert(FileIdentity(status.st_dev, status.st_ino));
+    }
+    return files;
+}
+
+// True when the file's picture would replace one of the run's files.
+bool replacesAModel(const PlannedPicture& file, const std::set<FileIdentity>& models) {
+    struct stat status;
+    return stat(file.picture.c_str(), &status) == 0 &&
+           models.count(FileIdentity(status.st_dev, status.st_ino)) != 0;
+}
+
 }  // namespace
 
 void findModelFiles(const std::vector<std::string>& paths, bool recursive, PicturePlan& plan) {
@@ -192,6 +210,7 @@ bool namePictures(const std::string& output, PicturePlan& plan, std::string& err
         listed.insert(form.folder);
     }
     std::map<std::string, size_t> owner;
+    std::set<FileIdentity> models = identitiesOf(plan);
     for (size_t i = 0; i < plan.pictures.size(); ++i) {
         PlannedPicture& file = plan.pictures[i];
         std::string name;
@@ -206,6 +225,12 @@ bool namePictures(const std::string& output, PicturePlan& plan, std::string& err
             error = "vertiko: " + platform::quotedText(plan.pictures[taken.first->second].model) +
                     " and " + platform::quotedText(file.model) + " would both be drawn to " +
                     platform::quotedText(file.picture);
+            return false;
+        }
+        if (replacesAModel(file, models)) {
+            error = "vertiko: the picture of " + platform::quotedText(file.model) +
+                    " would replace " + platform::quotedText(file.picture) +
+                    ", one of the files to draw";
             return false;
         }
         addFoldersOf(form.folder, name, plan, listed);

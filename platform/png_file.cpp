@@ -1,5 +1,6 @@
 #include "platform/png_file.h"
 
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,12 +84,41 @@ FILE* openBeside(const char* path, std::string& temporary, std::string& error) {
     return file;
 }
 
+// Why the regular file at path may not be replaced by a picture, or empty when it may: it is
+// empty or begins with the PNG signature.
+std::string contentProblem(const char* path) {
+    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::string("it cannot be read: ") + std::strerror(errno);
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    unsigned char start[sizeof signature];
+    ssize_t got = read(fd, start, sizeof start);
+    int errorNumber = errno;
+    close(fd);
+    if (got < 0) return std::string("it cannot be read: ") + std::strerror(errorNumber);
+    if (got == 0 || (size_t(got) == sizeof start && std::memcmp(start, signature, sizeof start) == 0))
+        return std::string();
+    return "it exists and is not a PNG picture";
+}
+
 }  // namespace
 
 std::string pictureDestinationProblem(const char* path) {
     struct stat existing;
-    if (lstat(path, &existing) == 0 && !S_ISREG(existing.st_mode)) return "not a regular file";
-    return std::string();
+    if (lstat(path, &existing) != 0) return std::string();
+    if (!S_ISREG(existing.st_mode)) return "not a regular file";
+    return existing.st_size == 0 ? std::string() : contentProblem(path);
+}
+
+std::string pictureDestinationProblem(const char* path, const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs)
+        if (isSameFile(path, input.c_str())) return "it is one of the files the picture is made of";
+    return pictureDestinationProblem(path);
+}
+
+bool isSameFile(const char* a, const char* b) {
+    struct stat first, second;
+    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 bool writePngFile(const char* path, int width, int height, int channels,

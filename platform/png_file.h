@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -14,9 +15,16 @@ namespace platform {
 bool writePngFile(const char* path, int width, int height, int channels,
                   const unsigned char* pixels, bool bottomRowFirst, std::string& error);
 
-// Why writePngFile would refuse path before writing anything ("not a regular file"), or empty
-// when path does not exist or is a regular file: lets a caller refuse a destination before it
-// does the work of a picture.
+// Why writePngFile would refuse path before writing anything, or empty when it would not: an
+// existing path that is not a regular file, or a file that holds something other than a PNG
+// picture (a picture replaces only an older picture or an empty file). Lets a caller refuse a
+// destination before it does the work of a picture.
 std::string pictureDestinationProblem(const char* path);
+// The same, and also refused when path is one of inputs, the files the picture is made of
+// (the same file, links followed).
+std::string pictureDestinationProblem(const char* path, const std::vector<std::string>& inputs);
+
+// True when a and b both exist and are the same file (links followed).
+bool isSameFile(const char* a, const char* b);
 
 }  // namespace platform

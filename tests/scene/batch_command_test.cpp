@@ -187,6 +187,49 @@ INSTANTIATE_TEST_SUITE_P(
              {"out", "s.png"}, "Usage:"}),
     [](const ::testing::TestParamInfo<Form>& info) { return info.param.name; });
 
+std::string contentOf(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return "(missing)";
+    std::string content = readAll(file);
+    std::fclose(file);
+    return content;
+}
+
+// A run whose pictures would land on its own files is refused before anything is drawn, and a
+// picture that would replace a file that is no picture fails before it is drawn: every file
+// keeps its content.
+TEST_F(BatchCommand, NeverReplacesItsFilesOrAFileThatIsNoPicture) {
+    folder.write("have/a.png", std::string("my notes"));
+    const std::vector<std::string> kept = {"models/a.3ds", "models/b.3ds", "models/sub/a.3ds",
+                                           "have/a.png"};
+    std::vector<std::string> before;
+    for (const std::string& path : kept) before.push_back(contentOf(path));
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* errorText;
+    };
+    for (const Case& c :
+         {Case{with({"--output", "models/{name}.3ds", "models"}),
+               "vertiko: the picture of \"models/a.3ds\" would replace \"models/a.3ds\", one "
+               "of the files to draw; no picture drawn\n"},
+          Case{with({"--output", "models/{dir}/{name}.3ds", "--recursive", "models"}),
+               "would replace \"models/a.3ds\", one of the files to draw"},
+          Case{with({"--output", "have/", "models/a.3ds"}),
+               "vertiko: \"models/a.3ds\": cannot write \"have/a.png\": it exists and is not a "
+               "PNG picture\n"},
+          Case{with({"--sheet", "models/b.3ds", "models"}),
+               "vertiko: cannot write \"models/b.3ds\": it is one of the files the picture is "
+               "made of; no picture drawn\n"},
+          Case{with({"--sheet", "have/a.png", "models"}),
+               "cannot write \"have/a.png\": it exists and is not a PNG picture"}}) {
+        Outcome run = runVertiko(c.arguments);
+        EXPECT_EQ(1, run.status) << run.err;
+        EXPECT_TRUE(has(run.err, c.errorText)) << run.err;
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(before[i], contentOf(kept[i])) << kept[i] << " after " << c.errorText;
+    }
+}
+
 // Runs started at the same moment into one folder that does not exist yet (many machines
 // writing into one shared folder): whichever makes the folder, every run writes its picture.
 TEST_F(BatchCommand, RunsStartedAtOnceIntoAMissingFolderAllSucceed) {

@@ -172,6 +172,46 @@ TEST_F(OutputCommand, TheThumbnailerCommandGivesASquarePicture) {
     EXPECT_NE(0u, png.width ? png.at(64, 64) : 0u);
 }
 
+std::string contentOf(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return "(missing)";
+    std::string content = readAll(file);
+    std::fclose(file);
+    return content;
+}
+
+// A picture replaces only an older picture: the model it is made of (by its name or through
+// another link to it), notes or a JPEG are refused before anything is drawn and keep their
+// content.
+TEST_F(OutputCommand, NeverReplacesTheModelOrAFileThatIsNoPicture) {
+    folder.write("notes.png", std::string("my notes"));
+    folder.write("photo.png", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10));
+    ASSERT_EQ(0, link("good.3ds", "hard.png"));
+    const std::string model = contentOf("good.3ds");
+    struct Case {
+        const char* output;
+        const char* errorText;
+    };
+    for (const Case& c : {Case{"good.3ds", "cannot write good.3ds: it is one of the files the "
+                                           "picture is made of\n"},
+                          Case{"hard.png", "cannot write hard.png: it is one of the files"},
+                          Case{"notes.png", "cannot write notes.png: it exists and is not a PNG "
+                                            "picture\n"},
+                          Case{"photo.png", "it exists and is not a PNG picture"}}) {
+        const std::string before = contentOf(c.output);
+        Outcome run = runVertiko({"--output", c.output, "--size", "16", "good.3ds"});
+        EXPECT_EQ(1, run.status) << c.output << ": " << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(c.errorText)) << run.err;
+        EXPECT_EQ(before, contentOf(c.output)) << c.output;
+    }
+    EXPECT_EQ(model, contentOf("good.3ds"));
+    // An older picture is replaced.
+    ASSERT_EQ(0, runVertiko({"--output", "p.png", "--size", "16", "good.3ds"}).status);
+    Outcome again = runVertiko({"--output", "p.png", "--size", "24", "good.3ds"});
+    EXPECT_EQ(0, again.status) << again.err;
+    EXPECT_EQ(24, readPng("p.png").width);
+}
+
 // Bad input never crashes: status 0 with a picture of what could be read, 1 without a picture
 // for what cannot be read or written, 2 with the usage for a malformed command line.
 struct BadCase {

@@ -150,7 +150,9 @@ TEST(PictureBatch, ReplacesAnExistingPictureByRenamingANewOneOverIt) {
     TempFolder folder;
     folder.write("in/a.3ds", orangeSquare());
     folder.write("in/b.3ds", orangeSquare());
-    folder.write("out/a.png", std::string("old picture"));
+    // An older picture: it begins as every PNG file does.
+    const std::string oldPicture = std::string("\x89PNG\r\n\x1A\n", 8) + "old picture";
+    folder.write("out/a.png", oldPicture);
     // A second name of the old file keeps its old content: the new picture is another file.
     ASSERT_EQ(0, link("out/a.png", "old.png"));
     folder.makeFolder("out/b.png");
@@ -160,7 +162,7 @@ TEST(PictureBatch, ReplacesAnExistingPictureByRenamingANewOneOverIt) {
     BatchRun run = runBatch(batch, 32);
     EXPECT_EQ(1, run.status) << run.err;
     EXPECT_TRUE(isOrange(readPng("out/a.png").at(16, 16))) << run.err;
-    EXPECT_EQ("old picture", contentOf("old.png"));
+    EXPECT_EQ(oldPicture, contentOf("old.png"));
     EXPECT_NE(std::string::npos, run.err.find("\"in/b.3ds\": cannot write \"out/b.png\": "))
         << run.err;
     EXPECT_NE(std::string::npos, run.err.find("not a regular file")) << run.err;
