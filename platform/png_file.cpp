@@ -65,7 +65,8 @@ bool encode(FILE* file, int width, int height, int channels, const unsigned char
 FILE* openBeside(const char* path, std::string& temporary, std::string& error) {
     error = pictureDestinationProblem(path);
     if (!error.empty()) return nullptr;
-    temporary = folderOf(path) + "/." + fileNameOf(path) + ".XXXXXX";
+    // A short name, so that it fits wherever the picture's own name fits.
+    temporary = joinPath(folderOf(path), temporaryPrefixOf(getpid()) + "XXXXXX");
     int fd = mkstemp(&temporary[0]);
     if (fd < 0) {
         error = std::strerror(errno);
@@ -100,11 +101,26 @@ std::string contentProblem(const char* path) {
     return "it exists and is not a PNG picture";
 }
 
+// Why no file can be made at path, which does not exist, or empty when one can.
+std::string newFileProblem(const char* path) {
+    if (errno != ENOENT) return std::strerror(errno);
+    std::string folder = folderOf(path);
+    if (!isFolder(folder)) return "its folder does not exist";
+    long longestName = pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longestName > 0 && fileNameOf(path).size() > size_t(longestName))
+        return std::strerror(ENAMETOOLONG);
+    return std::string();
+}
+
 }  // namespace
+
+std::string temporaryPrefixOf(int process) {
+    return ".vertiko-" + std::to_string(process) + "-";
+}
 
 std::string pictureDestinationProblem(const char* path) {
     struct stat existing;
-    if (lstat(path, &existing) != 0) return std::string();
+    if (lstat(path, &existing) != 0) return newFileProblem(path);
     if (!S_ISREG(existing.st_mode)) return "not a regular file";
     return existing.st_size == 0 ? std::string() : contentProblem(path);
 }

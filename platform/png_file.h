@@ -8,8 +8,9 @@ namespace platform {
 
 // Writes width x height pixels of `channels` bytes each (3: RGB, 4: RGBA), rows packed
 // tightly, as an 8-bit PNG at path. Rows are taken bottom row first when bottomRowFirst (as
-// glReadPixels delivers them), top row first otherwise. The picture is written beside path and
-// renamed over it when complete, so path holds either its old content or the whole new picture.
+// glReadPixels delivers them), top row first otherwise. The picture is written beside path,
+// under a short name that begins with temporaryPrefixOf(getpid()), and renamed over it when
+// complete, so path holds either its old content or the whole new picture.
 // An existing path that is not a regular file is refused. On failure path is left as it was,
 // and error says why.
 bool writePngFile(const char* path, int width, int height, int channels,
@@ -17,12 +18,16 @@ bool writePngFile(const char* path, int width, int height, int channels,
 
 // Why writePngFile would refuse path before writing anything, or empty when it would not: an
 // existing path that is not a regular file, or a file that holds something other than a PNG
-// picture (a picture replaces only an older picture or an empty file). Lets a caller refuse a
-// destination before it does the work of a picture.
+// picture (a picture replaces only an older picture or an empty file); a new path whose folder
+// does not exist or whose name is too long for it. Lets a caller refuse a destination before
+// it does the work of a picture.
 std::string pictureDestinationProblem(const char* path);
 // The same, and also refused when path is one of inputs, the files the picture is made of
 // (the same file, links followed).
 std::string pictureDestinationProblem(const char* path, const std::vector<std::string>& inputs);
+
+// The temporary files of process start with this name, in the folder of their picture.
+std::string temporaryPrefixOf(int process);
 
 // True when a and b both exist and are the same file (links followed).
 bool isSameFile(const char* a, const char* b);

@@ -99,7 +99,10 @@ protected:
         folder.write("braces/sub/{dir}.3ds", square);
         folder.write("braces/sub/sub.3ds", square);
         folder.makeFolder("have");
+        folder.write("long/" + longStem + ".3ds", square);
     }
+    // The longest stem whose picture's name (with ".png") the folder still allows.
+    const std::string longStem = std::string(251, 'n');
     TempFolder folder;
 };
 
@@ -141,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         Form{"ExistingFolderWithoutSlash", with({"--output", "have", "models/a.3ds", "other/"}),
              1, {}, {"have/a.png"}, "\"models/a.3ds\" and \"other/a.3ds\" would both be drawn"
              " to \"have/a.png\"; no picture drawn"},
+        Form{"TheLongestName", with({"--output", "out/", "long"}), 0,
+             {"out/" + std::string(251, 'n') + ".png"}, {}, "pictures written: 1, failed: 0"},
         Form{"OneFileIntoAFolder", with({"--output", "have", "models/b.3ds"}), 0,
              {"have/b.png"}, {}, ""},
         Form{"Template", with({"--output", "t-{name}-small.png", "models/a.3ds", "other"}), 1,

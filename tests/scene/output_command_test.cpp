@@ -212,6 +212,27 @@ TEST_F(OutputCommand, NeverReplacesTheModelOrAFileThatIsNoPicture) {
     EXPECT_EQ(24, readPng("p.png").width);
 }
 
+// Any name the folder allows takes a picture (its temporary file has a short name of its own);
+// a name too long or a folder that does not exist is refused before the model is even read.
+TEST_F(OutputCommand, ChecksTheNameAndFolderOfThePictureFirst) {
+    const std::string longest = std::string(251, 'n') + ".png";
+    Outcome run = runVertiko({"--output", longest, "--size", "16", "good.3ds"});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(16, readPng(longest).width);
+    struct Case {
+        std::string output;
+        const char* errorText;
+    };
+    for (const Case& c : {Case{std::string(252, 'n') + ".png", ": File name too long\n"},
+                          Case{"missing/p.png", "cannot write missing/p.png: its folder does not "
+                                                "exist\n"},
+                          Case{"good.3ds/p.png", "cannot write good.3ds/p.png: Not a directory"}}) {
+        Outcome refused = runVertiko({"--output", c.output, "--size", "16", "text.3ds"});
+        EXPECT_EQ(1, refused.status) << refused.err;
+        EXPECT_NE(std::string::npos, refused.err.find(c.errorText)) << refused.err;
+    }
+}
+
 // Bad input never crashes: status 0 with a picture of what could be read, 1 without a picture
 // for what cannot be read or written, 2 with the usage for a malformed command line.
 struct BadCase {
