@@ -156,13 +156,14 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
     }
     SheetLayout layout = sheetLayout(plan.pictures.size(), batch.columns, options.pictureWidth,
                                      options.pictureHeight);
-    if (plan.pictures.empty() || (long long)layout.width * layout.height > largestSheetPixels) {
+    if (plan.pictures.empty() || !layout.fits()) {
         for (const std::string& line : plan.failures) std::fprintf(err, "%s\n", line.c_str());
         if (plan.pictures.empty())
             std::fputs("vertiko: no .3ds file to put in the sheet\n", err);
         else
-            std::fprintf(err, "vertiko: a sheet of %d x %d pixels is too large; choose a "
-                         "smaller --size or fewer files\n", layout.width, layout.height);
+            std::fprintf(err, "vertiko: a sheet of %lld x %lld pixels is too large; choose a "
+                         "smaller --size or fewer files\n", (long long)layout.width,
+                         (long long)layout.height);
         return 1;
     }
     ContactSheet sheet(layout);
@@ -188,7 +189,8 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
         },
         [&](const std::string& line) { progress.printLine("vertiko: " + line); });
     std::string error;
-    bool written = platform::writePngFile(batch.sheet.c_str(), layout.width, layout.height, 3,
+    bool written = platform::writePngFile(batch.sheet.c_str(), int(layout.width),
+                                          int(layout.height), 3,
                                           sheet.pixels().data(), false, error);
     progress.finish("pictures in " + platform::quotedText(batch.sheet), plan.failures.size());
     if (!written) {

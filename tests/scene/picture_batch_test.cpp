@@ -256,3 +256,29 @@ TEST_F(ContactSheetPixels, LeavesAFailedFilesCellEmptyWithTheReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sheet's size in 64 bits, however many files and however large their cells: a sheet that
+// cannot be drawn is known before any work, never by a size wrapped around.
+TEST(SheetLayoutSize, IsExactForAnyNumberOfFilesAndRefusedPastTheLargest) {
+    struct Case {
+        size_t files;
+        int columns, cell;
+        int64_t width, height;
+        bool fits;
+    };
+    for (const Case& c : {Case{3, 2, 128, 4 + 2 * 132, 4 + 2 * 152, true},
+                          Case{9, 0, 16, 4 + 3 * 20, 4 + 3 * 40, true},
+                          Case{131000, 1, 16384, 4 + 16388, 4 + 131000LL * 16408, false},
+                          Case{131000, 131000, 16384, 4 + 131000LL * 16388, 4 + 16408, false},
+                          Case{100, 10, 1600, 4 + 10 * 1604, 4 + 10 * 1624, true},
+                          Case{100, 10, 1700, 4 + 10 * 1704, 4 + 10 * 1724, false}}) {
+        SheetLayout layout = sheetLayout(c.files, c.columns, c.cell, c.cell);
+        EXPECT_EQ(c.width, layout.width) << c.files << " files in " << c.columns;
+        EXPECT_EQ(c.height, layout.height) << c.files << " files in " << c.columns;
+        EXPECT_EQ(c.fits, layout.fits()) << c.files << " files in " << c.columns;
+    }
+}
+
+}  // namespace
