@@ -23,22 +23,27 @@ int workersOf(const BatchOptions& batch) {
 }
 
 // In a worker: what the renderer and the importer say goes nowhere, since the run's output
-// is the progress and its failures.
-void silenceWorker() {
+// is the progress and its failures. False, with errno set, when it cannot be sent there.
+bool silenceWorker() {
     static bool silenced = false;
-    if (silenced) return;
-    silenced = true;
+    if (silenced) return true;
     int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nothing >= 0) {
-        dup2(nothing, 2);
-        close(nothing);
+    if (nothing < 0) return false;
+    int moved;
+    while ((moved = dup2(nothing, 2)) < 0 && errno == EINTR) {
     }
+    int errorNumber = errno;
+    close(nothing);
+    errno = errorNumber;
+    silenced = moved == 2;
+    return silenced;
 }
 
 // In a worker: the file's picture drawn into memory with options, or why not.
 std::string makePicture(const ViewerOptions& options, const PlannedPicture& file,
                         PictureMaker maker, PictureImage& picture) {
-    silenceWorker();
+    if (!silenceWorker())
+        return std::string("its worker cannot silence its messages: ") + std::strerror(errno);
     ViewerOptions one = options;
     one.modelPaths = {file.model};
     one.picturePath = file.picture;

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/files.h"
@@ -59,30 +61,77 @@ bool encode(FILE* file, int width, int height, int channels, const unsigned char
     return true;
 }
 
-// A new file in the folder of path, to be renamed over path once it is complete, so that a
-// reader of path never sees half a picture. An existing path that is not a regular file (a
-// folder, a FIFO, a device) is refused: writing would block or could not replace it.
-FILE* openBeside(const char* path, std::string& temporary, std::string& error) {
-    error = pictureDestinationProblem(path);
-    if (!error.empty()) return nullptr;
-    // A short name, so that it fits wherever the picture's own name fits.
-    temporary = joinPath(folderOf(path), temporaryPrefixOf(getpid()) + "XXXXXX");
-    int fd = mkstemp(&temporary[0]);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return nullptr;
+// A new file named temporaryPrefixOf(getpid()) and a few random letters in the folder, with the
+// mode of any new file (open takes the umask from it); -1 with errno set when none can be made.
+int createTemporary(int folder, std::string& name) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static uint64_t state = 0;
+    if (state == 0) state = uint64_t(time(nullptr)) << 20 ^ uint64_t(getpid());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = temporaryPrefixOf(getpid());
+        for (int i = 0; i < 6; ++i) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            name += letters[(state >> 33) % (sizeof letters - 1)];
+        }
+        int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    // mkstemp makes the file private; a picture gets the mode a new file would get.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    return -1;
+}
+
+// The picture encoded into fd and synced to the disk, fd closed; false with the reason.
+bool writeAndSync(int fd, int width, int height, int channels, const unsigned char* const* rows,
+                  std::string& error) {
     FILE* file = fdopen(fd, "wb");
     if (!file) {
         error = std::strerror(errno);
         close(fd);
-        std::remove(temporary.c_str());
+        return false;
     }
-    return file;
+    WriteFailure failure;
+    bool written = encode(file, width, height, channels, rows, failure);
+    if (written && std::fflush(file) != 0) failure.message = std::strerror(errno);
+    else if (written && fsync(fd) != 0) failure.message = std::strerror(errno);
+    written = written && failure.message.empty();
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        failure.message = std::strerror(errno);
+    }
+    error = failure.message;
+    return written;
+}
+
+// The picture written to a new file in the folder of path and renamed over path once it is
+// complete and on the disk, so that a reader of path never sees half a picture; the folder is
+// synced after the rename, so that the name lasts too.
+bool writeBeside(const char* path, int width, int height, int channels,
+                 const unsigned char* const* rows, std::string& error) {
+    int folder = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::string temporary;
+    int fd = createTemporary(folder, temporary);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        close(folder);
+        return false;
+    }
+    bool written = writeAndSync(fd, width, height, channels, rows, error);
+    if (written && renameat(folder, temporary.c_str(), folder, fileNameOf(path).c_str()) != 0) {
+        written = false;
+        error = std::strerror(errno);
+    }
+    if (!written) unlinkat(folder, temporary.c_str(), 0);
+    // A folder that cannot be synced at all (EINVAL) keeps its names as its file system does.
+    if (written && fsync(folder) != 0 && errno != EINVAL) {
+        written = false;
+        error = std::string("the picture is written but its folder cannot be synced: ") +
+                std::strerror(errno);
+    }
+    close(folder);
+    return written;
 }
 
 // Why the regular file at path may not be replaced by a picture, or empty when it may: it is
@@ -149,28 +198,11 @@ bool writePngFile(const char* path, int width, int height, int channels,
         size_t source = bottomRowFirst ? rows.size() - 1 - y : y;
         rows[y] = pixels + source * rowBytes;
     }
-    std::string temporary;
-    FILE* file = openBeside(path, temporary, error);
-    if (!file) return false;
-    WriteFailure failure;
-    bool written = encode(file, width, height, channels, rows.data(), failure);
-    if (std::fflush(file) != 0 && written) {
-        written = false;
-        failure.message = std::strerror(errno);
-    }
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        failure.message = std::strerror(errno);
-    }
-    if (written && std::rename(temporary.c_str(), path) != 0) {
-        written = false;
-        failure.message = std::strerror(errno);
-    }
-    if (!written) {
-        std::remove(temporary.c_str());
-        error = failure.message;
-    }
-    return written;
+    // An existing path that is not a regular file (a folder, a FIFO, a device) is refused:
+    // writing would block or could not replace it; so is a file that is no picture.
+    error = pictureDestinationProblem(path);
+    if (!error.empty()) return false;
+    return writeBeside(path, width, height, channels, rows.data(), error);
 }
 
 }  // namespace platform

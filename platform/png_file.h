@@ -10,7 +10,9 @@ namespace platform {
 // tightly, as an 8-bit PNG at path. Rows are taken bottom row first when bottomRowFirst (as
 // glReadPixels delivers them), top row first otherwise. The picture is written beside path,
 // under a short name that begins with temporaryPrefixOf(getpid()), and renamed over it when
-// complete, so path holds either its old content or the whole new picture.
+// complete and synced to the disk (the folder too, after the rename), so path holds either its
+// old content or the whole new picture, even after a crash of the machine. The new file gets
+// the mode of any new file, from the umask, which is left as it is.
 // An existing path that is not a regular file is refused. On failure path is left as it was,
 // and error says why.
 bool writePngFile(const char* path, int width, int height, int channels,

@@ -3,6 +3,7 @@
 // pictures, names and empty cells.
 #include "batch/picture_batch.h"
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,6 +19,19 @@
 #include "batch/contact_sheet.h"
 #include "tests/scene/batch_fixtures.h"
 #include "tests/support/temp_folder.h"
+
+// While failingDup2 is set, this program's dup2 fails as the C library's can.
+namespace {
+bool failingDup2 = false;
+}  // namespace
+
+extern "C" int dup2(int from, int to) {
+    if (failingDup2) {
+        errno = EBADF;
+        return -1;
+    }
+    return reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "dup2"))(from, to);
+}
 
 namespace {
 
@@ -144,6 +158,24 @@ TEST(PictureBatch, GoesOnWithTheWorkersThatCanBeStarted) {
                                "the run goes on with ");
     EXPECT_NE(std::string::npos, told) << run.err;
     EXPECT_EQ(std::string::npos, run.err.find("could not be started", told + 30)) << "said once";
+}
+
+// A worker whose messages cannot be sent away draws nothing over the run's own output: its
+// picture fails with the reason.
+TEST(PictureBatch, AWorkerThatCannotSilenceItsMessagesSaysSo) {
+    TempFolder folder;
+    folder.write("in/a.3ds", orangeSquare());
+    BatchOptions batch;
+    batch.output = "out";
+    batch.paths = {"in"};
+    failingDup2 = true;
+    BatchRun run = runBatch(batch, 16);
+    failingDup2 = false;
+    EXPECT_EQ(1, run.status) << run.err;
+    EXPECT_NE(std::string::npos,
+              run.err.find("vertiko: \"in/a.3ds\": its worker cannot silence its messages: Bad "
+                           "file descriptor\n"))
+        << run.err;
 }
 
 TEST(PictureBatch, ReplacesAnExistingPictureByRenamingANewOneOverIt) {
