@@ -76,10 +76,20 @@ BatchProgress progressFor(FILE* err, const BatchOptions& batch, size_t total) {
     return BatchProgress(err, isatty(fileno(err)) != 0, batch.quiet, total);
 }
 
+// The exit status of a run stopped by signalNumber, after saying so and what was left undone.
+int stoppedStatus(BatchProgress& progress, int signalNumber, size_t total) {
+    size_t undone = total - progress.written() - progress.failed();
+    progress.printLine("vertiko: stopped (" + std::string(strsignal(signalNumber)) + "); " +
+                       std::to_string(undone) + (undone == 1 ? " file" : " files") +
+                       " not drawn");
+    return 128 + signalNumber;
+}
+
 }  // namespace
 
 int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
                     PictureMaker maker) {
+    StopSignals stopSignals;
     PicturePlan plan;
     findModelFiles(batch.paths, batch.recursive, plan);
     std::string error;
@@ -95,9 +105,15 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
         [&](size_t job, int, const std::string& failure) {
             progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job], failure));
         },
-        [&](const std::string& line) { progress.printLine("vertiko: " + line); });
+        [&](const std::string& line) { progress.printLine("vertiko: " + line); },
+        [&](size_t job, int worker) {
+            platform::removeTemporaries(platform::folderOf(plan.pictures[job].picture), worker);
+        });
+    int status = progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
+    if (int stoppedBy = stopSignals.received())
+        status = stoppedStatus(progress, stoppedBy, plan.pictures.size());
     progress.finish("pictures written", plan.failures.size());
-    return progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
+    return status;
 }
 
 namespace {
@@ -146,6 +162,7 @@ std::string shortReason(const std::string& failure) {
 
 int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
                     PictureMaker maker) {
+    StopSignals stopSignals;
     PicturePlan plan;
     findModelFiles(batch.paths, batch.recursive, plan);
     std::vector<std::string> models;
@@ -193,6 +210,11 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
             progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job], failure));
         },
         [&](const std::string& line) { progress.printLine("vertiko: " + line); });
+    if (int stoppedBy = stopSignals.received()) {
+        int status = stoppedStatus(progress, stoppedBy, plan.pictures.size());
+        progress.finish("pictures drawn, no sheet written", plan.failures.size());
+        return status;
+    }
     std::string error;
     bool written = platform::writePngFile(batch.sheet.c_str(), int(layout.width),
                                           int(layout.height), 3,

@@ -1,5 +1,6 @@
 #include "platform/png_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
@@ -165,6 +166,16 @@ std::string newFileProblem(const char* path) {
 
 std::string temporaryPrefixOf(int process) {
     return ".vertiko-" + std::to_string(process) + "-";
+}
+
+void removeTemporaries(const std::string& folder, int process) {
+    DIR* directory = opendir(folder.c_str());
+    if (!directory) return;
+    const std::string prefix = temporaryPrefixOf(process);
+    while (dirent* entry = readdir(directory))
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+            unlinkat(dirfd(directory), entry->d_name, 0);
+    closedir(directory);
 }
 
 std::string pictureDestinationProblem(const char* path) {

@@ -30,6 +30,8 @@ std::string pictureDestinationProblem(const char* path, const std::vector<std::s
 
 // The temporary files of process start with this name, in the folder of their picture.
 std::string temporaryPrefixOf(int process);
+// Removes the temporary files that process, ended while it wrote, left in folder.
+void removeTemporaries(const std::string& folder, int process);
 
 // True when a and b both exist and are the same file (links followed).
 bool isSameFile(const char* a, const char* b);

@@ -3,13 +3,16 @@
 // pictures, names and empty cells.
 #include "batch/picture_batch.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +20,8 @@
 
 #include "app/file_options.h"
 #include "batch/contact_sheet.h"
+#include "platform/files.h"
+#include "platform/png_file.h"
 #include "tests/scene/batch_fixtures.h"
 #include "tests/support/temp_folder.h"
 
@@ -51,6 +56,13 @@ bool crashingMaker(const ViewerOptions& options, PictureImage& picture, std::str
     }
     if (endsWith(path, "hang.3ds"))
         for (;;) pause();
+    if (endsWith(path, "stuck.3ds")) {
+        // Stuck in the middle of writing: its temporary file, holding its process id, is there.
+        std::string temporary = platform::joinPath(platform::folderOf(options.picturePath),
+                                                   platform::temporaryPrefixOf(getpid()) + "x");
+        std::ofstream(temporary) << getpid();
+        for (;;) pause();
+    }
     return renderModelPicture(options, picture, fileProblem, error);
 }
 
@@ -176,6 +188,85 @@ TEST(PictureBatch, AWorkerThatCannotSilenceItsMessagesSaysSo) {
               run.err.find("vertiko: \"in/a.3ds\": its worker cannot silence its messages: Bad "
                            "file descriptor\n"))
         << run.err;
+}
+
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* directory = opendir(folder.c_str());
+    while (dirent* entry = directory ? readdir(directory) : nullptr)
+        if (entry->d_name[0] != '.' || std::strlen(entry->d_name) > 2) names.push_back(entry->d_name);
+    if (directory) closedir(directory);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// True while the process runs (a zombie has ended).
+bool running(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string pid, name, state;
+    return stat >> pid >> name >> state && state != "Z";
+}
+
+// The process id in the stuck worker's temporary file, once it is there (0 if never).
+pid_t stuckWorker(const std::string& folder) {
+    for (int tries = 0; tries < 500; ++tries) {
+        for (const std::string& name : entriesOf(folder)) {
+            pid_t worker = 0;
+            if (name.compare(0, 9, ".vertiko-") == 0 &&
+                std::ifstream(folder + "/" + name) >> worker && worker > 0)
+                return worker;
+        }
+        usleep(10000);
+    }
+    return 0;
+}
+
+// A run that is told to stop, or whose worker is stuck past its time, leaves only finished
+// pictures: the workers are ended and their temporary files removed; a stopped run says what
+// it wrote and ends with the signal's status (128 + its number). Workers end with the run,
+// even when it is killed.
+TEST(PictureBatch, EndsLeavingOnlyFinishedPictures) {
+    struct Case {
+        int signalNumber;  // 0: the timeout ends the stuck worker
+        int status;
+        const char* said;
+    };
+    for (const Case& c : {Case{SIGINT, 130, "vertiko: stopped (Interrupt); 1 file not drawn\n"},
+                          Case{SIGTERM, 143, "vertiko: stopped (Terminated); 1 file not drawn\n"},
+                          Case{0, 1, "\"in/c_stuck.3ds\": took longer than 2 seconds\n"},
+                          Case{SIGKILL, -1, ""}}) {
+        TempFolder folder;
+        folder.write("in/a.3ds", orangeSquare());
+        folder.write("in/b.3ds", orangeSquare());
+        folder.write("in/c_stuck.3ds", orangeSquare());
+        BatchOptions batch;
+        batch.output = "out/";
+        batch.paths = {"in"};
+        // One worker: the stuck file, last, is given to it once the others are answered.
+        batch.workers = 1;
+        batch.timeoutSeconds = c.signalNumber ? 60 : 2;
+        ViewerOptions options = fileOptions({});
+        options.pictureWidth = options.pictureHeight = 16;
+        std::FILE* err = std::tmpfile();
+        pid_t run = fork();
+        if (run == 0) _exit(runPictureBatch(options, batch, err, crashingMaker));
+        pid_t worker = stuckWorker("out");
+        ASSERT_GT(worker, 0) << "the stuck worker's temporary file";
+        if (c.signalNumber) kill(run, c.signalNumber);
+        int status = 0;
+        ASSERT_EQ(run, waitpid(run, &status, 0));
+        EXPECT_EQ(c.status, WIFEXITED(status) ? WEXITSTATUS(status) : -1) << c.said;
+        std::rewind(err);
+        std::string said = readAll(err);
+        std::fclose(err);
+        EXPECT_NE(std::string::npos, said.find(c.said)) << said;
+        if (c.signalNumber != SIGKILL) {
+            EXPECT_NE(std::string::npos, said.find("pictures written: 2, failed: ")) << said;
+            EXPECT_EQ(entriesOf("out"), std::vector<std::string>({"a.png", "b.png"}));
+        }
+        for (int tries = 0; tries < 300 && running(worker); ++tries) usleep(10000);
+        EXPECT_FALSE(running(worker)) << "the worker of a run stopped by " << c.signalNumber;
+    }
 }
 
 TEST(PictureBatch, ReplacesAnExistingPictureByRenamingANewOneOverIt) {
