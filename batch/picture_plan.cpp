@@ -1,6 +1,7 @@
 #include "batch/picture_plan.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -60,8 +61,9 @@ bool readFolder(const std::string& folder, std::vector<FolderEntry>& files,
     while (dirent* entry = readdir(directory)) {
         std::string name = entry->d_name;
         struct stat status;
-        if (name == "." || name == ".." ||
-            stat(platform::joinPath(folder, name).c_str(), &status) != 0)
+        // Relative to the folder open, so that a name is seen however long its path: a folder
+        // whose path is too long to be opened is then named as a failure.
+        if (name == "." || name == ".." || fstatat(dirfd(directory), name.c_str(), &status, 0) != 0)
             continue;
         FolderEntry found{name, FileIdentity(status.st_dev, status.st_ino)};
         if (platform::hasModelExtension(name) && S_ISREG(status.st_mode)) files.push_back(found);

@@ -235,6 +235,39 @@ TEST_F(BatchCommand, NeverReplacesItsFilesOrAFileThatIsNoPicture) {
     }
 }
 
+// Folders below one another, each name of 200 bytes, each holding model mN.3ds (N its depth,
+// from 0 in top): made one in another, since their paths grow past what the system opens.
+void makeDeepFolders(const std::string& top, int depth, const tds::Bytes& model) {
+    mkdir(top.c_str(), 0777);
+    int folder = open(top.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level <= depth && folder >= 0; ++level) {
+        std::string name = "m" + std::to_string(level) + ".3ds";
+        int file = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(ssize_t(model.size()), write(file, model.data(), model.size()));
+        close(file);
+        const std::string below(200, char('a' + level % 26));
+        if (level < depth) {
+            ASSERT_EQ(0, mkdirat(folder, below.c_str(), 0777));
+        }
+        int next = level < depth ? openat(folder, below.c_str(), O_RDONLY | O_DIRECTORY) : -1;
+        close(folder);
+        folder = next;
+    }
+}
+
+// No file is passed over without a word however deep it lies: the folders whose path is too
+// long to be opened are named, each a failure.
+TEST_F(BatchCommand, NamesTheFoldersTooDeepToBeReached) {
+    makeDeepFolders("deep", 25, orangeSquare());
+    Outcome run = runVertiko(with({"--output", "out/", "--recursive", "deep"}));
+    EXPECT_EQ(1, run.status) << run.err;
+    // Paths of 4 + 201 * depth bytes: depth 21 is the first past 4096.
+    EXPECT_TRUE(has(run.err, "pictures written: 21, failed: 1,")) << run.err;
+    EXPECT_TRUE(has(run.err, std::string(200, 'u') + "\": File name too long\n")) << run.err;
+    EXPECT_TRUE(isOrange(readPng("out/m20.png").at(16, 16))) << run.err;
+}
+
 // Runs started at the same moment into one folder that does not exist yet (many machines
 // writing into one shared folder): whichever makes the folder, every run writes its picture.
 TEST_F(BatchCommand, RunsStartedAtOnceIntoAMissingFolderAllSucceed) {
