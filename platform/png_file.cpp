@@ -135,6 +135,28 @@ bool writeBeside(const char* path, int width, int height, int channels,
     return written;
 }
 
+// The picture written into the empty file at path itself, which was `seen` so: a thumbnail
+// service that made the file keeps it open and reads the picture back through it, and an empty
+// file loses nothing. On failure the file is left empty. A file that is no longer the empty
+// one seen, or cannot be opened for writing, is written beside instead.
+bool writeInPlace(const char* path, const struct stat& seen, int width, int height,
+                  int channels, const unsigned char* const* rows, std::string& error) {
+    int fd = open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat now;
+    if (fd >= 0 && (fstat(fd, &now) != 0 || now.st_dev != seen.st_dev ||
+                    now.st_ino != seen.st_ino || now.st_size != 0)) {
+        close(fd);
+        fd = -1;
+    }
+    if (fd < 0) return writeBeside(path, width, height, channels, rows, error);
+    int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    bool written = writeAndSync(fd, width, height, channels, rows, error);
+    if (!written && kept >= 0 && ftruncate(kept, 0) != 0)
+        error += " (and part of the picture stays in the file)";
+    if (kept >= 0) close(kept);
+    return written;
+}
+
 // Why the regular file at path may not be replaced by a picture, or empty when it may: it is
 // empty or begins with the PNG signature.
 std::string contentProblem(const char* path) {
@@ -213,6 +235,10 @@ bool writePngFile(const char* path, int width, int height, int channels,
     // writing would block or could not replace it; so is a file that is no picture.
     error = pictureDestinationProblem(path);
     if (!error.empty()) return false;
+    struct stat existing;
+    if (lstat(path, &existing) == 0 && S_ISREG(existing.st_mode) && existing.st_size == 0 &&
+        existing.st_nlink == 1)
+        return writeInPlace(path, existing, width, height, channels, rows.data(), error);
     return writeBeside(path, width, height, channels, rows.data(), error);
 }
 

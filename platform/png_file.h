@@ -12,7 +12,9 @@ namespace platform {
 // under a short name that begins with temporaryPrefixOf(getpid()), and renamed over it when
 // complete and synced to the disk (the folder too, after the rename), so path holds either its
 // old content or the whole new picture, even after a crash of the machine. The new file gets
-// the mode of any new file, from the umask, which is left as it is.
+// the mode of any new file, from the umask, which is left as it is. An existing empty regular
+// file (what a thumbnail service hands over, keeping it open to read the picture back) is
+// written in place instead: nothing can be lost there.
 // An existing path that is not a regular file is refused. On failure path is left as it was,
 // and error says why.
 bool writePngFile(const char* path, int width, int height, int channels,

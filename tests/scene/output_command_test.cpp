@@ -1,5 +1,6 @@
 // The real vertiko binary with --output and no display at all (DISPLAY and WAYLAND_DISPLAY
 // unset): its pictures and its exit status for every kind of bad input.
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -231,6 +232,28 @@ TEST_F(OutputCommand, ChecksTheNameAndFolderOfThePictureFirst) {
         EXPECT_EQ(1, refused.status) << refused.err;
         EXPECT_NE(std::string::npos, refused.err.find(c.errorText)) << refused.err;
     }
+}
+
+// A thumbnail service makes the picture's file itself, empty, keeps it open and reads the
+// picture back through it: an empty file is written in place, any other is replaced.
+TEST_F(OutputCommand, WritesAnEmptyFileInPlaceForWhoeverHoldsItOpen) {
+    int held = open("thumb.png", O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(held, 0);
+    Outcome run =
+        runVertiko({"--output", "thumb.png", "--size", "32", "--background", "none", "good.3ds"});
+    EXPECT_EQ(0, run.status) << run.err;
+    std::FILE* through = fdopen(held, "rb");
+    ASSERT_NE(nullptr, through);
+    std::string picture = readAll(through);
+    std::fclose(through);
+    EXPECT_EQ(std::string("\x89PNG\r\n\x1A\n", 8), picture.substr(0, 8)) << picture.size();
+    EXPECT_EQ(picture, contentOf("thumb.png")) << "the same file under its name";
+    struct stat info;
+    ASSERT_EQ(0, stat("thumb.png", &info));
+    EXPECT_EQ(0600u, info.st_mode & 0777) << "the service's file, with its mode";
+    Png png = readPng("thumb.png");
+    EXPECT_EQ(32, png.width);
+    EXPECT_TRUE(png.hasAlpha);
 }
 
 // Bad input never crashes: status 0 with a picture of what could be read, 1 without a picture
