@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <png.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,37 @@ bool encode(FILE* file, int width, int height, int channels, const unsigned char
     png_destroy_write_struct(&png, &info);
     return true;
 }
+
+// While it lives, SIGINT, SIGTERM and SIGHUP are noted instead of acted on, in any thread; the
+// first is raised again, as it was handled before, when it ends: a process ended while it
+// writes a picture leaves the picture whole or not begun, and no temporary file.
+class EndSignalsAfterThePicture {
+public:
+    EndSignalsAfterThePicture() {
+        noted = 0;
+        struct sigaction note = {};
+        note.sa_handler = noteEnd;
+        sigemptyset(&note.sa_mask);
+        for (size_t i = 0; i < count; ++i) sigaction(numbers[i], &note, &before[i]);
+    }
+    ~EndSignalsAfterThePicture() {
+        for (size_t i = 0; i < count; ++i) sigaction(numbers[i], &before[i], nullptr);
+        if (noted != 0) raise(noted);
+    }
+    EndSignalsAfterThePicture(const EndSignalsAfterThePicture&) = delete;
+    EndSignalsAfterThePicture& operator=(const EndSignalsAfterThePicture&) = delete;
+
+private:
+    static void noteEnd(int number) {
+        if (noted == 0) noted = number;
+    }
+    static constexpr size_t count = 3;
+    static constexpr int numbers[count] = {SIGINT, SIGTERM, SIGHUP};
+    static volatile sig_atomic_t noted;
+    struct sigaction before[count];
+};
+
+volatile sig_atomic_t EndSignalsAfterThePicture::noted = 0;
 
 // A new file named temporaryPrefixOf(getpid()) and a few random letters in the folder, with the
 // mode of any new file (open takes the umask from it); -1 with errno set when none can be made.
@@ -235,6 +267,7 @@ bool writePngFile(const char* path, int width, int height, int channels,
     // writing would block or could not replace it; so is a file that is no picture.
     error = pictureDestinationProblem(path);
     if (!error.empty()) return false;
+    EndSignalsAfterThePicture whileWriting;
     struct stat existing;
     if (lstat(path, &existing) == 0 && S_ISREG(existing.st_mode) && existing.st_size == 0 &&
         existing.st_nlink == 1)

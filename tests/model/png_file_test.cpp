@@ -3,7 +3,10 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <png.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,10 +32,14 @@ void record(const std::string& call) {
 }
 }  // namespace
 
+// While set, the picture's process is sent SIGTERM in the middle of writing it.
+bool terminatedWhileWriting = false;
+
 extern "C" int fsync(int fd) {
     struct stat info;
     bool folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
     record(folder ? "fsync folder" : "fsync file");
+    if (terminatedWhileWriting && !folder) kill(getpid(), SIGTERM);
     return real<int (*)(int)>("fsync")(fd);
 }
 extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
@@ -161,6 +168,26 @@ TEST(PngFile, SyncsThePictureBeforeItsNameAndTheFolderAfter) {
     recording = false;
     ASSERT_TRUE(written) << error;
     EXPECT_EQ(calls, std::vector<std::string>({"fsync file", "rename", "fsync folder"}));
+}
+
+// A process ended by a signal while it writes a picture ends once the picture is whole under
+// its name, and leaves no temporary file.
+TEST(PngFile, AProcessEndedWhileItWritesLeavesTheWholePictureOnly) {
+    TempFolder folder;
+    const unsigned char blue[3] = {0, 0, 255};
+    pid_t child = fork();
+    if (child == 0) {
+        terminatedWhileWriting = true;
+        std::string error;
+        platform::writePngFile("pic.png", 1, 1, 3, blue, false, error);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(entriesOf("."), std::vector<std::string>({"pic.png"}));
+    int width = 0, height = 0;
+    EXPECT_EQ(readRgba("pic.png", width, height), std::vector<unsigned char>({0, 0, 255, 255}));
 }
 
 }  // namespace
