@@ -17,7 +17,8 @@
 
 namespace {
 
-// Folders are searched at most this deep, whatever links lead further.
+// Folders are searched at most this deep, whatever links lead further; each folder below is
+// named as a failure.
 const int deepestFolder = 64;
 
 typedef std::pair<dev_t, ino_t> FileIdentity;
@@ -89,9 +90,16 @@ size_t addFolder(Search& search, const std::string& folder, const std::string& d
             PlannedPicture{platform::joinPath(folder, file.name), dir, ""});
         ++added;
     }
-    if (!search.recursive || depth >= deepestFolder) return added;
+    if (!search.recursive) return added;
     for (const FolderEntry& below : folders) {
         if (!firstTime(search, below.identity)) continue;
+        if (depth >= deepestFolder) {
+            search.plan.failures.push_back(
+                failureLine(platform::joinPath(folder, below.name),
+                            "more than " + std::to_string(deepestFolder) +
+                                " folders deep, not searched"));
+            continue;
+        }
         added += addFolder(search, platform::joinPath(folder, below.name),
                            platform::joinPath(dir, below.name), depth + 1);
     }

@@ -235,9 +235,11 @@ TEST_F(BatchCommand, NeverReplacesItsFilesOrAFileThatIsNoPicture) {
     }
 }
 
-// Folders below one another, each name of 200 bytes, each holding model mN.3ds (N its depth,
-// from 0 in top): made one in another, since their paths grow past what the system opens.
-void makeDeepFolders(const std::string& top, int depth, const tds::Bytes& model) {
+// Folders below one another, each name of nameLength bytes, each holding model mN.3ds (N its
+// depth, from 0 in top): made one in another, since their paths may grow past what the system
+// opens.
+void makeDeepFolders(const std::string& top, int depth, size_t nameLength,
+                     const tds::Bytes& model) {
     mkdir(top.c_str(), 0777);
     int folder = open(top.c_str(), O_RDONLY | O_DIRECTORY);
     for (int level = 0; level <= depth && folder >= 0; ++level) {
@@ -246,7 +248,7 @@ void makeDeepFolders(const std::string& top, int depth, const tds::Bytes& model)
         ASSERT_GE(file, 0);
         ASSERT_EQ(ssize_t(model.size()), write(file, model.data(), model.size()));
         close(file);
-        const std::string below(200, char('a' + level % 26));
+        const std::string below(nameLength, char('a' + level % 26));
         if (level < depth) {
             ASSERT_EQ(0, mkdirat(folder, below.c_str(), 0777));
         }
@@ -257,15 +259,30 @@ void makeDeepFolders(const std::string& top, int depth, const tds::Bytes& model)
 }
 
 // No file is passed over without a word however deep it lies: the folders whose path is too
-// long to be opened are named, each a failure.
+// long to be opened, or that lie deeper than the search goes, are named, each a failure.
 TEST_F(BatchCommand, NamesTheFoldersTooDeepToBeReached) {
-    makeDeepFolders("deep", 25, orangeSquare());
-    Outcome run = runVertiko(with({"--output", "out/", "--recursive", "deep"}));
-    EXPECT_EQ(1, run.status) << run.err;
-    // Paths of 4 + 201 * depth bytes: depth 21 is the first past 4096.
-    EXPECT_TRUE(has(run.err, "pictures written: 21, failed: 1,")) << run.err;
-    EXPECT_TRUE(has(run.err, std::string(200, 'u') + "\": File name too long\n")) << run.err;
-    EXPECT_TRUE(isOrange(readPng("out/m20.png").at(16, 16))) << run.err;
+    struct Case {
+        int depth;
+        size_t nameLength;
+        const char* summary;
+        std::string failure;
+        const char* lastPicture;
+    };
+    // Paths of 4 + 201 * depth bytes: depth 21 is the first past 4096. Folders of one letter:
+    // the search goes 64 below the folder given.
+    for (const Case& c :
+         {Case{25, 200, "pictures written: 21, failed: 1,",
+               std::string(200, 'u') + "\": File name too long\n", "out/m20.png"},
+          Case{66, 1, "pictures written: 65, failed: 1,",
+               "/m\": more than 64 folders deep, not searched\n", "out/m64.png"}}) {
+        TempFolder deep;
+        makeDeepFolders("deep", c.depth, c.nameLength, orangeSquare());
+        Outcome run = runVertiko(with({"--output", "out/", "--recursive", "deep"}));
+        EXPECT_EQ(1, run.status) << run.err;
+        EXPECT_TRUE(has(run.err, c.summary)) << run.err;
+        EXPECT_TRUE(has(run.err, c.failure)) << run.err;
+        EXPECT_TRUE(isOrange(readPng(c.lastPicture).at(16, 16))) << run.err;
+    }
 }
 
 // Runs started at the same moment into one folder that does not exist yet (many machines
