@@ -200,9 +200,16 @@ std::string contentProblem(const char* path) {
     int errorNumber = errno;
     close(fd);
     if (got < 0) return std::string("it cannot be read: ") + std::strerror(errorNumber);
-    if (got == 0 || (size_t(got) == sizeof start && std::memcmp(start, signature, sizeof start) == 0))
-        return std::string();
+    bool picture = size_t(got) == sizeof start && std::memcmp(start, signature, sizeof start) == 0;
+    if (got == 0 || picture) return std::string();
     return "it exists and is not a PNG picture";
+}
+
+// True when a and b both exist and are the same file (links followed).
+bool isSameFile(const char* a, const char* b) {
+    struct stat first, second;
+    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 // Why no file can be made at path, which does not exist, or empty when one can.
@@ -243,12 +250,6 @@ std::string pictureDestinationProblem(const char* path, const std::vector<std::s
     for (const std::string& input : inputs)
         if (isSameFile(path, input.c_str())) return "it is one of the files the picture is made of";
     return pictureDestinationProblem(path);
-}
-
-bool isSameFile(const char* a, const char* b) {
-    struct stat first, second;
-    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
 }
 
 bool writePngFile(const char* path, int width, int height, int channels,

@@ -35,7 +35,4 @@ std::string temporaryPrefixOf(int process);
 // Removes the temporary files that process, ended while it wrote, left in folder.
 void removeTemporaries(const std::string& folder, int process);
 
-// True when a and b both exist and are the same file (links followed).
-bool isSameFile(const char* a, const char* b);
-
 }  // namespace platform

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -193,8 +192,10 @@ TEST(PictureBatch, AWorkerThatCannotSilenceItsMessagesSaysSo) {
 std::vector<std::string> entriesOf(const std::string& folder) {
     std::vector<std::string> names;
     DIR* directory = opendir(folder.c_str());
-    while (dirent* entry = directory ? readdir(directory) : nullptr)
-        if (entry->d_name[0] != '.' || std::strlen(entry->d_name) > 2) names.push_back(entry->d_name);
+    while (dirent* entry = directory ? readdir(directory) : nullptr) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
     if (directory) closedir(directory);
     std::sort(names.begin(), names.end());
     return names;
