@@ -38,6 +38,11 @@ int SheetLayout::pictureY(size_t cell) const {
     return sheetGap + int(cell / size_t(columns)) * (cellHeight + sheetLabelHeight + sheetGap);
 }
 
+bool SheetLayout::fits() const {
+    return width <= largestSheetPixels && height <= largestSheetPixels &&
+           width * height <= largestSheetPixels;
+}
+
 SheetLayout sheetLayout(size_t count, int columns, int cellWidth, int cellHeight) {
     SheetLayout layout;
     size_t wanted = columns > 0 ? size_t(columns)
@@ -47,8 +52,9 @@ SheetLayout sheetLayout(size_t count, int columns, int cellWidth, int cellHeight
                       size_t(layout.columns));
     layout.cellWidth = cellWidth;
     layout.cellHeight = cellHeight;
-    layout.width = sheetGap + layout.columns * (cellWidth + sheetGap);
-    layout.height = sheetGap + layout.rows * (cellHeight + sheetLabelHeight + sheetGap);
+    layout.width = sheetGap + int64_t(layout.columns) * (cellWidth + sheetGap);
+    layout.height =
+        sheetGap + int64_t(layout.rows) * (cellHeight + sheetLabelHeight + sheetGap);
     return layout;
 }
 

@@ -4,13 +4,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// The most pixels a sheet may have.
+const long long largestSheetPixels = 1LL << 28;
 
 struct SheetLayout {
     int columns = 1, rows = 1;
     int cellWidth = 0, cellHeight = 0;  // a picture's size
-    int width = 0, height = 0;          // the whole sheet's
+    int64_t width = 0, height = 0;      // the whole sheet's
+    // True when the sheet has at most largestSheetPixels pixels; only such a sheet is drawn.
+    bool fits() const;
     // The top-left corner of cell i's picture; its name goes below it.
     int pictureX(size_t cell) const;
     int pictureY(size_t cell) const;
@@ -24,8 +30,6 @@ const int sheetGlyphSide = 16;
 const int sheetGlyphAdvance = 11;
 // The sheet's background, and the colour of the glyphs.
 const unsigned char sheetBackground = 0x20;
-// The most pixels a sheet may have.
-const long long largestSheetPixels = 1LL << 28;
 
 // The grid of count cells in `columns` columns (0: about as many as rows).
 SheetLayout sheetLayout(size_t count, int columns, int cellWidth, int cellHeight);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "batch/batch_progress.h"
 #include "batch/contact_sheet.h"
@@ -22,22 +23,27 @@ int workersOf(const BatchOptions& batch) {
 }
 
 // In a worker: what the renderer and the importer say goes nowhere, since the run's output
-// is the progress and its failures.
-void silenceWorker() {
+// is the progress and its failures. False, with errno set, when it cannot be sent there.
+bool silenceWorker() {
     static bool silenced = false;
-    if (silenced) return;
-    silenced = true;
+    if (silenced) return true;
     int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nothing >= 0) {
-        dup2(nothing, 2);
-        close(nothing);
+    if (nothing < 0) return false;
+    int moved;
+    while ((moved = dup2(nothing, 2)) < 0 && errno == EINTR) {
     }
+    int errorNumber = errno;
+    close(nothing);
+    errno = errorNumber;
+    silenced = moved == 2;
+    return silenced;
 }
 
 // In a worker: the file's picture drawn into memory with options, or why not.
 std::string makePicture(const ViewerOptions& options, const PlannedPicture& file,
                         PictureMaker maker, PictureImage& picture) {
-    silenceWorker();
+    if (!silenceWorker())
+        return std::string("its worker cannot silence its messages: ") + std::strerror(errno);
     ViewerOptions one = options;
     one.modelPaths = {file.model};
     one.picturePath = file.picture;
@@ -70,10 +76,20 @@ BatchProgress progressFor(FILE* err, const BatchOptions& batch, size_t total) {
     return BatchProgress(err, isatty(fileno(err)) != 0, batch.quiet, total);
 }
 
+// The exit status of a run stopped by signalNumber, after saying so and what was left undone.
+int stoppedStatus(BatchProgress& progress, int signalNumber, size_t total) {
+    size_t undone = total - progress.written() - progress.failed();
+    progress.printLine("vertiko: stopped (" + std::string(strsignal(signalNumber)) + "); " +
+                       std::to_string(undone) + (undone == 1 ? " file" : " files") +
+                       " not drawn");
+    return 128 + signalNumber;
+}
+
 }  // namespace
 
 int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
                     PictureMaker maker) {
+    StopSignals stopSignals;
     PicturePlan plan;
     findModelFiles(batch.paths, batch.recursive, plan);
     std::string error;
@@ -89,9 +105,15 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
         [&](size_t job, int, const std::string& failure) {
             progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job], failure));
         },
-        [&](const std::string& line) { progress.printLine("vertiko: " + line); });
+        [&](const std::string& line) { progress.printLine("vertiko: " + line); },
+        [&](size_t job, int worker) {
+            platform::removeTemporaries(platform::folderOf(plan.pictures[job].picture), worker);
+        });
+    int status = progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
+    if (int stoppedBy = stopSignals.received())
+        status = stoppedStatus(progress, stoppedBy, plan.pictures.size());
     progress.finish("pictures written", plan.failures.size());
-    return progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
+    return status;
 }
 
 namespace {
@@ -140,25 +162,30 @@ std::string shortReason(const std::string& failure) {
 
 int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
                     PictureMaker maker) {
-    std::string destination = platform::isFolder(platform::folderOf(batch.sheet))
-                                  ? platform::pictureDestinationProblem(batch.sheet.c_str())
-                                  : "its folder does not exist";
+    StopSignals stopSignals;
+    PicturePlan plan;
+    findModelFiles(batch.paths, batch.recursive, plan);
+    std::vector<std::string> models;
+    for (const PlannedPicture& file : plan.pictures) models.push_back(file.model);
+    std::string destination =
+        platform::isFolder(platform::folderOf(batch.sheet))
+            ? platform::pictureDestinationProblem(batch.sheet.c_str(), models)
+            : "its folder does not exist";
     if (!destination.empty()) {
         std::fprintf(err, "vertiko: cannot write %s: %s; no picture drawn\n",
                      platform::quotedText(batch.sheet).c_str(), destination.c_str());
         return 1;
     }
-    PicturePlan plan;
-    findModelFiles(batch.paths, batch.recursive, plan);
     SheetLayout layout = sheetLayout(plan.pictures.size(), batch.columns, options.pictureWidth,
                                      options.pictureHeight);
-    if (plan.pictures.empty() || (long long)layout.width * layout.height > largestSheetPixels) {
+    if (plan.pictures.empty() || !layout.fits()) {
         for (const std::string& line : plan.failures) std::fprintf(err, "%s\n", line.c_str());
         if (plan.pictures.empty())
             std::fputs("vertiko: no .3ds file to put in the sheet\n", err);
         else
-            std::fprintf(err, "vertiko: a sheet of %d x %d pixels is too large; choose a "
-                         "smaller --size or fewer files\n", layout.width, layout.height);
+            std::fprintf(err, "vertiko: a sheet of %lld x %lld pixels is too large; choose a "
+                         "smaller --size or fewer files\n", (long long)layout.width,
+                         (long long)layout.height);
         return 1;
     }
     ContactSheet sheet(layout);
@@ -183,8 +210,14 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
             progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job], failure));
         },
         [&](const std::string& line) { progress.printLine("vertiko: " + line); });
+    if (int stoppedBy = stopSignals.received()) {
+        int status = stoppedStatus(progress, stoppedBy, plan.pictures.size());
+        progress.finish("pictures drawn, no sheet written", plan.failures.size());
+        return status;
+    }
     std::string error;
-    bool written = platform::writePngFile(batch.sheet.c_str(), layout.width, layout.height, 3,
+    bool written = platform::writePngFile(batch.sheet.c_str(), int(layout.width),
+                                          int(layout.height), 3,
                                           sheet.pixels().data(), false, error);
     progress.finish("pictures in " + platform::quotedText(batch.sheet), plan.failures.size());
     if (!written) {

@@ -1,6 +1,7 @@
 #include "batch/picture_plan.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -16,7 +17,8 @@
 
 namespace {
 
-// Folders are searched at most this deep, whatever links lead further.
+// Folders are searched at most this deep, whatever links lead further; each folder below is
+// named as a failure.
 const int deepestFolder = 64;
 
 typedef std::pair<dev_t, ino_t> FileIdentity;
@@ -60,8 +62,9 @@ bool readFolder(const std::string& folder, std::vector<FolderEntry>& files,
     while (dirent* entry = readdir(directory)) {
         std::string name = entry->d_name;
         struct stat status;
-        if (name == "." || name == ".." ||
-            stat(platform::joinPath(folder, name).c_str(), &status) != 0)
+        // Relative to the folder open, so that a name is seen however long its path: a folder
+        // whose path is too long to be opened is then named as a failure.
+        if (name == "." || name == ".." || fstatat(dirfd(directory), name.c_str(), &status, 0) != 0)
             continue;
         FolderEntry found{name, FileIdentity(status.st_dev, status.st_ino)};
         if (platform::hasModelExtension(name) && S_ISREG(status.st_mode)) files.push_back(found);
@@ -87,9 +90,16 @@ size_t addFolder(Search& search, const std::string& folder, const std::string& d
             PlannedPicture{platform::joinPath(folder, file.name), dir, ""});
         ++added;
     }
-    if (!search.recursive || depth >= deepestFolder) return added;
+    if (!search.recursive) return added;
     for (const FolderEntry& below : folders) {
         if (!firstTime(search, below.identity)) continue;
+        if (depth >= deepestFolder) {
+            search.plan.failures.push_back(
+                failureLine(platform::joinPath(folder, below.name),
+                            "more than " + std::to_string(deepestFolder) +
+                                " folders deep, not searched"));
+            continue;
+        }
         added += addFolder(search, platform::joinPath(folder, below.name),
                            platform::joinPath(dir, below.name), depth + 1);
     }
@@ -171,6 +181,24 @@ void addFoldersOf(const std::string& folder, const std::string& name, PicturePla
     }
 }
 
+// The files of the run, each as the file it is.
+std::set<FileIdentity> identitiesOf(const PicturePlan& plan) {
+    std::set<FileIdentity> files;
+    for (const PlannedPicture& file : plan.pictures) {
+        struct stat status;
+        if (stat(file.model.c_str(), &status) == 0)
+            files.insert(FileIdentity(status.st_dev, status.st_ino));
+    }
+    return files;
+}
+
+// True when the file's picture would replace one of the run's files.
+bool replacesAModel(const PlannedPicture& file, const std::set<FileIdentity>& models) {
+    struct stat status;
+    return stat(file.picture.c_str(), &status) == 0 &&
+           models.count(FileIdentity(status.st_dev, status.st_ino)) != 0;
+}
+
 }  // namespace
 
 void findModelFiles(const std::vector<std::string>& paths, bool recursive, PicturePlan& plan) {
@@ -192,6 +220,7 @@ bool namePictures(const std::string& output, PicturePlan& plan, std::string& err
         listed.insert(form.folder);
     }
     std::map<std::string, size_t> owner;
+    std::set<FileIdentity> models = identitiesOf(plan);
     for (size_t i = 0; i < plan.pictures.size(); ++i) {
         PlannedPicture& file = plan.pictures[i];
         std::string name;
@@ -206,6 +235,12 @@ bool namePictures(const std::string& output, PicturePlan& plan, std::string& err
             error = "vertiko: " + platform::quotedText(plan.pictures[taken.first->second].model) +
                     " and " + platform::quotedText(file.model) + " would both be drawn to " +
                     platform::quotedText(file.picture);
+            return false;
+        }
+        if (replacesAModel(file, models)) {
+            error = "vertiko: the picture of " + platform::quotedText(file.model) +
+                    " would replace " + platform::quotedText(file.picture) +
+                    ", one of the files to draw";
             return false;
         }
         addFoldersOf(form.folder, name, plan, listed);

@@ -36,7 +36,8 @@ std::string stemOf(const std::string& path);
 // stands for the file's stem and "{dir}" for its dir. Lists the folders to make: the folder
 // or the template's folder (its parent must exist) and, below it, those the names need.
 // False, with the reason in error (a whole line), when a name would leave that folder (a ".."
-// or "." in what the template puts there) or two files would get the same picture.
+// or "." in what the template puts there), two files would get the same picture, or a picture
+// would replace one of the files (the same file, links followed).
 bool namePictures(const std::string& output, PicturePlan& plan, std::string& error);
 
 // Makes plan's folders that do not exist yet; false with the reason in error.

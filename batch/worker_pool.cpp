@@ -18,6 +18,33 @@
 
 namespace {
 
+// What StopSignals holds: the signal noted, the mask and actions it replaced, the mask to
+// wait with (the caller's, without the two signals held).
+volatile sig_atomic_t stopNoted = 0;
+bool stopHeld = false;
+sigset_t maskBefore, waitingMask;
+struct sigaction interruptBefore, terminateBefore;
+
+void noteStop(int signalNumber) {
+    if (stopNoted == 0) stopNoted = signalNumber;
+}
+
+sigset_t stopSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+// In a new worker: the two signals are the caller's to handle.
+void ignoreStopSignals() {
+    if (!stopHeld) return;
+    signal(SIGINT, SIG_IGN);
+    signal(SIGTERM, SIG_IGN);
+    sigprocmask(SIG_SETMASK, &maskBefore, nullptr);
+}
+
 // A job's answer is one message: its length, then the text. Longer failures are cut.
 const uint32_t longestAnswer = 1024;
 
@@ -78,16 +105,21 @@ void closeFd(int& fd) {
 class Pool {
 public:
     Pool(int workers, int timeoutSeconds, const WorkerJob& work, const JobEnded& ended,
-         const PoolNotice& notice)
+         const PoolNotice& notice, const JobAbandoned& abandoned)
         : workers(size_t(workers)), timeout(timeoutSeconds), work(work), ended(ended),
-          notice(notice) {}
+          notice(notice), abandoned(abandoned) {}
     ~Pool() {
         for (size_t slot = 0; slot < workers.size(); ++slot) stop(slot, false);
     }
 
-    void run(size_t count) {
+    // 0 when every job has ended, or the signal that stopped the run.
+    int run(size_t count) {
         total = count;
         while (done < total) {
+            if (stopNoted != 0) {
+                giveUp();
+                return stopNoted;
+            }
             fillIdleSlots();
             if (done == total) break;
             if (busyWorkers() == 0) {
@@ -97,6 +129,7 @@ public:
             }
             waitForAnswers();
         }
+        return 0;
     }
 
 private:
@@ -110,10 +143,14 @@ private:
             errno = errorNumber;
             return false;
         }
+        pid_t caller = getpid();
         pid_t pid = fork();
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
+            // The caller may have died before the line above: then nothing ends the worker.
+            if (getppid() != caller) _exit(0);
             signal(SIGPIPE, SIG_DFL);
+            ignoreStopSignals();
             for (Worker& other : workers) {
                 closeFd(other.jobs);
                 closeFd(other.answers);
@@ -245,7 +282,9 @@ private:
             return;
         }
         int status = 0;
+        pid_t pid = worker.pid;
         bool known = stop(slot, true, &status);
+        if (abandoned) abandoned(job, int(pid));
         end(slot, job, known ? deathOf(status) : "its worker ended without an answer");
     }
 
@@ -256,26 +295,51 @@ private:
                std::to_string(WEXITSTATUS(status)) + ")";
     }
 
-    void waitForAnswers() {
+    // The run is stopped: the answers already sent are taken, and the workers still busy are
+    // ended, their jobs abandoned.
+    void giveUp() {
+        takeAnswers(0);
+        for (size_t slot = 0; slot < workers.size(); ++slot) {
+            Worker& worker = workers[slot];
+            if (!worker.busy) continue;
+            size_t job = worker.job;
+            pid_t pid = worker.pid;
+            stop(slot, true);
+            if (abandoned) abandoned(job, int(pid));
+        }
+    }
+
+    // Reads the answers that come within wait milliseconds (while waiting, the signals held by
+    // StopSignals are noted).
+    void takeAnswers(int wait) {
         std::vector<pollfd> waiting;
         std::vector<size_t> slots;
-        double soonest = monotonicSeconds() + 3600;
         for (size_t slot = 0; slot < workers.size(); ++slot) {
             if (!workers[slot].busy) continue;
             waiting.push_back(pollfd{workers[slot].answers, POLLIN, 0});
             slots.push_back(slot);
-            soonest = std::min(soonest, workers[slot].deadline);
         }
-        int wait = int(std::max(0.0, (soonest - monotonicSeconds()) * 1000) + 1);
-        if (poll(waiting.data(), waiting.size(), wait) < 0 && errno != EINTR) return;
+        timespec limit = {wait / 1000, long(wait % 1000) * 1000000};
+        if (ppoll(waiting.data(), waiting.size(), &limit, stopHeld ? &waitingMask : nullptr) < 0)
+            return;
         for (size_t i = 0; i < waiting.size(); ++i)
             if (waiting[i].revents) readAnswer(slots[i]);
+    }
+
+    void waitForAnswers() {
+        double soonest = monotonicSeconds() + 3600;
+        for (const Worker& worker : workers)
+            if (worker.busy) soonest = std::min(soonest, worker.deadline);
+        takeAnswers(int(std::max(0.0, (soonest - monotonicSeconds()) * 1000) + 1));
+        if (stopNoted != 0) return;
         double now = monotonicSeconds();
         for (size_t slot = 0; slot < workers.size(); ++slot) {
             Worker& worker = workers[slot];
             if (!worker.busy || worker.deadline > now) continue;
             size_t job = worker.job;
+            pid_t pid = worker.pid;
             stop(slot, true);
+            if (abandoned) abandoned(job, int(pid));
             end(slot, job, "took longer than " + std::to_string(timeout) +
                                (timeout == 1 ? " second" : " seconds"));
         }
@@ -286,6 +350,7 @@ private:
     const WorkerJob& work;
     const JobEnded& ended;
     const PoolNotice& notice;
+    const JobAbandoned& abandoned;
     size_t total = 0, next = 0, done = 0;
     std::string startError;
     bool toldOfEmptySlots = false;
@@ -293,9 +358,44 @@ private:
 
 }  // namespace
 
-void runInWorkers(size_t count, int workers, int timeoutSeconds, const WorkerJob& work,
-                  const JobEnded& ended, const PoolNotice& notice) {
-    if (count == 0) return;
+StopSignals::StopSignals() {
+    stopNoted = 0;
+    sigset_t held = stopSet();
+    sigprocmask(SIG_BLOCK, &held, &maskBefore);
+    waitingMask = maskBefore;
+    sigdelset(&waitingMask, SIGINT);
+    sigdelset(&waitingMask, SIGTERM);
+    struct sigaction note = {};
+    note.sa_handler = noteStop;
+    sigemptyset(&note.sa_mask);
+    sigaction(SIGINT, &note, &interruptBefore);
+    sigaction(SIGTERM, &note, &terminateBefore);
+    stopHeld = true;
+}
+
+StopSignals::~StopSignals() {
+    // A signal still held is taken here, so that it does not end the process once released.
+    sigset_t held = stopSet();
+    const timespec now = {0, 0};
+    while (sigtimedwait(&held, nullptr, &now) > 0) {
+    }
+    sigaction(SIGINT, &interruptBefore, nullptr);
+    sigaction(SIGTERM, &terminateBefore, nullptr);
+    sigprocmask(SIG_SETMASK, &maskBefore, nullptr);
+    stopHeld = false;
+}
+
+int StopSignals::received() const {
+    if (stopNoted != 0) return stopNoted;
+    sigset_t pending;
+    if (sigpending(&pending) != 0) return 0;
+    if (sigismember(&pending, SIGINT) == 1) return SIGINT;
+    return sigismember(&pending, SIGTERM) == 1 ? SIGTERM : 0;
+}
+
+int runInWorkers(size_t count, int workers, int timeoutSeconds, const WorkerJob& work,
+                 const JobEnded& ended, const PoolNotice& notice, const JobAbandoned& abandoned) {
+    if (count == 0) return 0;
     int used = int(std::min<size_t>(count, size_t(std::max(1, workers))));
     // A worker that dies leaves a pipe without a reader: writing to it must fail, not end
     // the caller.
@@ -307,12 +407,14 @@ void runInWorkers(size_t count, int workers, int timeoutSeconds, const WorkerJob
     struct sigaction byDefault = {}, previousChild = {};
     byDefault.sa_handler = SIG_DFL;
     sigaction(SIGCHLD, &byDefault, &previousChild);
+    int stoppedBy = 0;
     {
-        Pool pool(used, timeoutSeconds, work, ended, notice);
-        pool.run(count);
+        Pool pool(used, timeoutSeconds, work, ended, notice, abandoned);
+        stoppedBy = pool.run(count);
     }
     sigaction(SIGCHLD, &previousChild, nullptr);
     sigaction(SIGPIPE, &previousPipe, nullptr);
+    return stoppedBy;
 }
 
 int usableCores() {

@@ -371,7 +371,8 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
         std::fprintf(err, "vertiko: a picture shows exactly one file\n");
         return 1;
     }
-    std::string destination = platform::pictureDestinationProblem(options.picturePath.c_str());
+    std::string destination = platform::pictureDestinationProblem(options.picturePath.c_str(),
+                                                                  options.modelPaths);
     if (!destination.empty()) {
         std::fprintf(err, "vertiko: cannot write %s: %s\n",
                      platform::escapedText(options.picturePath).c_str(), destination.c_str());

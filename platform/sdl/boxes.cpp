@@ -1,4 +1,6 @@
 // Message boxes: SDL's box, or standard error when no box can be shown.
+#include <signal.h>
+
 #include <cstdio>
 
 #include "platform/sdl/state.h"
@@ -7,6 +9,27 @@
 namespace sdlbackend {
 
 namespace {
+
+// While a box waits, its own loop reads none of the program's events, so SIGINT and SIGTERM,
+// which become the program's quit event, would go unheeded: they end the process at once.
+class StopSignalsEndTheProcess {
+public:
+    StopSignalsEndTheProcess() {
+        struct sigaction byDefault = {};
+        byDefault.sa_handler = SIG_DFL;
+        sigaction(SIGINT, &byDefault, &interruptBefore);
+        sigaction(SIGTERM, &byDefault, &terminateBefore);
+    }
+    ~StopSignalsEndTheProcess() {
+        sigaction(SIGINT, &interruptBefore, nullptr);
+        sigaction(SIGTERM, &terminateBefore, nullptr);
+    }
+    StopSignalsEndTheProcess(const StopSignalsEndTheProcess&) = delete;
+    StopSignalsEndTheProcess& operator=(const StopSignalsEndTheProcess&) = delete;
+
+private:
+    struct sigaction interruptBefore = {}, terminateBefore = {};
+};
 
 // Returns the button pressed, or -1 when SDL could not show the box.
 int showSdlBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
@@ -21,7 +44,10 @@ int showSdlBox(HWND owner, const std::string& text, const std::string& caption, 
     data.numbuttons = static_cast<int>(box.buttons.size());
     data.buttons = box.buttons.data();
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) return -1;
+    {
+        StopSignalsEndTheProcess whileWaiting;
+        if (SDL_ShowMessageBox(&data, &pressed) != 0) return -1;
+    }
     // SDL's box ran a loop of its own; the program's messages of that time are handled before
     // the box returns, as a Windows box's modal loop would have handled them.
     dispatchQueued();

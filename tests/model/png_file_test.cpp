@@ -1,8 +1,12 @@
 // Writing PNG files: what is written reads back as the same pixels, in the right row order.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <png.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +15,50 @@
 
 #include "platform/png_file.h"
 #include "tests/support/temp_folder.h"
+
+// The calls by which a picture reaches the disk, recorded while `recording`: this program's own
+// fsync, renameat, rename, umask and fchmod stand in front of the C library's, which they call.
+namespace {
+bool recording = false;
+std::vector<std::string> calls;
+
+template <typename Function>
+Function real(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+void record(const std::string& call) {
+    if (recording) calls.push_back(call);
+}
+}  // namespace
+
+// While set, the picture's process is sent SIGTERM in the middle of writing it.
+bool terminatedWhileWriting = false;
+
+extern "C" int fsync(int fd) {
+    struct stat info;
+    bool folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    record(folder ? "fsync folder" : "fsync file");
+    if (terminatedWhileWriting && !folder) kill(getpid(), SIGTERM);
+    return real<int (*)(int)>("fsync")(fd);
+}
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+    record("rename");
+    return real<int (*)(int, const char*, int, const char*)>("renameat")(fromFolder, from,
+                                                                          toFolder, to);
+}
+extern "C" int rename(const char* from, const char* to) {
+    record("rename");
+    return real<int (*)(const char*, const char*)>("rename")(from, to);
+}
+extern "C" mode_t umask(mode_t mask) {
+    record("umask");
+    return real<mode_t (*)(mode_t)>("umask")(mask);
+}
+extern "C" int fchmod(int fd, mode_t mode) {
+    record("fchmod");
+    return real<int (*)(int, mode_t)>("fchmod")(fd, mode);
+}
 
 namespace {
 
@@ -105,6 +153,41 @@ TEST(PngFile, ReplacesAtomicallyAndRefusesWhatIsNoRegularFile) {
     EXPECT_FALSE(platform::writePngFile("pipe.png", 1, 1, 3, red, false, error));
     EXPECT_EQ(error, "not a regular file");
     EXPECT_EQ(entriesOf("."), std::vector<std::string>({"pic.png", "pipe.png"}));
+}
+
+// A picture is on the disk before its name stands for it, and its name after: the file is
+// synced before the rename and the folder after it. The mode of the new file comes from the
+// umask without changing it (other threads may make files meanwhile).
+TEST(PngFile, SyncsThePictureBeforeItsNameAndTheFolderAfter) {
+    TempFolder folder;
+    const unsigned char red[3] = {255, 0, 0};
+    std::string error;
+    calls.clear();
+    recording = true;
+    bool written = platform::writePngFile("pic.png", 1, 1, 3, red, false, error);
+    recording = false;
+    ASSERT_TRUE(written) << error;
+    EXPECT_EQ(calls, std::vector<std::string>({"fsync file", "rename", "fsync folder"}));
+}
+
+// A process ended by a signal while it writes a picture ends once the picture is whole under
+// its name, and leaves no temporary file.
+TEST(PngFile, AProcessEndedWhileItWritesLeavesTheWholePictureOnly) {
+    TempFolder folder;
+    const unsigned char blue[3] = {0, 0, 255};
+    pid_t child = fork();
+    if (child == 0) {
+        terminatedWhileWriting = true;
+        std::string error;
+        platform::writePngFile("pic.png", 1, 1, 3, blue, false, error);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(entriesOf("."), std::vector<std::string>({"pic.png"}));
+    int width = 0, height = 0;
+    EXPECT_EQ(readRgba("pic.png", width, height), std::vector<unsigned char>({0, 0, 255, 255}));
 }
 
 }  // namespace

@@ -99,7 +99,10 @@ protected:
         folder.write("braces/sub/{dir}.3ds", square);
         folder.write("braces/sub/sub.3ds", square);
         folder.makeFolder("have");
+        folder.write("long/" + longStem + ".3ds", square);
     }
+    // The longest stem whose picture's name (with ".png") the folder still allows.
+    const std::string longStem = std::string(251, 'n');
     TempFolder folder;
 };
 
@@ -141,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         Form{"ExistingFolderWithoutSlash", with({"--output", "have", "models/a.3ds", "other/"}),
              1, {}, {"have/a.png"}, "\"models/a.3ds\" and \"other/a.3ds\" would both be drawn"
              " to \"have/a.png\"; no picture drawn"},
+        Form{"TheLongestName", with({"--output", "out/", "long"}), 0,
+             {"out/" + std::string(251, 'n') + ".png"}, {}, "pictures written: 1, failed: 0"},
         Form{"OneFileIntoAFolder", with({"--output", "have", "models/b.3ds"}), 0,
              {"have/b.png"}, {}, ""},
         Form{"Template", with({"--output", "t-{name}-small.png", "models/a.3ds", "other"}), 1,
@@ -186,6 +191,99 @@ INSTANTIATE_TEST_SUITE_P(
         Form{"OutputAndSheet", with({"--output", "out/", "--sheet", "s.png", "models"}), 2, {},
              {"out", "s.png"}, "Usage:"}),
     [](const ::testing::TestParamInfo<Form>& info) { return info.param.name; });
+
+std::string contentOf(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return "(missing)";
+    std::string content = readAll(file);
+    std::fclose(file);
+    return content;
+}
+
+// A run whose pictures would land on its own files is refused before anything is drawn, and a
+// picture that would replace a file that is no picture fails before it is drawn: every file
+// keeps its content.
+TEST_F(BatchCommand, NeverReplacesItsFilesOrAFileThatIsNoPicture) {
+    folder.write("have/a.png", std::string("my notes"));
+    const std::vector<std::string> kept = {"models/a.3ds", "models/b.3ds", "models/sub/a.3ds",
+                                           "have/a.png"};
+    std::vector<std::string> before;
+    for (const std::string& path : kept) before.push_back(contentOf(path));
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* errorText;
+    };
+    for (const Case& c :
+         {Case{with({"--output", "models/{name}.3ds", "models"}),
+               "vertiko: the picture of \"models/a.3ds\" would replace \"models/a.3ds\", one "
+               "of the files to draw; no picture drawn\n"},
+          Case{with({"--output", "models/{dir}/{name}.3ds", "--recursive", "models"}),
+               "would replace \"models/a.3ds\", one of the files to draw"},
+          Case{with({"--output", "have/", "models/a.3ds"}),
+               "vertiko: \"models/a.3ds\": cannot write \"have/a.png\": it exists and is not a "
+               "PNG picture\n"},
+          Case{with({"--sheet", "models/b.3ds", "models"}),
+               "vertiko: cannot write \"models/b.3ds\": it is one of the files the picture is "
+               "made of; no picture drawn\n"},
+          Case{with({"--sheet", "have/a.png", "models"}),
+               "cannot write \"have/a.png\": it exists and is not a PNG picture"}}) {
+        Outcome run = runVertiko(c.arguments);
+        EXPECT_EQ(1, run.status) << run.err;
+        EXPECT_TRUE(has(run.err, c.errorText)) << run.err;
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(before[i], contentOf(kept[i])) << kept[i] << " after " << c.errorText;
+    }
+}
+
+// Folders below one another, each name of nameLength bytes, each holding model mN.3ds (N its
+// depth, from 0 in top): made one in another, since their paths may grow past what the system
+// opens.
+void makeDeepFolders(const std::string& top, int depth, size_t nameLength,
+                     const tds::Bytes& model) {
+    mkdir(top.c_str(), 0777);
+    int folder = open(top.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level <= depth && folder >= 0; ++level) {
+        std::string name = "m" + std::to_string(level) + ".3ds";
+        int file = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(ssize_t(model.size()), write(file, model.data(), model.size()));
+        close(file);
+        const std::string below(nameLength, char('a' + level % 26));
+        if (level < depth) {
+            ASSERT_EQ(0, mkdirat(folder, below.c_str(), 0777));
+        }
+        int next = level < depth ? openat(folder, below.c_str(), O_RDONLY | O_DIRECTORY) : -1;
+        close(folder);
+        folder = next;
+    }
+}
+
+// No file is passed over without a word however deep it lies: the folders whose path is too
+// long to be opened, or that lie deeper than the search goes, are named, each a failure.
+TEST_F(BatchCommand, NamesTheFoldersTooDeepToBeReached) {
+    struct Case {
+        int depth;
+        size_t nameLength;
+        const char* summary;
+        std::string failure;
+        const char* lastPicture;
+    };
+    // Paths of 4 + 201 * depth bytes: depth 21 is the first past 4096. Folders of one letter:
+    // the search goes 64 below the folder given.
+    for (const Case& c :
+         {Case{25, 200, "pictures written: 21, failed: 1,",
+               std::string(200, 'u') + "\": File name too long\n", "out/m20.png"},
+          Case{66, 1, "pictures written: 65, failed: 1,",
+               "/m\": more than 64 folders deep, not searched\n", "out/m64.png"}}) {
+        TempFolder deep;
+        makeDeepFolders("deep", c.depth, c.nameLength, orangeSquare());
+        Outcome run = runVertiko(with({"--output", "out/", "--recursive", "deep"}));
+        EXPECT_EQ(1, run.status) << run.err;
+        EXPECT_TRUE(has(run.err, c.summary)) << run.err;
+        EXPECT_TRUE(has(run.err, c.failure)) << run.err;
+        EXPECT_TRUE(isOrange(readPng(c.lastPicture).at(16, 16))) << run.err;
+    }
+}
 
 // Runs started at the same moment into one folder that does not exist yet (many machines
 // writing into one shared folder): whichever makes the folder, every run writes its picture.

@@ -1,5 +1,6 @@
 // The real vertiko binary with --output and no display at all (DISPLAY and WAYLAND_DISPLAY
 // unset): its pictures and its exit status for every kind of bad input.
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -170,6 +171,89 @@ TEST_F(OutputCommand, TheThumbnailerCommandGivesASquarePicture) {
     EXPECT_EQ(128, png.width);
     EXPECT_EQ(128, png.height);
     EXPECT_NE(0u, png.width ? png.at(64, 64) : 0u);
+}
+
+std::string contentOf(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return "(missing)";
+    std::string content = readAll(file);
+    std::fclose(file);
+    return content;
+}
+
+// A picture replaces only an older picture: the model it is made of (by its name or through
+// another link to it), notes or a JPEG are refused before anything is drawn and keep their
+// content.
+TEST_F(OutputCommand, NeverReplacesTheModelOrAFileThatIsNoPicture) {
+    folder.write("notes.png", std::string("my notes"));
+    folder.write("photo.png", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10));
+    ASSERT_EQ(0, link("good.3ds", "hard.png"));
+    const std::string model = contentOf("good.3ds");
+    struct Case {
+        const char* output;
+        const char* errorText;
+    };
+    for (const Case& c : {Case{"good.3ds", "cannot write good.3ds: it is one of the files the "
+                                           "picture is made of\n"},
+                          Case{"hard.png", "cannot write hard.png: it is one of the files"},
+                          Case{"notes.png", "cannot write notes.png: it exists and is not a PNG "
+                                            "picture\n"},
+                          Case{"photo.png", "it exists and is not a PNG picture"}}) {
+        const std::string before = contentOf(c.output);
+        Outcome run = runVertiko({"--output", c.output, "--size", "16", "good.3ds"});
+        EXPECT_EQ(1, run.status) << c.output << ": " << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(c.errorText)) << run.err;
+        EXPECT_EQ(before, contentOf(c.output)) << c.output;
+    }
+    EXPECT_EQ(model, contentOf("good.3ds"));
+    // An older picture is replaced.
+    ASSERT_EQ(0, runVertiko({"--output", "p.png", "--size", "16", "good.3ds"}).status);
+    Outcome again = runVertiko({"--output", "p.png", "--size", "24", "good.3ds"});
+    EXPECT_EQ(0, again.status) << again.err;
+    EXPECT_EQ(24, readPng("p.png").width);
+}
+
+// Any name the folder allows takes a picture (its temporary file has a short name of its own);
+// a name too long or a folder that does not exist is refused before the model is even read.
+TEST_F(OutputCommand, ChecksTheNameAndFolderOfThePictureFirst) {
+    const std::string longest = std::string(251, 'n') + ".png";
+    Outcome run = runVertiko({"--output", longest, "--size", "16", "good.3ds"});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(16, readPng(longest).width);
+    struct Case {
+        std::string output;
+        const char* errorText;
+    };
+    for (const Case& c : {Case{std::string(252, 'n') + ".png", ": File name too long\n"},
+                          Case{"missing/p.png", "cannot write missing/p.png: its folder does not "
+                                                "exist\n"},
+                          Case{"good.3ds/p.png", "cannot write good.3ds/p.png: Not a directory"}}) {
+        Outcome refused = runVertiko({"--output", c.output, "--size", "16", "text.3ds"});
+        EXPECT_EQ(1, refused.status) << refused.err;
+        EXPECT_NE(std::string::npos, refused.err.find(c.errorText)) << refused.err;
+    }
+}
+
+// A thumbnail service makes the picture's file itself, empty, keeps it open and reads the
+// picture back through it: an empty file is written in place, any other is replaced.
+TEST_F(OutputCommand, WritesAnEmptyFileInPlaceForWhoeverHoldsItOpen) {
+    int held = open("thumb.png", O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(held, 0);
+    Outcome run =
+        runVertiko({"--output", "thumb.png", "--size", "32", "--background", "none", "good.3ds"});
+    EXPECT_EQ(0, run.status) << run.err;
+    std::FILE* through = fdopen(held, "rb");
+    ASSERT_NE(nullptr, through);
+    std::string picture = readAll(through);
+    std::fclose(through);
+    EXPECT_EQ(std::string("\x89PNG\r\n\x1A\n", 8), picture.substr(0, 8)) << picture.size();
+    EXPECT_EQ(picture, contentOf("thumb.png")) << "the same file under its name";
+    struct stat info;
+    ASSERT_EQ(0, stat("thumb.png", &info));
+    EXPECT_EQ(0600u, info.st_mode & 0777) << "the service's file, with its mode";
+    Png png = readPng("thumb.png");
+    EXPECT_EQ(32, png.width);
+    EXPECT_TRUE(png.hasAlpha);
 }
 
 // Bad input never crashes: status 0 with a picture of what could be read, 1 without a picture

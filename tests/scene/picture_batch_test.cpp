@@ -3,11 +3,14 @@
 // pictures, names and empty cells.
 #include "batch/picture_batch.h"
 
+#include <dirent.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -16,8 +19,23 @@
 
 #include "app/file_options.h"
 #include "batch/contact_sheet.h"
+#include "platform/files.h"
+#include "platform/png_file.h"
 #include "tests/scene/batch_fixtures.h"
 #include "tests/support/temp_folder.h"
+
+// While failingDup2 is set, this program's dup2 fails as the C library's can.
+namespace {
+bool failingDup2 = false;
+}  // namespace
+
+extern "C" int dup2(int from, int to) {
+    if (failingDup2) {
+        errno = EBADF;
+        return -1;
+    }
+    return reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "dup2"))(from, to);
+}
 
 namespace {
 
@@ -37,6 +55,13 @@ bool crashingMaker(const ViewerOptions& options, PictureImage& picture, std::str
     }
     if (endsWith(path, "hang.3ds"))
         for (;;) pause();
+    if (endsWith(path, "stuck.3ds")) {
+        // Stuck in the middle of writing: its temporary file, holding its process id, is there.
+        std::string temporary = platform::joinPath(platform::folderOf(options.picturePath),
+                                                   platform::temporaryPrefixOf(getpid()) + "x");
+        std::ofstream(temporary) << getpid();
+        for (;;) pause();
+    }
     return renderModelPicture(options, picture, fileProblem, error);
 }
 
@@ -146,11 +171,112 @@ TEST(PictureBatch, GoesOnWithTheWorkersThatCanBeStarted) {
     EXPECT_EQ(std::string::npos, run.err.find("could not be started", told + 30)) << "said once";
 }
 
+// A worker whose messages cannot be sent away draws nothing over the run's own output: its
+// picture fails with the reason.
+TEST(PictureBatch, AWorkerThatCannotSilenceItsMessagesSaysSo) {
+    TempFolder folder;
+    folder.write("in/a.3ds", orangeSquare());
+    BatchOptions batch;
+    batch.output = "out";
+    batch.paths = {"in"};
+    failingDup2 = true;
+    BatchRun run = runBatch(batch, 16);
+    failingDup2 = false;
+    EXPECT_EQ(1, run.status) << run.err;
+    EXPECT_NE(std::string::npos,
+              run.err.find("vertiko: \"in/a.3ds\": its worker cannot silence its messages: Bad "
+                           "file descriptor\n"))
+        << run.err;
+}
+
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* directory = opendir(folder.c_str());
+    while (dirent* entry = directory ? readdir(directory) : nullptr) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    if (directory) closedir(directory);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// True while the process runs (a zombie has ended).
+bool running(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string pid, name, state;
+    return stat >> pid >> name >> state && state != "Z";
+}
+
+// The process id in the stuck worker's temporary file, once it is there (0 if never).
+pid_t stuckWorker(const std::string& folder) {
+    for (int tries = 0; tries < 500; ++tries) {
+        for (const std::string& name : entriesOf(folder)) {
+            pid_t worker = 0;
+            if (name.compare(0, 9, ".vertiko-") == 0 &&
+                std::ifstream(folder + "/" + name) >> worker && worker > 0)
+                return worker;
+        }
+        usleep(10000);
+    }
+    return 0;
+}
+
+// A run that is told to stop, or whose worker is stuck past its time, leaves only finished
+// pictures: the workers are ended and their temporary files removed; a stopped run says what
+// it wrote and ends with the signal's status (128 + its number). Workers end with the run,
+// even when it is killed.
+TEST(PictureBatch, EndsLeavingOnlyFinishedPictures) {
+    struct Case {
+        int signalNumber;  // 0: the timeout ends the stuck worker
+        int status;
+        const char* said;
+    };
+    for (const Case& c : {Case{SIGINT, 130, "vertiko: stopped (Interrupt); 1 file not drawn\n"},
+                          Case{SIGTERM, 143, "vertiko: stopped (Terminated); 1 file not drawn\n"},
+                          Case{0, 1, "\"in/c_stuck.3ds\": took longer than 2 seconds\n"},
+                          Case{SIGKILL, -1, ""}}) {
+        TempFolder folder;
+        folder.write("in/a.3ds", orangeSquare());
+        folder.write("in/b.3ds", orangeSquare());
+        folder.write("in/c_stuck.3ds", orangeSquare());
+        BatchOptions batch;
+        batch.output = "out/";
+        batch.paths = {"in"};
+        // One worker: the stuck file, last, is given to it once the others are answered.
+        batch.workers = 1;
+        batch.timeoutSeconds = c.signalNumber ? 60 : 2;
+        ViewerOptions options = fileOptions({});
+        options.pictureWidth = options.pictureHeight = 16;
+        std::FILE* err = std::tmpfile();
+        pid_t run = fork();
+        if (run == 0) _exit(runPictureBatch(options, batch, err, crashingMaker));
+        pid_t worker = stuckWorker("out");
+        ASSERT_GT(worker, 0) << "the stuck worker's temporary file";
+        if (c.signalNumber) kill(run, c.signalNumber);
+        int status = 0;
+        ASSERT_EQ(run, waitpid(run, &status, 0));
+        EXPECT_EQ(c.status, WIFEXITED(status) ? WEXITSTATUS(status) : -1) << c.said;
+        std::rewind(err);
+        std::string said = readAll(err);
+        std::fclose(err);
+        EXPECT_NE(std::string::npos, said.find(c.said)) << said;
+        if (c.signalNumber != SIGKILL) {
+            EXPECT_NE(std::string::npos, said.find("pictures written: 2, failed: ")) << said;
+            EXPECT_EQ(entriesOf("out"), std::vector<std::string>({"a.png", "b.png"}));
+        }
+        for (int tries = 0; tries < 300 && running(worker); ++tries) usleep(10000);
+        EXPECT_FALSE(running(worker)) << "the worker of a run stopped by " << c.signalNumber;
+    }
+}
+
 TEST(PictureBatch, ReplacesAnExistingPictureByRenamingANewOneOverIt) {
     TempFolder folder;
     folder.write("in/a.3ds", orangeSquare());
     folder.write("in/b.3ds", orangeSquare());
-    folder.write("out/a.png", std::string("old picture"));
+    // An older picture: it begins as every PNG file does.
+    const std::string oldPicture = std::string("\x89PNG\r\n\x1A\n", 8) + "old picture";
+    folder.write("out/a.png", oldPicture);
     // A second name of the old file keeps its old content: the new picture is another file.
     ASSERT_EQ(0, link("out/a.png", "old.png"));
     folder.makeFolder("out/b.png");
@@ -160,7 +286,7 @@ TEST(PictureBatch, ReplacesAnExistingPictureByRenamingANewOneOverIt) {
     BatchRun run = runBatch(batch, 32);
     EXPECT_EQ(1, run.status) << run.err;
     EXPECT_TRUE(isOrange(readPng("out/a.png").at(16, 16))) << run.err;
-    EXPECT_EQ("old picture", contentOf("old.png"));
+    EXPECT_EQ(oldPicture, contentOf("old.png"));
     EXPECT_NE(std::string::npos, run.err.find("\"in/b.3ds\": cannot write \"out/b.png\": "))
         << run.err;
     EXPECT_NE(std::string::npos, run.err.find("not a regular file")) << run.err;
@@ -251,6 +377,32 @@ TEST_F(ContactSheetPixels, LeavesAFailedFilesCellEmptyWithTheReason) {
         }
     }
     EXPECT_TRUE(reasonShown);
+}
+
+}  // namespace
+
+namespace {
+
+// The sheet's size in 64 bits, however many files and however large their cells: a sheet that
+// cannot be drawn is known before any work, never by a size wrapped around.
+TEST(SheetLayoutSize, IsExactForAnyNumberOfFilesAndRefusedPastTheLargest) {
+    struct Case {
+        size_t files;
+        int columns, cell;
+        int64_t width, height;
+        bool fits;
+    };
+    for (const Case& c : {Case{3, 2, 128, 4 + 2 * 132, 4 + 2 * 152, true},
+                          Case{9, 0, 16, 4 + 3 * 20, 4 + 3 * 40, true},
+                          Case{131000, 1, 16384, 4 + 16388, 4 + 131000LL * 16408, false},
+                          Case{131000, 131000, 16384, 4 + 131000LL * 16388, 4 + 16408, false},
+                          Case{100, 10, 1600, 4 + 10 * 1604, 4 + 10 * 1624, true},
+                          Case{100, 10, 1700, 4 + 10 * 1704, 4 + 10 * 1724, false}}) {
+        SheetLayout layout = sheetLayout(c.files, c.columns, c.cell, c.cell);
+        EXPECT_EQ(c.width, layout.width) << c.files << " files in " << c.columns;
+        EXPECT_EQ(c.height, layout.height) << c.files << " files in " << c.columns;
+        EXPECT_EQ(c.fits, layout.fits()) << c.files << " files in " << c.columns;
+    }
 }
 
 }  // namespace
