@@ -74,7 +74,8 @@ bool saveScreenshot(HWND window) {
     }
     // The PNG writer replaces the empty file reserved above; on failure it leaves that file,
     // which is removed here so that no empty picture stays behind.
-    if (!platform::writePngFile(name.c_str(), width, height, 3, rgb.data(), true, error)) {
+    const bool bottomRowFirst = true;  // as the GL reads the back buffer
+    if (!platform::writePngFile(name.c_str(), width, height, 3, rgb.data(), bottomRowFirst, error)) {
         std::remove(name.c_str());
         std::fprintf(stderr, "vertiko: no screenshot: cannot write %s: %s\n", name.c_str(),
                      error.c_str());

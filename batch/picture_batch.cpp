@@ -62,8 +62,9 @@ std::string writePicture(const ViewerOptions& options, const PlannedPicture& fil
     std::string failure = makePicture(options, file, maker, picture);
     if (!failure.empty()) return failure;
     std::string error;
+    const bool bottomRowFirst = true;
     if (!platform::writePngFile(file.picture.c_str(), picture.width, picture.height,
-                                picture.channels, picture.pixels.data(), true, error))
+                                picture.channels, picture.pixels.data(), bottomRowFirst, error))
         return "cannot write " + platform::quotedText(file.picture) + ": " + error;
     return "";
 }
@@ -216,9 +217,10 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
         return status;
     }
     std::string error;
+    const bool bottomRowFirst = false;  // the sheet is laid out from its top row
     bool written = platform::writePngFile(batch.sheet.c_str(), int(layout.width),
                                           int(layout.height), 3,
-                                          sheet.pixels().data(), false, error);
+                                          sheet.pixels().data(), bottomRowFirst, error);
     progress.finish("pictures in " + platform::quotedText(batch.sheet), plan.failures.size());
     if (!written) {
         std::fprintf(err, "vertiko: cannot write %s: %s\n",

@@ -24,7 +24,9 @@ bool writeIcon(const std::string& root, int side, std::string& error) {
     }
     resources::IconImage picture = resources::programIconPicture(side);
     std::string path = folder + "/vertiko.png";
-    return platform::writePngFile(path.c_str(), side, side, 4, picture.rgba.data(), false, error);
+    const bool bottomRowFirst = false;
+    return platform::writePngFile(path.c_str(), side, side, 4, picture.rgba.data(), bottomRowFirst,
+                                  error);
 }
 
 }  // namespace
