@@ -7,6 +7,24 @@
 #include "app/shell.h"
 #include "batch/picture_batch.h"
 #include "picture/model_picture.h"
+#include "platform/deadline.h"
+#include "platform/shown_text.h"
+
+namespace {
+
+// The one picture of --output FILE: no input holds it longer than the timeout, after which
+// the program ends before anything is written (the picture is only written once drawn).
+int writeBoundedPicture(const CommandLine& line) {
+    if (line.options.modelPaths.size() != 1) return writeModelPicture(line.options, stderr);
+    int seconds = line.batch.timeoutSeconds;
+    std::string message = "vertiko: no picture of " + platform::escapedText(line.options.modelPaths[0]) +
+                          ": took longer than " + std::to_string(seconds) +
+                          (seconds == 1 ? " second\n" : " seconds\n");
+    platform::startDeadline(unsigned(seconds), message);
+    return writeModelPicture(line.options, stderr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc <= 1) {
@@ -19,6 +37,6 @@ int main(int argc, char** argv) {
     if (line.manyPictures && !line.batch.sheet.empty())
         return runContactSheet(line.options, line.batch, stderr);
     if (line.manyPictures) return runPictureBatch(line.options, line.batch, stderr);
-    if (!line.options.picturePath.empty()) return writeModelPicture(line.options, stderr);
+    if (!line.options.picturePath.empty()) return writeBoundedPicture(line);
     return runViewer(GetModuleHandleA(nullptr), line.options);
 }
