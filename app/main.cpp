@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/shell.h"
 #include "batch/picture_batch.h"
+#include "model/texture_lookup.h"
 #include "picture/model_picture.h"
 #include "platform/deadline.h"
 #include "platform/shown_text.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     CommandLine line = readCommandLine(argc, argv, stdout, stderr);
     if (!line.run) return line.exitCode;
     if (line.manyPictures || !line.options.picturePath.empty()) preparePictures();
+    // Each worker lists a folder once for the textures of all its pictures, not once a picture.
+    if (line.manyPictures) keepFolderListings();
     if (line.manyPictures && !line.batch.sheet.empty())
         return runContactSheet(line.options, line.batch, stderr);
     if (line.manyPictures) return runPictureBatch(line.options, line.batch, stderr);
