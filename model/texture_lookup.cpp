@@ -102,8 +102,8 @@ const std::vector<std::string>* listed(const Map& map, const std::string& key) {
     return found == map.end() ? nullptr : &found->second;
 }
 
-// The search folder wanted as it exists on disk, relative to the model's folder ("" for the
-// folder itself), its name matched ignoring case; empty when there is none.
+// The search folder wanted (one below or beside the model's folder) as it exists on disk,
+// relative to the model's folder, its name matched ignoring case; empty when there is none.
 std::string existingSearchFolder(const std::string& modelFolder, const std::string& wanted,
                                  FolderListings& listings) {
     bool beside = wanted.compare(0, 3, "../") == 0;
