@@ -18,7 +18,7 @@ namespace {
 const char* const usageText =
     "Usage: vertiko [--help] [--version] [--up y|z] [PATH...]\n"
     "       vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z]\n"
-    "               [--background none|#RRGGBB] FILE\n"
+    "               [--background none|#RRGGBB] [--timeout SECONDS] FILE\n"
     "       vertiko --output OUT [--size WxH | --size N] [--up y|z]\n"
     "               [--background none|#RRGGBB] [--recursive] [-j N] [--timeout SECONDS]\n"
     "               [--quiet] PATH...\n"
@@ -144,7 +144,7 @@ bool setWorkers(CommandLine& line, const char* value, FILE*) {
 }
 
 bool setTimeout(CommandLine& line, const char* value, FILE*) {
-    line.batchOptionGiven = true;
+    line.timeoutGiven = true;
     if (!readCount(value, longestPictureTimeout + 1, line.batch.timeoutSeconds)) return false;
     return line.batch.timeoutSeconds <= longestPictureTimeout;
 }
@@ -303,8 +303,7 @@ CommandLine pictureCommand(CommandLine line, const std::vector<std::string>& pat
     if (paths.size() != 1)
         return usageError(err, "--output needs exactly one FILE", "");
     if (line.batchOptionGiven)
-        return usageError(err, "-j, --timeout, --recursive and --columns need several pictures",
-                          "");
+        return usageError(err, "-j, --recursive and --columns need several pictures", "");
     if (!sizeInRange(line, err)) return line;
     line.options = pictureOptions(line, paths);
     line.run = true;
@@ -385,7 +384,7 @@ CommandLine readCommandLine(int argc, char** argv, FILE* out, FILE* err) {
     if (!line.options.picturePath.empty()) return pictureCommand(line, paths, err);
     if (line.sizeGiven) return usageError(err, "--size needs --output", "");
     if (line.backgroundGiven) return usageError(err, "--background needs --output", "");
-    if (line.batchOptionGiven || line.batch.quiet)
+    if (line.batchOptionGiven || line.timeoutGiven || line.batch.quiet)
         return usageError(err,
                           "-j, --timeout, --quiet, --recursive and --columns need --output or "
                           "--sheet",

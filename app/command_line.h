@@ -1,5 +1,6 @@
 // The command line: vertiko [--help] [--version] [--up y|z] [PATH...], or
-// vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] [--background B] FILE, or
+// vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] [--background B]
+// [--timeout SECONDS] FILE, or
 // many pictures at once: vertiko --output OUT ... PATH... and vertiko --sheet SHEET.png ...
 // PATH....
 #pragma once
@@ -25,8 +26,11 @@ struct CommandLine {
     // says; options are then those of each picture (without its path).
     bool manyPictures = false;
     BatchOptions batch;
-    // -j, --timeout, --recursive or --columns was given (they need many pictures).
+    // -j, --recursive or --columns was given (they need many pictures).
     bool batchOptionGiven = false;
+    // --timeout was given (it needs --output or --sheet); batch.timeoutSeconds bounds the one
+    // picture of --output FILE too.
+    bool timeoutGiven = false;
 };
 
 // The side of a contact sheet's cell when --size is not given.

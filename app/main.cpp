@@ -6,7 +6,26 @@
 #include "app/command_line.h"
 #include "app/shell.h"
 #include "batch/picture_batch.h"
+#include "model/texture_lookup.h"
 #include "picture/model_picture.h"
+#include "platform/deadline.h"
+#include "platform/shown_text.h"
+
+namespace {
+
+// The one picture of --output FILE: no input holds it longer than the timeout, after which
+// the program ends before anything is written (the picture is only written once drawn).
+int writeBoundedPicture(const CommandLine& line) {
+    if (line.options.modelPaths.size() != 1) return writeModelPicture(line.options, stderr);
+    int seconds = line.batch.timeoutSeconds;
+    std::string message = "vertiko: no picture of " + platform::escapedText(line.options.modelPaths[0]) +
+                          ": took longer than " + std::to_string(seconds) +
+                          (seconds == 1 ? " second\n" : " seconds\n");
+    platform::startDeadline(unsigned(seconds), message);
+    return writeModelPicture(line.options, stderr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc <= 1) {
@@ -16,9 +35,11 @@ int main(int argc, char** argv) {
     CommandLine line = readCommandLine(argc, argv, stdout, stderr);
     if (!line.run) return line.exitCode;
     if (line.manyPictures || !line.options.picturePath.empty()) preparePictures();
+    // Each worker lists a folder once for the textures of all its pictures, not once a picture.
+    if (line.manyPictures) keepFolderListings();
     if (line.manyPictures && !line.batch.sheet.empty())
         return runContactSheet(line.options, line.batch, stderr);
     if (line.manyPictures) return runPictureBatch(line.options, line.batch, stderr);
-    if (!line.options.picturePath.empty()) return writeModelPicture(line.options, stderr);
+    if (!line.options.picturePath.empty()) return writeBoundedPicture(line);
     return runViewer(GetModuleHandleA(nullptr), line.options);
 }

@@ -11,6 +11,7 @@
 #include "batch/batch_progress.h"
 #include "batch/contact_sheet.h"
 #include "batch/picture_plan.h"
+#include "batch/worker_memory.h"
 #include "batch/worker_pool.h"
 #include "platform/files.h"
 #include "platform/png_file.h"
@@ -18,8 +19,12 @@
 
 namespace {
 
-int workersOf(const BatchOptions& batch) {
-    return batch.workers > 0 ? batch.workers : usableCores();
+// The workers asked for (one a core by default), no more than the pictures nor than the
+// memory holds.
+WorkerCount workersOf(const BatchOptions& batch, const ViewerOptions& options, size_t pictures) {
+    size_t asked = size_t(batch.workers > 0 ? batch.workers : usableCores());
+    int wanted = int(std::max<size_t>(1, std::min(asked, pictures)));
+    return workersInAvailableMemory(wanted, options.pictureWidth, options.pictureHeight);
 }
 
 // In a worker: what the renderer and the importer say goes nowhere, since the run's output
@@ -100,8 +105,10 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
     }
     BatchProgress progress = progressFor(err, batch, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
+    WorkerCount workers = workersOf(batch, options, plan.pictures.size());
+    if (!workers.notice.empty()) progress.printLine(workers.notice);
     runInWorkers(
-        plan.pictures.size(), workersOf(batch), batch.timeoutSeconds,
+        plan.pictures.size(), workers.workers, batch.timeoutSeconds,
         [&](size_t job, int) { return writePicture(options, plan.pictures[job], maker); },
         [&](size_t job, int, const std::string& failure) {
             progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job], failure));
@@ -190,16 +197,17 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
         return 1;
     }
     ContactSheet sheet(layout);
-    int workers = std::min<int>(workersOf(batch), int(plan.pictures.size()));
-    SharedSlots slots(workers, size_t(options.pictureWidth) * size_t(options.pictureHeight) * 3);
+    WorkerCount workers = workersOf(batch, options, plan.pictures.size());
+    SharedSlots slots(workers.workers, size_t(options.pictureWidth) * size_t(options.pictureHeight) * 3);
     if (!slots.ok()) {
-        std::fprintf(err, "vertiko: no memory for the pictures of %d workers\n", workers);
+        std::fprintf(err, "vertiko: no memory for the pictures of %d workers\n", workers.workers);
         return 1;
     }
     BatchProgress progress = progressFor(err, batch, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
+    if (!workers.notice.empty()) progress.printLine(workers.notice);
     runInWorkers(
-        plan.pictures.size(), workers, batch.timeoutSeconds,
+        plan.pictures.size(), workers.workers, batch.timeoutSeconds,
         [&](size_t job, int slot) {
             return drawCell(options, plan.pictures[job], maker, slots.slot(slot));
         },

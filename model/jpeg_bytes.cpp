@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <jpeglib.h>
 
@@ -14,10 +15,21 @@ namespace {
 // takes a few bits, so even plain pictures stay far below this.
 const uint64_t maxPixelsPerByte = 4096;
 
+// Encoders write a dozen scans or so; a file of many thousands of empty ones costs minutes of
+// decoding within any size limit. More than this is refused.
+const int maxScans = 500;
+
 struct ErrorManager {
     jpeg_error_mgr standard;
     jmp_buf jump;
     char text[JMSG_LENGTH_MAX];
+    bool tooManyScans;
+};
+
+// The library calls this while it consumes its input, scan after scan.
+struct ScanWatch {
+    jpeg_progress_mgr standard;
+    ErrorManager* errors;
 };
 
 void onError(j_common_ptr info) {
@@ -28,12 +40,22 @@ void onError(j_common_ptr info) {
 
 void onMessage(j_common_ptr, int) {}
 
+void onProgress(j_common_ptr info) {
+    const jpeg_decompress_struct* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number <= maxScans) return;
+    ErrorManager* errors = reinterpret_cast<ScanWatch*>(info->progress)->errors;
+    errors->tooManyScans = true;
+    longjmp(errors->jump, 1);
+}
+
 // The part under the jump buffer, from the library's first call on (its creation can fail
 // too); only plain values live here.
-bool decodeGuarded(jpeg_decompress_struct& info, ErrorManager& errors, const uint8_t* data,
-                   size_t size, Picture& picture, std::string& problem) {
+bool decodeGuarded(jpeg_decompress_struct& info, ErrorManager& errors, ScanWatch& watch,
+                   const uint8_t* data, size_t size, Picture& picture, std::string& problem) {
     if (setjmp(errors.jump)) return false;
     jpeg_create_decompress(&info);
+    // Set after the creation, which clears the whole structure but its error manager.
+    info.progress = &watch.standard;
     jpeg_mem_src(&info, const_cast<unsigned char*>(data), (unsigned long)size);
     jpeg_read_header(&info, TRUE);
     if (!pictureSizeAllowed(info.image_width, info.image_height, size, maxPixelsPerByte, problem))
@@ -75,7 +97,13 @@ bool decodeJpegBytes(const uint8_t* data, size_t size, Picture& picture, std::st
     errors.standard.error_exit = onError;
     errors.standard.emit_message = onMessage;
     errors.text[0] = 0;
-    bool ok = decodeGuarded(info, errors, data, size, picture, problem);
+    errors.tooManyScans = false;
+    ScanWatch watch = {};
+    watch.standard.progress_monitor = onProgress;
+    watch.errors = &errors;
+    bool ok = decodeGuarded(info, errors, watch, data, size, picture, problem);
+    if (errors.tooManyScans)
+        problem = "is a JPEG of more than " + std::to_string(maxScans) + " scans, more than any encoder writes";
     if (!ok && problem.empty()) problem = std::string("is a JPEG that cannot be read (") + errors.text + ")";
     if (!ok) picture = Picture();
     jpeg_destroy_decompress(&info);

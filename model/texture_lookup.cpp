@@ -61,25 +61,29 @@ std::vector<std::string> entriesOf(const std::string& folder) {
     return names;
 }
 
-// The entries of each folder listed so far, by the folder's path: a folder is listed once
-// however many names are looked for in it.
-class Listings {
-public:
-    const std::vector<std::string>& of(const std::string& folder) {
-        auto found = entries.find(folder);
-        if (found == entries.end()) found = entries.emplace(folder, entriesOf(folder)).first;
-        return found->second;
+FolderIndex indexFolder(const std::string& folder) {
+    FolderIndex index;
+    index.entries = entriesOf(folder);
+    for (const std::string& entry : index.entries) {
+        index.byLoweredName[platform::loweredAscii(entry)].push_back(entry);
+        if (hasPictureExtension(entry)) index.byLoweredStem[platform::loweredAscii(stemOf(entry))].push_back(entry);
     }
+    return index;
+}
 
-private:
-    std::unordered_map<std::string, std::vector<std::string>> entries;
-};
+// The listings every lookup shares once keepFolderListings was called.
+bool listingsKept = false;
+
+FolderListings& keptListings() {
+    static FolderListings listings;
+    return listings;
+}
 
 // The folder of base called name: the exact spelling first, else the first entry by name that
 // matches ignoring case; empty when none is a folder.
-std::string folderNamed(const std::string& base, const std::string& name, Listings& listings) {
+std::string folderNamed(const std::string& base, const std::string& name, FolderListings& listings) {
     if (platform::isFolder(joined(base, name))) return name;
-    for (const std::string& entry : listings.of(base))
+    for (const std::string& entry : listings.of(base).entries)
         if (platform::equalIgnoringAsciiCase(entry, name) && platform::isFolder(joined(base, entry))) return entry;
     return std::string();
 }
@@ -98,25 +102,16 @@ const std::vector<std::string>* listed(const Map& map, const std::string& key) {
     return found == map.end() ? nullptr : &found->second;
 }
 
-// The search folders as they exist on disk, each relative to the model's folder ("" for the
-// folder itself), their names matched ignoring case.
-std::vector<std::string> existingSearchFolders(const std::string& modelFolder,
-                                               Listings& listings) {
-    std::vector<std::string> found;
-    for (const char* wanted : searchFolders) {
-        std::string relative = wanted;
-        if (relative.empty()) {
-            found.push_back(relative);
-            continue;
-        }
-        bool beside = relative.compare(0, 3, "../") == 0;
-        std::string base = beside ? "../" : "";
-        std::string name = beside ? relative.substr(3) : relative;
-        std::string baseFolder = beside ? joined(modelFolder, "..") : modelFolder;
-        std::string entry = folderNamed(baseFolder, name, listings);
-        if (!entry.empty()) found.push_back(base + entry);
-    }
-    return found;
+// The search folder wanted (one below or beside the model's folder) as it exists on disk,
+// relative to the model's folder, its name matched ignoring case; empty when there is none.
+std::string existingSearchFolder(const std::string& modelFolder, const std::string& wanted,
+                                 FolderListings& listings) {
+    bool beside = wanted.compare(0, 3, "../") == 0;
+    std::string name = beside ? wanted.substr(3) : wanted;
+    std::string baseFolder = beside ? joined(modelFolder, "..") : modelFolder;
+    std::string entry = folderNamed(baseFolder, name, listings);
+    if (entry.empty()) return std::string();
+    return (beside ? "../" : "") + entry;
 }
 
 }  // namespace
@@ -136,35 +131,52 @@ std::string findTextureNearModel(const std::string& modelPath, const std::string
     return TextureFolders(modelPath).find(storedName);
 }
 
-TextureFolders::TextureFolders(const std::string& modelPath) {
-    const std::string modelFolder = modelFolderOf(modelPath);
-    Listings listings;
-    for (const std::string& relative : existingSearchFolders(modelFolder, listings)) {
-        Folder folder;
-        folder.relative = relative;
-        folder.path = joined(modelFolder, relative);
-        for (const std::string& entry : listings.of(folder.path)) {
-            folder.names.insert(entry);
-            folder.byLoweredName[platform::loweredAscii(entry)].push_back(entry);
-            if (hasPictureExtension(entry)) folder.byLoweredStem[platform::loweredAscii(stemOf(entry))].push_back(entry);
-        }
-        folders.push_back(std::move(folder));
-    }
+const FolderIndex& FolderListings::of(const std::string& folder) {
+    auto found = indexes.find(folder);
+    if (found == indexes.end()) found = indexes.emplace(folder, indexFolder(folder)).first;
+    return found->second;
 }
 
-std::string TextureFolders::find(const std::string& storedName) const {
+void keepFolderListings() { listingsKept = true; }
+
+TextureFolders::TextureFolders(const std::string& modelPath)
+    : modelFolder(modelFolderOf(modelPath)), folders(sizeof searchFolders / sizeof searchFolders[0]) {}
+
+FolderListings& TextureFolders::listings() { return listingsKept ? keptListings() : own; }
+
+const TextureFolders::SearchFolder& TextureFolders::searchFolder(size_t which) {
+    SearchFolder& folder = folders[which];
+    if (folder.known) return folder;
+    folder.known = true;
+    const std::string wanted = searchFolders[which];
+    if (wanted.empty()) {
+        folder.exists = true;
+    } else {
+        folder.relative = existingSearchFolder(modelFolder, wanted, listings());
+        folder.exists = !folder.relative.empty();
+    }
+    folder.path = joined(modelFolder, folder.relative);
+    return folder;
+}
+
+const FolderIndex& TextureFolders::indexOf(const SearchFolder& folder) { return listings().of(folder.path); }
+
+std::string TextureFolders::find(const std::string& storedName) {
     std::string name = lastComponent(storedName);
     if (name.empty()) return std::string();
     const std::string loweredName = platform::loweredAscii(name);
-    for (const Folder& folder : folders) {
-        if (folder.names.count(name) && platform::isRegularFile(joined(folder.path, name)))
-            return joined(folder.relative, name);
-        std::string found = firstRegularFile(folder.path, listed(folder.byLoweredName, loweredName));
+    for (size_t which = 0; which < folders.size(); ++which) {
+        const SearchFolder& folder = searchFolder(which);
+        if (!folder.exists) continue;
+        if (platform::isRegularFile(joined(folder.path, name))) return joined(folder.relative, name);
+        std::string found = firstRegularFile(folder.path, listed(indexOf(folder).byLoweredName, loweredName));
         if (!found.empty()) return joined(folder.relative, found);
     }
     const std::string stem = platform::loweredAscii(stemOf(name));
-    for (const Folder& folder : folders) {
-        std::string found = firstRegularFile(folder.path, listed(folder.byLoweredStem, stem));
+    for (size_t which = 0; which < folders.size(); ++which) {
+        const SearchFolder& folder = searchFolder(which);
+        if (!folder.exists) continue;
+        std::string found = firstRegularFile(folder.path, listed(indexOf(folder).byLoweredStem, stem));
         if (!found.empty()) return joined(folder.relative, found);
     }
     return std::string();

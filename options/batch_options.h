@@ -18,7 +18,8 @@ struct BatchOptions {
     bool recursive = false;
     // Pictures drawn at once, each in a worker process of its own; 0: one per core.
     int workers = 0;
-    // A picture that takes longer ends its worker and counts as failed.
+    // A picture that takes longer ends its worker and counts as failed (the one picture of
+    // --output FILE ends the program).
     int timeoutSeconds = 60;
     // Only failures are printed: no progress, no summary.
     bool quiet = false;

@@ -23,6 +23,7 @@
 #include "model/drawable_model.h"
 #include "model/material_drawing.h"
 #include "model/model.h"
+#include "platform/deadline.h"
 #include "platform/headless/headless_gl.h"
 #include "platform/png_file.h"
 #include "platform/shown_text.h"
@@ -390,6 +391,8 @@ int writeModelPicture(const ViewerOptions& options, FILE* err) {
                          platform::escapedText(path).c_str(), error.c_str());
         return 1;
     }
+    // Once drawn the picture is written whole: no deadline ends the program half way.
+    platform::endDeadline();
     const bool bottomRowFirst = true;
     if (!platform::writePngFile(options.picturePath.c_str(), picture.width, picture.height,
                                 picture.channels, picture.pixels.data(), bottomRowFirst, error)) {

@@ -159,7 +159,7 @@ void jsonObjects(FILE* out, const ModelData& model, bool full) {
 }
 
 // The file a material's texture stands for, relative to the model's folder, or null.
-std::string jsonTexturePath(const TextureFolders& folders, const MaterialInfo& m) {
+std::string jsonTexturePath(TextureFolders& folders, const MaterialInfo& m) {
     std::string stored(m.textureFile, strnlen(m.textureFile, sizeof m.textureFile));
     std::string found = stored.empty() ? std::string() : folders.find(stored);
     return found.empty() ? "null" : platform::quotedText(found, true);
@@ -183,7 +183,7 @@ void jsonMaterialProperties(FILE* out, const MaterialInfo& m) {
                  jsonFloat(m.map.vOffset).c_str(), jsonFloat(m.map.rotation).c_str());
 }
 
-void jsonMaterials(FILE* out, const TextureFolders& folders, const ModelData& model) {
+void jsonMaterials(FILE* out, TextureFolders& folders, const ModelData& model) {
     std::fputs("\"materials\": [", out);
     for (size_t i = 0; i < model.materials.size(); ++i) {
         const MaterialInfo& m = model.materials[i];
@@ -209,7 +209,7 @@ void jsonNames(FILE* out, const std::vector<std::string>& names) {
 // and vertices of every object, the model's size along each axis (the box of the vertices its
 // faces draw) and the stored names of the textures found near the model and of those missing,
 // each once.
-void jsonFacts(FILE* out, const TextureFolders& folders, const Report& r) {
+void jsonFacts(FILE* out, TextureFolders& folders, const Report& r) {
     long long faces = 0, vertices = 0, fileBytes = 0;
     VertexBox box;
     size_t objects = std::min(size_t(std::max(r.model.objectCount, 0)), r.model.objects.size());
@@ -247,7 +247,7 @@ void jsonReport(FILE* out, const Report& r, bool full) {
     jsonObjects(out, r.model, full);
     std::fputs(", ", out);
     // The folders near the model are read once for the materials and the facts.
-    const TextureFolders folders(r.path);
+    TextureFolders folders(r.path);
     jsonMaterials(out, folders, r.model);
     std::fputs(", ", out);
     jsonFacts(out, folders, r);

@@ -1,6 +1,7 @@
 #include "tests/model/jpeg_fixture.h"
 
 #include <cstdio>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -24,7 +25,55 @@ J_COLOR_SPACE spaceOf(Layout layout) {
     }
 }
 
+// The deepest point transform an 8-bit progressive scan may use.
+const int deepestBit = 10;
+
+// One coefficient band of the only component, sent first at deepestBit and then refined a bit
+// a scan, as long as scans are wanted.
+void addBand(std::vector<jpeg_scan_info>& script, int first, int last, int scans) {
+    for (int bit = deepestBit; bit >= 0 && int(script.size()) < scans; --bit) {
+        jpeg_scan_info scan = {};
+        scan.comps_in_scan = 1;
+        scan.component_index[0] = 0;
+        scan.Ss = first;
+        scan.Se = last;
+        scan.Ah = bit == deepestBit ? 0 : bit + 1;
+        scan.Al = bit;
+        script.push_back(scan);
+    }
+}
+
 }  // namespace
+
+bool writeGrayInScans(const std::string& path, int width, int height, uint8_t grey, int scans) {
+    std::vector<jpeg_scan_info> script;
+    addBand(script, 0, 0, scans);
+    for (int coefficient = 1; coefficient < 64; ++coefficient) addBand(script, coefficient, coefficient, scans);
+    if (int(script.size()) != scans) return false;
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) return false;
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.scan_info = script.data();
+    info.num_scans = scans;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(size_t(width), grey);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return fclose(file) == 0;
+}
 
 bool write(const std::string& path, int width, int height, Layout layout,
            const std::vector<uint8_t>& samples) {

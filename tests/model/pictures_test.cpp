@@ -184,6 +184,24 @@ TEST(PictureDecoders, BmpAndJpegAreToldByTheirSignature) {
     EXPECT_GT(picture.pixels[(7 * 8) * 3], 200) << "the top row is red";
 }
 
+// A JPEG may hold any number of scans, each costing a pass over the picture: 500 are read,
+// one more is refused before the picture is decoded.
+TEST(PictureDecoders, JpegOfMoreThan500ScansIsRefused) {
+    TempFolder folder;
+    ASSERT_TRUE(jpegfixture::writeGrayInScans("500.jpg", 16, 8, 200, 500));
+    ASSERT_TRUE(jpegfixture::writeGrayInScans("501.jpg", 16, 8, 200, 501));
+    Picture picture;
+    std::string problem;
+    ASSERT_TRUE(readPictureFile("500.jpg", picture, problem)) << problem;
+    ASSERT_EQ(picture.width, 16);
+    ASSERT_EQ(picture.height, 8);
+    for (uint8_t value : picture.pixels) ASSERT_NEAR(value, 200, 1);
+
+    EXPECT_FALSE(readPictureFile("501.jpg", picture, problem));
+    EXPECT_EQ(problem, "is a JPEG of more than 500 scans, more than any encoder writes");
+    EXPECT_TRUE(picture.pixels.empty());
+}
+
 // The CRC of a PNG chunk (type and data), for pictures edited after writing.
 void fixPngCrc(Bytes& png, size_t chunkAt) {
     uint32_t length = uint32_t(png[chunkAt]) << 24 | png[chunkAt + 1] << 16 | png[chunkAt + 2] << 8 | png[chunkAt + 3];

@@ -1,5 +1,6 @@
 // The real vertiko binary with --output and no display at all (DISPLAY and WAYLAND_DISPLAY
 // unset): its pictures and its exit status for every kind of bad input.
+#include <dirent.h>
 #include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
@@ -254,6 +255,42 @@ TEST_F(OutputCommand, WritesAnEmptyFileInPlaceForWhoeverHoldsItOpen) {
     Png png = readPng("thumb.png");
     EXPECT_EQ(32, png.width);
     EXPECT_TRUE(png.hasAlpha);
+}
+
+// The names in a folder but "." and "..".
+std::vector<std::string> namesIn(const std::string& path) {
+    std::vector<std::string> names;
+    DIR* directory = opendir(path.c_str());
+    if (!directory) return {"(no folder)"};
+    while (dirent* entry = readdir(directory)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(directory);
+    return names;
+}
+
+// Three objects of 65,535 faces, each the same triangle over half the picture: many seconds
+// of drawing from a file of 1.5 MB.
+tds::Bytes slowToDraw() {
+    tds::Mesh mesh;
+    mesh.points = {{0, 0, 0}, {2, 0, 0}, {0, 0, 2}};
+    mesh.faces.assign(65535, tds::Triangle{{0, 1, 2}});
+    std::vector<tds::Mesh> meshes(3, mesh);
+    for (size_t i = 0; i < meshes.size(); ++i) meshes[i].name = "layers" + std::to_string(i);
+    return tds::modelFile({}, meshes);
+}
+
+// Nothing holds a picture longer than --timeout: the program ends with status 1 and says why,
+// and neither the picture nor a part of it is left in its folder.
+TEST_F(OutputCommand, APictureThatTakesLongerThanItsTimeoutIsGivenUp) {
+    folder.write("slow.3ds", slowToDraw());
+    folder.makeFolder("out");
+    Outcome run = runVertiko({"--output", "out/slow.png", "--timeout", "1", "slow.3ds"});
+    ASSERT_TRUE(run.exited) << "ended by signal " << run.status;
+    EXPECT_EQ(1, run.status) << run.err;
+    EXPECT_EQ("vertiko: no picture of slow.3ds: took longer than 1 second\n", run.err);
+    EXPECT_EQ(std::vector<std::string>{}, namesIn("out"));
 }
 
 // Bad input never crashes: status 0 with a picture of what could be read, 1 without a picture

@@ -267,3 +267,23 @@ TEST(CommandLineOptions, UpAxisAppliesToTheViewerToo) {
     EXPECT_FALSE(readArguments({"one.3ds"}).line.options.startYUp);
     EXPECT_TRUE(readArguments({"one.3ds"}).line.options.picturePath.empty());
 }
+
+// --timeout bounds the one picture of --output FILE as it bounds each of many; it still means
+// nothing without a picture.
+TEST(CommandLineOptions, TimeoutBoundsTheOnePictureToo) {
+    TempFolder folder;
+    folder.write("one.3ds", model);
+    Outcome given = readArguments({"--output", "p.png", "--timeout", "20", "one.3ds"});
+    EXPECT_TRUE(given.line.run) << given.err;
+    EXPECT_FALSE(given.line.manyPictures);
+    EXPECT_EQ(20, given.line.batch.timeoutSeconds);
+    EXPECT_EQ(60, readArguments({"--output", "p.png", "one.3ds"}).line.batch.timeoutSeconds);
+
+    Outcome zero = readArguments({"--output", "p.png", "--timeout", "0", "one.3ds"});
+    EXPECT_FALSE(zero.line.run);
+    EXPECT_EQ(2, zero.line.exitCode);
+    Outcome viewer = readArguments({"--timeout", "20", "one.3ds"});
+    EXPECT_FALSE(viewer.line.run);
+    EXPECT_EQ(2, viewer.line.exitCode);
+    EXPECT_NE(std::string::npos, viewer.err.find("need --output or --sheet")) << viewer.err;
+}
