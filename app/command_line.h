@@ -1,7 +1,8 @@
 // The command line: vertiko [--help] [--version] [--up y|z] [PATH...], or
 // vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] [--background B] FILE, or
 // many pictures at once: vertiko --output OUT ... PATH... and vertiko --sheet SHEET.png ...
-// PATH....
+// PATH..., or glTF files: vertiko --convert OUT.glb|OUT.gltf [--up y|z] FILE, and for many
+// files vertiko --convert OUT ... PATH....
 #pragma once
 
 #include <cstdio>
@@ -27,6 +28,10 @@ struct CommandLine {
     BatchOptions batch;
     // -j, --timeout, --recursive or --columns was given (they need many pictures).
     bool batchOptionGiven = false;
+    // --convert OUT: the glTF file of the one FILE, or with many files batch.output names
+    // where each goes (manyConversions).
+    std::string convertPath;
+    bool manyConversions = false;
 };
 
 // The side of a contact sheet's cell when --size is not given.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -124,6 +125,52 @@ bool writePngFile(const char* path, int width, int height, int channels,
         std::remove(temporary.c_str());
         error = failure.message;
     }
+    return written;
+}
+
+bool encodePngBytes(int width, int height, int channels, const unsigned char* pixels,
+                    bool bottomRowFirst, std::vector<unsigned char>& bytes, std::string& error) {
+    if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) || !pixels) {
+        error = "no picture to encode";
+        return false;
+    }
+    const size_t rowBytes = size_t(width) * size_t(channels);
+    std::vector<const unsigned char*> rows(static_cast<size_t>(height));
+    for (size_t y = 0; y < rows.size(); ++y)
+        rows[y] = pixels + (bottomRowFirst ? rows.size() - 1 - y : y) * rowBytes;
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&buffer, &size);
+    if (!memory) {
+        error = std::strerror(errno);
+        return false;
+    }
+    WriteFailure failure;
+    bool encoded = encode(memory, width, height, channels, rows.data(), failure);
+    encoded = std::fclose(memory) == 0 && encoded;
+    if (encoded) bytes.assign(buffer, buffer + size);
+    else error = failure.message.empty() ? "out of memory" : failure.message;
+    std::free(buffer);
+    return encoded;
+}
+
+bool writeFileReplacing(const char* path, const unsigned char* data, size_t size,
+                        std::string& error) {
+    std::string temporary;
+    FILE* file = openBeside(path, temporary, error);
+    if (!file) return false;
+    bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    written = std::fflush(file) == 0 && written;
+    if (!written) error = std::strerror(errno);
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = std::strerror(errno);
+    }
+    if (written && std::rename(temporary.c_str(), path) != 0) {
+        written = false;
+        error = std::strerror(errno);
+    }
+    if (!written) std::remove(temporary.c_str());
     return written;
 }
 
