@@ -1,0 +1,41 @@
+// Every converted fixture through the Khronos glTF validator: no error and no warning.
+//   node validate.mjs CLIENTS_FOLDER FIXTURES_FOLDER
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const [clients, folder] = process.argv.slice(2);
+const require = createRequire(path.resolve(clients, 'package.json'));
+const validator = require('gltf-validator');
+
+const expected = JSON.parse(fs.readFileSync(path.join(folder, 'expected.json'), 'utf8'));
+let failures = 0;
+let checked = 0;
+for (const fixture of expected) {
+  for (const file of [`glb/${fixture.name}.glb`, `gltf/${fixture.name}.gltf`]) {
+    const at = path.join(folder, file);
+    const report = await validator.validateBytes(new Uint8Array(fs.readFileSync(at)), {
+      uri: file,
+      maxIssues: 0,
+      externalResourceFunction: (uri) =>
+        fs.promises.readFile(path.join(path.dirname(at), decodeURIComponent(uri)))
+          .then((bytes) => new Uint8Array(bytes)),
+    });
+    const { numErrors, numWarnings } = report.issues;
+    const bad = report.issues.messages.filter((m) => m.severity <= 1);
+    for (const message of bad)
+      console.log(`${file}: ${message.code} at ${message.pointer}: ${message.message}`);
+    if (report.info.resources) {
+      const images = report.info.resources.filter((r) => r.storage !== undefined && r.image);
+      if (images.length !== fixture.images) {
+        console.log(`${file}: ${images.length} images, expected ${fixture.images}`);
+        failures++;
+      }
+    }
+    if (numErrors > 0 || numWarnings > 0) failures++;
+    checked++;
+    console.log(`${file}: ${numErrors} errors, ${numWarnings} warnings, ${report.issues.numInfos} infos`);
+  }
+}
+console.log(`${checked - failures} passed, ${failures} failed`);
+process.exit(failures === 0 && checked > 0 ? 0 : 1);
