@@ -387,10 +387,10 @@ CommandLine convertCommand(CommandLine line, const std::vector<std::string>& pat
     if (paths.empty()) return usageError(err, "no FILE to convert", "");
     bool many = paths.size() > 1 || line.batch.recursive || namesManyPictures(output);
     bool named = output.find("{name}") != std::string::npos;
-    if (many && !named && !(output.back() == '/' || platform::isFolder(output)))
-        return usageError(err, "several files need a folder or a {name} template: ", output);
     if (many && !named && output.find("{dir}") != std::string::npos)
         return usageError(err, "a template with {dir} needs {name} too: ", output);
+    if (many && !named && !(output.back() == '/' || platform::isFolder(output)))
+        return usageError(err, "several files need a folder or a {name} template: ", output);
     if ((!many || named) && !isGltfName(output))
         return usageError(err, "--convert needs a name ending in .glb or .gltf: ", output);
     if (!many && line.batchOptionGiven)
