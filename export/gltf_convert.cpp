@@ -109,9 +109,9 @@ ImagePlacement placementFor(const ConvertRequest& request, const EmbeddedTexture
     return placement;
 }
 
-bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes,
+bool writeBytes(const std::string& path, const unsigned char* bytes, size_t size,
                 std::string& error) {
-    if (platform::writeFileReplacing(path.c_str(), bytes.data(), bytes.size(), error)) return true;
+    if (platform::writeFileReplacing(path.c_str(), bytes, size, error)) return true;
     error = "cannot write " + platform::quotedText(path) + ": " + error;
     return false;
 }
@@ -133,17 +133,21 @@ bool writeTextForm(const ConvertRequest& request, const EmbeddedTextures& textur
             error = "cannot write " + platform::quotedText(path) + ": " + problem;
             return false;
         }
-        if (!writeBytes(path, textures.images[i].bytes, error)) return false;
+        const std::vector<unsigned char>& image = textures.images[i].bytes;
+        if (!writeBytes(path, image.data(), image.size(), error)) return false;
     }
     std::vector<unsigned char> buffer;
-    buffer.swap(model.buffers[0].data);
-    if (!writeBytes(besideOutput(request.output, binName(request.output)), buffer, error))
-        return false;
+    if (!model.buffers.empty()) {
+        buffer.swap(model.buffers[0].data);
+        if (!writeBytes(besideOutput(request.output, binName(request.output)), buffer.data(),
+                        buffer.size(), error))
+            return false;
+    }
     std::vector<unsigned char> json;
     if (!serializeGltfText(model, uriOfFileName(binName(request.output)), buffer.size(), json,
                            error))
         return false;
-    return writeBytes(request.output, json, error);
+    return writeBytes(request.output, json.data(), json.size(), error);
 }
 
 }  // namespace
@@ -181,9 +185,10 @@ bool convertToGltf(const ConvertRequest& request, FILE* err, std::string& filePr
     ImagePlacement placement = placementFor(request, textures);
     document.finish(placement);
     if (!placement.inBuffer) return writeTextForm(request, textures, document.model, error);
-    std::vector<unsigned char> glb;
+    std::string glb;
     return serializeGltfBinary(document.model, glb, error) &&
-           writeBytes(request.output, glb, error);
+           writeBytes(request.output, reinterpret_cast<const unsigned char*>(glb.data()),
+                      glb.size(), error);
 }
 
 int convertModelFile(const ConvertRequest& request, FILE* err) {

@@ -357,4 +357,6 @@ void GltfDocument::finish(const ImagePlacement& placement) {
         for (tinygltf::Primitive& primitive : mesh.primitives)
             primitive.material =
                 materialFor(primitive.material, written, textureOfImage, placement);
+    // glTF allows no buffer of no bytes: a file without faces to write has none.
+    if (buffer().empty()) model.buffers.clear();
 }

@@ -35,7 +35,8 @@ public:
     void addObject(const MeshObject& object, const std::vector<FaceBatch>& batches);
 
     // Writes the materials the primitives use (faces in no material get the viewer's light
-    // grey) with their textures and images, placed as said.
+    // grey) with their textures and images, placed as said. A document without any bytes
+    // to hold keeps no buffer.
     void finish(const ImagePlacement& placement);
 
     tinygltf::Model model;

@@ -27,12 +27,8 @@ bool serialize(const tinygltf::Model& model, bool binary, std::string& text, std
 
 }  // namespace
 
-bool serializeGltfBinary(const tinygltf::Model& model, std::vector<unsigned char>& bytes,
-                         std::string& error) {
-    std::string text;
-    if (!serialize(model, true, text, error)) return false;
-    bytes.assign(text.begin(), text.end());
-    return true;
+bool serializeGltfBinary(const tinygltf::Model& model, std::string& bytes, std::string& error) {
+    return serialize(model, true, bytes, error);
 }
 
 bool serializeGltfText(const tinygltf::Model& model, const std::string& binUri,
@@ -40,14 +36,16 @@ bool serializeGltfText(const tinygltf::Model& model, const std::string& binUri,
     std::string text;
     if (!serialize(model, false, text, error)) return false;
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.contains("buffers")) {
-        error = "the glTF library wrote no buffer";
+    if (document.is_discarded() || document.contains("buffers") != !model.buffers.empty()) {
+        error = "the glTF library wrote no document";
         return false;
     }
-    nlohmann::json buffer = nlohmann::json::object();
-    buffer["byteLength"] = binLength;
-    buffer["uri"] = binUri;
-    document["buffers"] = nlohmann::json::array({buffer});
+    if (!model.buffers.empty()) {
+        nlohmann::json buffer = nlohmann::json::object();
+        buffer["byteLength"] = binLength;
+        buffer["uri"] = binUri;
+        document["buffers"] = nlohmann::json::array({buffer});
+    }
     std::string written = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     written += '\n';
     bytes.assign(written.begin(), written.end());

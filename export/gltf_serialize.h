@@ -9,11 +9,10 @@
 
 // The GLB of the model, its one buffer in the binary chunk. False with error set when the
 // library cannot make it.
-bool serializeGltfBinary(const tinygltf::Model& model, std::vector<unsigned char>& bytes,
-                         std::string& error);
+bool serializeGltfBinary(const tinygltf::Model& model, std::string& bytes, std::string& error);
 
-// The JSON of the model, its one buffer (whose data the model no longer holds) named by binUri,
-// of binLength bytes.
+// The JSON of the model, its one buffer, if it has one (whose data the model no longer holds),
+// named by binUri, of binLength bytes.
 bool serializeGltfText(const tinygltf::Model& model, const std::string& binUri,
                        size_t binLength, std::vector<unsigned char>& bytes, std::string& error);
 

@@ -1,4 +1,5 @@
-// Every converted fixture through the Khronos glTF validator: no error and no warning.
+// Every converted fixture, and every file converted from the importer fuzzer's seeds, through
+// the Khronos glTF validator: no error and no warning.
 //   node validate.mjs CLIENTS_FOLDER FIXTURES_FOLDER
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
@@ -9,10 +10,16 @@ const require = createRequire(path.resolve(clients, 'package.json'));
 const validator = require('gltf-validator');
 
 const expected = JSON.parse(fs.readFileSync(path.join(folder, 'expected.json'), 'utf8'));
+const hostile = fs.readdirSync(path.join(folder, 'hostile', 'glb')).sort()
+  .map((name) => ({ file: `hostile/glb/${name}` }));
+const files = expected.flatMap((fixture) => [
+  { file: `glb/${fixture.name}.glb`, images: fixture.images },
+  { file: `gltf/${fixture.name}.gltf`, images: fixture.images },
+]).concat(hostile);
 let failures = 0;
 let checked = 0;
-for (const fixture of expected) {
-  for (const file of [`glb/${fixture.name}.glb`, `gltf/${fixture.name}.gltf`]) {
+{
+  for (const { file, images: expectedImages } of files) {
     const at = path.join(folder, file);
     const report = await validator.validateBytes(new Uint8Array(fs.readFileSync(at)), {
       uri: file,
@@ -25,10 +32,10 @@ for (const fixture of expected) {
     const bad = report.issues.messages.filter((m) => m.severity <= 1);
     for (const message of bad)
       console.log(`${file}: ${message.code} at ${message.pointer}: ${message.message}`);
-    if (report.info.resources) {
-      const images = report.info.resources.filter((r) => r.storage !== undefined && r.image);
-      if (images.length !== fixture.images) {
-        console.log(`${file}: ${images.length} images, expected ${fixture.images}`);
+    if (expectedImages !== undefined) {
+      const images = (report.info.resources ?? []).filter((r) => r.image);
+      if (images.length !== expectedImages) {
+        console.log(`${file}: ${images.length} images, expected ${expectedImages}`);
         failures++;
       }
     }
