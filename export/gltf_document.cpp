@@ -53,8 +53,9 @@ Vec3 unitNormal(const MeshObject& object, int32_t vertex, const Face& face) {
     return fromFace;
 }
 
-// The stored coordinate in glTF's convention, v counted from the top; 0 where it is missing
-// or not finite.
+// The stored coordinate in glTF's convention, v counted from the top; 0 where it is not
+// finite. A textured face of an object without coordinates shows the texel at the current
+// coordinate in the viewer: here the one at the origin, (0, 0) as stored.
 Vec2 gltfTexCoord(const MeshObject& object, int32_t vertex) {
     if (!object.texVerts || vertex >= object.numTexVerts) return Vec2{0, 1};
     Vec2 t = object.texVerts[vertex];
@@ -183,7 +184,7 @@ void GltfDocument::addObject(const MeshObject& object, const std::vector<FaceBat
     std::vector<Vec2> texCoords;
     bool withTexCoords = false;
     for (const FaceBatch& batch : batches)
-        withTexCoords = withTexCoords || (textured(batch.material) && object.texVerts);
+        withTexCoords = withTexCoords || textured(batch.material);
     tinygltf::Mesh mesh;
     std::vector<std::vector<uint32_t>> primitiveIndices;
     std::vector<int32_t> primitiveMaterials;

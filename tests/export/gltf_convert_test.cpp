@@ -240,6 +240,12 @@ TEST_F(GltfConversion, TgaEmbeddedAsPngAndTiledAsStored) {
         EXPECT_NEAR(tv, 1 - viewerV, 1e-5) << "corner " << i;
     }
 
+    // The post, without coordinates of its own, shows the texel at the stored origin.
+    const tinygltf::Primitive& post = model.meshes.at(1).primitives.at(0);
+    ASSERT_EQ(post.attributes.count("TEXCOORD_0"), 1u);
+    std::vector<double> postUvs = values(model, post.attributes.at("TEXCOORD_0"));
+    EXPECT_EQ(postUvs, (std::vector<double>{0, 1, 0, 1, 0, 1}));
+
     tinygltf::Model untiled = converted("six_masks");
     EXPECT_EQ(std::find(untiled.extensionsUsed.begin(), untiled.extensionsUsed.end(),
                         "KHR_texture_transform"), untiled.extensionsUsed.end());

@@ -71,9 +71,12 @@ Bytes tiledFile() {
                               tds::chunk(tds::MAP_U_OFFSET, tds::f32(decalUOffset)),
                               tds::chunk(tds::MAP_V_OFFSET, tds::f32(decalVOffset)),
                               tds::chunk(tds::MAP_ROTATION, tds::f32(decalRotation))});
+    // The post has no texture coordinates of its own.
     return file({material("decal", 10, 10, 10, textureMap("C:\\MAPS\\DECAL.TGA", 100, tiling))},
                 {object("sign", squarePoints(), squareUvs(), squareFaces(),
-                        {tds::faceMaterial("decal", {0, 1})})});
+                        {tds::faceMaterial("decal", {0, 1})}),
+                 object("post", {{0, 0, -1}, {0.1f, 0, -1}, {0, 0, 0}}, {}, {{0, 1, 2}},
+                        {tds::faceMaterial("decal", {0})})});
 }
 
 // Two squares of one picture: shown as it is, and mixed half with a blue.
@@ -149,7 +152,7 @@ std::vector<Fixture> writeFixtures(const std::string& folder) {
     tds::writeFile(at("broken.3ds"), brokenFile());
     return {
         {"six_masks", 1, 12, 1, 0}, {"one_mask", 1, 12, 1, 0}, {"mask_zero", 1, 12, 1, 0},
-        {"tiled", 1, 2, 1, 1},      {"wood", 1, 4, 2, 2},      {"glass", 1, 3, 2, 0},
+        {"tiled", 2, 3, 1, 1},      {"wood", 1, 4, 2, 2},      {"glass", 1, 3, 2, 0},
         {"broken", 1, 1, 1, 0},
     };
 }
