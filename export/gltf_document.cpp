@@ -104,7 +104,7 @@ TextureTransform textureTransformOf(const MapTiling& map) {
     TextureTransform transform;
     transform.offset[0] = map.uOffset - s * map.vScale;
     transform.offset[1] = 1.0 - map.vOffset - c * map.vScale;
-    transform.rotation = -angle;
+    transform.rotation = angle;
     transform.scale[0] = map.uScale;
     transform.scale[1] = map.vScale;
     return transform;

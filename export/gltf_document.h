@@ -64,7 +64,9 @@ double linearFromSrgb(uint8_t value);
 double roughnessOf(float shininess, float strength);
 
 // The KHR_texture_transform of the viewer's tiling, for texture coordinates whose v is flipped
-// (glTF's origin at the top left): offset, rotation (radians) and scale.
+// (glTF's origin at the top left): offset, rotation (radians) and scale. Renderers read the
+// extension as (u, v) -> offset + turn(scale * (u, v)), the turn by r taking (u, v) to
+// (cos r u + sin r v, -sin r u + cos r v): counter-clockwise as seen with v pointing down.
 struct TextureTransform {
     double offset[2];
     double rotation;

@@ -232,10 +232,11 @@ TEST_F(GltfConversion, TgaEmbeddedAsPngAndTiledAsStored) {
         double su = gltffixture::decalUScale * u, sv = gltffixture::decalVScale * v;
         double viewerU = std::cos(angle) * su - std::sin(angle) * sv + gltffixture::decalUOffset;
         double viewerV = std::sin(angle) * su + std::cos(angle) * sv + gltffixture::decalVOffset;
-        // The extension: translation * rotation * scale, rotation [cos -sin; sin cos].
+        // The extension: offset + turn(scale * uv), the turn [cos sin; -sin cos] (its example's
+        // lower left quarter, turned clockwise by a quarter, comes out of this one).
         double gu = sx * uvs[2 * i], gv = sy * uvs[2 * i + 1];
-        double tu = std::cos(r) * gu - std::sin(r) * gv + ox;
-        double tv = std::sin(r) * gu + std::cos(r) * gv + oy;
+        double tu = std::cos(r) * gu + std::sin(r) * gv + ox;
+        double tv = -std::sin(r) * gu + std::cos(r) * gv + oy;
         EXPECT_NEAR(tu, viewerU, 1e-5) << "corner " << i;
         EXPECT_NEAR(tv, 1 - viewerV, 1e-5) << "corner " << i;
     }

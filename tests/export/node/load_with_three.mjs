@@ -90,6 +90,7 @@ for (const fixture of expected) {
       if (material.name === 'decal') {
         check(file, 'decal alpha test', material.alphaTest, 0.5);
         check(file, 'decal repeat', `${material.map.repeat.x} ${material.map.repeat.y}`, '2 3');
+        check(file, 'decal rotation', material.map.rotation.toFixed(6), (Math.PI / 6).toFixed(6));
       }
     }
     checked++;
