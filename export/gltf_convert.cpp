@@ -129,6 +129,8 @@ bool writeTextForm(const ConvertRequest& request, const EmbeddedTextures& textur
             besideOutput(request.output, imageName(request.output, i, textures.images[i].extension));
         if (!named) continue;
         std::string problem = fileProblemOf(path, request.model);
+        for (const std::string& source : textures.sources)
+            if (problem.empty() && sameFile(path, source)) problem = "it is a texture to convert";
         if (!problem.empty()) {
             error = "cannot write " + platform::quotedText(path) + ": " + problem;
             return false;

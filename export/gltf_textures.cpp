@@ -39,7 +39,8 @@ class TextureEmbedding {
 public:
     TextureEmbedding(const std::string& modelPath, const ModelData& modelData,
                      uint64_t pictureBytes, FILE* err)
-        : modelPath(modelPath), modelData(modelData), bytesLeft(pictureBytes), err(err) {
+        : modelPath(modelPath), modelData(modelData), budget(pictureBytes), bytesLeft(pictureBytes),
+          err(err) {
         result.imageOf.assign(modelData.materials.size(), -1);
         result.alphaOf.assign(modelData.materials.size(), false);
     }
@@ -52,6 +53,7 @@ public:
 private:
     const std::string& modelPath;
     const ModelData& modelData;
+    const uint64_t budget;
     uint64_t bytesLeft;
     FILE* err;
     EmbeddedTextures result;
@@ -96,15 +98,16 @@ private:
 
     bool readFile(const FileUse& use, std::vector<uint8_t>& bytes, Picture& picture) {
         std::string problem;
-        if (!readPictureBytes(textureLookupPath(modelPath, use.found), bytes, problem)) {
+        result.sources.push_back(textureLookupPath(modelPath, use.found));
+        if (!readPictureBytes(result.sources.back(), bytes, problem)) {
             reportAll(use, problem);
             return false;
         }
         PictureSize claimed;
         if (claimedPictureSize(bytes.data(), bytes.size(), use.found, claimed) &&
             !takeBytes(uint64_t(claimed.width) * claimed.height * uint64_t(claimed.channels))) {
-            reportAll(use, "is left out: the model's pictures would take more than the budget of "
-                           "its textures");
+            reportAll(use, "is left out: the model's pictures would take more than " +
+                               std::to_string(budget) + " bytes");
             return false;
         }
         if (!decodePicture(bytes.data(), bytes.size(), use.found, picture, problem)) {

@@ -22,6 +22,8 @@ struct EmbeddedTextures {
     // picture has an alpha channel.
     std::vector<int> imageOf;
     std::vector<bool> alphaOf;
+    // The picture files read, as paths from the working directory.
+    std::vector<std::string> sources;
 };
 
 // The textures of every material of modelData, read from around modelPath. Each file is read

@@ -321,6 +321,11 @@ TEST_F(GltfConversion, RefusalsWriteNothing) {
     folder.makeFolder("taken.glb");
     folder.write("notes.3ds", std::string("just some text"));
     folder.write("model.glb", fileBytes("tiled.3ds"));
+    // A texture named as the .gltf's first picture would be.
+    tds::Mesh square{"square", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 0}, {1, 0}, {0, 1}}, {{0, 1, 2}},
+                     {{"m", {0}}}};
+    folder.write("clash.3ds", tds::modelFile({tds::Material{"m", 1, 2, 3, "clash_0.jpg"}}, {square}));
+    folder.write("clash_0.jpg", fileBytes("wood.jpg"));
     struct Case {
         const char* model;
         const char* output;
@@ -329,13 +334,16 @@ TEST_F(GltfConversion, RefusalsWriteNothing) {
         {"tiled.3ds", "taken.glb", "not a regular file"},
         {"tiled.3ds", "tiled.3ds", "must end in .glb or .gltf"},
         {"model.glb", "model.glb", "it is the file to convert"},
+        {"clash.3ds", "clash.gltf", "it is a texture to convert"},
         {"notes.3ds", "notes.glb", "not a .3ds file"},
         {"missing.3ds", "missing.glb", "No such file"},
     };
+    const std::vector<uint8_t> texture = fileBytes("clash_0.jpg");
     for (const Case& c : cases) {
         std::vector<uint8_t> before = fileBytes(c.output);
         EXPECT_EQ(convert(c.model, c.output), 1) << c.model;
         EXPECT_EQ(fileBytes(c.output), before) << c.output;
+        EXPECT_EQ(fileBytes("clash_0.jpg"), texture);
         EXPECT_EQ(lines.compare(0, 9, "vertiko: "), 0) << lines;
         EXPECT_NE(lines.find(c.message), std::string::npos) << lines;
     }
