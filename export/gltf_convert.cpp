@@ -119,15 +119,12 @@ bool writeBytes(const std::string& path, const unsigned char* bytes, size_t size
 // The .gltf output: the pictures the document names and its buffer first, the JSON last, so
 // that whoever reads the JSON finds what it names complete.
 bool writeTextForm(const ConvertRequest& request, const EmbeddedTextures& textures,
-                   tinygltf::Model& model, std::string& error) {
-    for (size_t i = 0; i < textures.images.size(); ++i) {
-        bool named = false;
-        for (const tinygltf::Image& image : model.images)
-            named = named || image.uri == uriOfFileName(imageName(request.output, i,
-                                                                   textures.images[i].extension));
-        std::string path =
-            besideOutput(request.output, imageName(request.output, i, textures.images[i].extension));
-        if (!named) continue;
+                   const std::vector<int>& placedImages, tinygltf::Model& model,
+                   std::string& error) {
+    for (int image : placedImages) {
+        const EmbeddedImage& picture = textures.images[size_t(image)];
+        std::string path = besideOutput(request.output,
+                                        imageName(request.output, size_t(image), picture.extension));
         std::string problem = fileProblemOf(path, request.model);
         for (const std::string& source : textures.sources)
             if (problem.empty() && sameFile(path, source)) problem = "it is a texture to convert";
@@ -135,8 +132,7 @@ bool writeTextForm(const ConvertRequest& request, const EmbeddedTextures& textur
             error = "cannot write " + platform::quotedText(path) + ": " + problem;
             return false;
         }
-        const std::vector<unsigned char>& image = textures.images[i].bytes;
-        if (!writeBytes(path, image.data(), image.size(), error)) return false;
+        if (!writeBytes(path, picture.bytes.data(), picture.bytes.size(), error)) return false;
     }
     std::vector<unsigned char> buffer;
     if (!model.buffers.empty()) {
@@ -186,7 +182,8 @@ bool convertToGltf(const ConvertRequest& request, FILE* err, std::string& filePr
                      (long long)document.leftOutFaces);
     ImagePlacement placement = placementFor(request, textures);
     document.finish(placement);
-    if (!placement.inBuffer) return writeTextForm(request, textures, document.model, error);
+    if (!placement.inBuffer)
+        return writeTextForm(request, textures, document.placedImages, document.model, error);
     std::string glb;
     return serializeGltfBinary(document.model, glb, error) &&
            writeBytes(request.output, reinterpret_cast<const unsigned char*>(glb.data()),

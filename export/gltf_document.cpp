@@ -177,87 +177,101 @@ bool GltfDocument::textured(int32_t material) const {
            textures.imageOf[size_t(material)] >= 0;
 }
 
-void GltfDocument::addObject(const MeshObject& object, const std::vector<FaceBatch>& batches) {
-    if (!object.faces || !object.verts || !object.normals) return;
-    std::vector<int32_t> newIndex(size_t(std::max(object.numVerts, 0)), -1);
+// The corners an object's faces name, each vertex once in the order first met, with the
+// triangles of each batch as indices into them.
+struct ObjectCorners {
     std::vector<Vec3> positions, normals;
     std::vector<Vec2> texCoords;
+    std::vector<std::vector<uint32_t>> triangles;  // one list for each batch kept
+    std::vector<int32_t> materials;                // the file's material of each list
+};
+
+namespace {
+
+bool hasFiniteCorners(const MeshObject& object, const Face& face) {
+    return isFinite(object.verts[face.vertexIndex[0]]) &&
+           isFinite(object.verts[face.vertexIndex[1]]) && isFinite(object.verts[face.vertexIndex[2]]);
+}
+
+// The accessor's bounds, `components` floats to an element.
+void boundsOf(const float* values, size_t count, size_t components, std::vector<double>& low,
+              std::vector<double>& high) {
+    low.assign(components, std::numeric_limits<double>::infinity());
+    high.assign(components, -std::numeric_limits<double>::infinity());
+    for (size_t i = 0; i < count; ++i) growBox(low, high, values + i * components);
+}
+
+}  // namespace
+
+ObjectCorners GltfDocument::cornersOf(const MeshObject& object,
+                                      const std::vector<FaceBatch>& batches) {
+    ObjectCorners corners;
     bool withTexCoords = false;
-    for (const FaceBatch& batch : batches)
-        withTexCoords = withTexCoords || textured(batch.material);
-    tinygltf::Mesh mesh;
-    std::vector<std::vector<uint32_t>> primitiveIndices;
-    std::vector<int32_t> primitiveMaterials;
+    for (const FaceBatch& batch : batches) withTexCoords = withTexCoords || textured(batch.material);
+    std::vector<int32_t> newIndex(size_t(std::max(object.numVerts, 0)), -1);
     for (const FaceBatch& batch : batches) {
         std::vector<uint32_t> indices;
         for (int32_t f : batch.faces) {
             const Face& face = object.faces[f];
             if (!faceInRange(object, face) || !threeDifferentCorners(face)) continue;
-            if (!isFinite(object.verts[face.vertexIndex[0]]) ||
-                !isFinite(object.verts[face.vertexIndex[1]]) ||
-                !isFinite(object.verts[face.vertexIndex[2]])) {
+            if (!hasFiniteCorners(object, face)) {
                 ++leftOutFaces;
                 continue;
             }
             for (int32_t vertex : face.vertexIndex) {
                 int32_t& index = newIndex[size_t(vertex)];
                 if (index < 0) {
-                    index = int32_t(positions.size());
-                    positions.push_back(object.verts[vertex]);
-                    normals.push_back(unitNormal(object, vertex, face));
-                    if (withTexCoords) texCoords.push_back(gltfTexCoord(object, vertex));
+                    index = int32_t(corners.positions.size());
+                    corners.positions.push_back(object.verts[vertex]);
+                    corners.normals.push_back(unitNormal(object, vertex, face));
+                    if (withTexCoords) corners.texCoords.push_back(gltfTexCoord(object, vertex));
                 }
                 indices.push_back(uint32_t(index));
             }
         }
         if (indices.empty()) continue;
-        primitiveIndices.push_back(std::move(indices));
-        primitiveMaterials.push_back(batch.material);
+        corners.triangles.push_back(std::move(indices));
+        corners.materials.push_back(batch.material);
     }
-    if (positions.empty()) return;
+    return corners;
+}
 
-    const double inf = std::numeric_limits<double>::infinity();
-    std::vector<double> low(3, inf), high(3, -inf);
-    for (const Vec3& p : positions) growBox(low, high, &p.x);
-    int position = addAccessor(addView(positions.data(), positions.size() * sizeof(Vec3),
-                                       TINYGLTF_TARGET_ARRAY_BUFFER),
-                               TINYGLTF_COMPONENT_TYPE_FLOAT, positions.size(),
-                               TINYGLTF_TYPE_VEC3, low, high);
-    low.assign(3, inf);
-    high.assign(3, -inf);
-    for (const Vec3& n : normals) growBox(low, high, &n.x);
-    int normal = addAccessor(addView(normals.data(), normals.size() * sizeof(Vec3),
-                                     TINYGLTF_TARGET_ARRAY_BUFFER),
-                             TINYGLTF_COMPONENT_TYPE_FLOAT, normals.size(), TINYGLTF_TYPE_VEC3,
-                             low, high);
-    int texCoord = -1;
-    if (withTexCoords) {
-        low.assign(2, inf);
-        high.assign(2, -inf);
-        for (const Vec2& t : texCoords) growBox(low, high, &t.u);
-        texCoord = addAccessor(addView(texCoords.data(), texCoords.size() * sizeof(Vec2),
-                                       TINYGLTF_TARGET_ARRAY_BUFFER),
-                               TINYGLTF_COMPONENT_TYPE_FLOAT, texCoords.size(),
-                               TINYGLTF_TYPE_VEC2, low, high);
-    }
-    for (size_t p = 0; p < primitiveIndices.size(); ++p) {
+int GltfDocument::addFloats(const float* values, size_t count, int type) {
+    size_t components = size_t(tinygltf::GetNumComponentsInType(uint32_t(type)));
+    std::vector<double> low, high;
+    boundsOf(values, count, components, low, high);
+    int view = addView(values, count * components * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER);
+    return addAccessor(view, TINYGLTF_COMPONENT_TYPE_FLOAT, count, type, low, high);
+}
+
+void GltfDocument::addObject(const MeshObject& object, const std::vector<FaceBatch>& batches) {
+    if (!object.faces || !object.verts || !object.normals) return;
+    ObjectCorners corners = cornersOf(object, batches);
+    const size_t vertices = corners.positions.size();
+    if (vertices == 0) return;
+    int position = addFloats(&corners.positions[0].x, vertices, TINYGLTF_TYPE_VEC3);
+    int normal = addFloats(&corners.normals[0].x, vertices, TINYGLTF_TYPE_VEC3);
+    int texCoord = corners.texCoords.empty()
+                       ? -1
+                       : addFloats(&corners.texCoords[0].u, vertices, TINYGLTF_TYPE_VEC2);
+    tinygltf::Mesh mesh;
+    for (size_t p = 0; p < corners.triangles.size(); ++p) {
         tinygltf::Primitive primitive;
         primitive.attributes["POSITION"] = position;
         primitive.attributes["NORMAL"] = normal;
-        if (texCoord >= 0 && textured(primitiveMaterials[p]))
+        if (texCoord >= 0 && textured(corners.materials[p]))
             primitive.attributes["TEXCOORD_0"] = texCoord;
-        primitive.indices = addIndices(primitiveIndices[p], uint32_t(positions.size()));
+        primitive.indices = addIndices(corners.triangles[p], uint32_t(vertices));
         // The file's material number for now; finish() gives the written material's.
-        primitive.material = primitiveMaterials[p];
+        primitive.material = corners.materials[p];
         primitive.mode = TINYGLTF_MODE_TRIANGLES;
         mesh.primitives.push_back(primitive);
     }
-    std::string name = platform::utf8FromCp1250(std::string(object.name, strnlen(object.name, sizeof object.name)));
-    mesh.name = name;
-    model.meshes.push_back(mesh);
+    mesh.name = platform::utf8FromCp1250(std::string(object.name, strnlen(object.name, sizeof object.name)));
     tinygltf::Node node;
-    node.name = name;
-    node.mesh = int(model.meshes.size()) - 1;
+    node.name = mesh.name;
+    node.mesh = int(model.meshes.size());
+    model.meshes.push_back(std::move(mesh));
     model.nodes.push_back(node);
     model.nodes[0].children.push_back(int(model.nodes.size()) - 1);
 }
@@ -280,6 +294,7 @@ int GltfDocument::textureFor(int image, std::vector<int>& textureOfImage,
         gltfImage.uri = placement.uris[size_t(image)];
     }
     model.images.push_back(gltfImage);
+    placedImages.push_back(image);
     tinygltf::Texture texture;
     texture.source = int(model.images.size()) - 1;
     texture.sampler = 0;

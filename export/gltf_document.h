@@ -20,6 +20,8 @@ struct ImagePlacement {
     std::vector<std::string> uris;  // one per image of the textures, when not in the buffer
 };
 
+struct ObjectCorners;
+
 class GltfDocument {
 public:
     // rootName is UTF-8. turnToYUp: the root node turns the file's Z up to glTF's Y up. The materials and textures
@@ -41,6 +43,8 @@ public:
 
     tinygltf::Model model;
     int64_t leftOutFaces = 0;
+    // The images of the textures that finish() placed, in the order of the model's images.
+    std::vector<int> placedImages;
 
 private:
     const std::vector<MaterialInfo>& materials;
@@ -51,6 +55,9 @@ private:
     int addAccessor(int view, int componentType, size_t count, int type,
                     std::vector<double> min, std::vector<double> max);
     int addIndices(const std::vector<uint32_t>& indices, uint32_t vertexCount);
+    // An accessor of count elements of the type (VEC2, VEC3) of floats, with its bounds.
+    int addFloats(const float* values, size_t count, int type);
+    ObjectCorners cornersOf(const MeshObject& object, const std::vector<FaceBatch>& batches);
     bool textured(int32_t material) const;
     int materialFor(int32_t material, std::vector<int>& written, std::vector<int>& textureOfImage,
                     const ImagePlacement& placement);
