@@ -23,7 +23,6 @@ let checked = 0;
     const at = path.join(folder, file);
     const report = await validator.validateBytes(new Uint8Array(fs.readFileSync(at)), {
       uri: file,
-      maxIssues: 0,
       externalResourceFunction: (uri) =>
         fs.promises.readFile(path.join(path.dirname(at), decodeURIComponent(uri)))
           .then((bytes) => new Uint8Array(bytes)),
