@@ -25,7 +25,7 @@ bool endsWith(const std::string& text, const char* ending) {
            strcasecmp(text.c_str() + text.size() - length, ending) == 0;
 }
 
-// The output's name without its extension, and its folder.
+// The output's file name without its extension.
 std::string outputStem(const std::string& output) {
     std::string name = platform::fileNameOf(output);
     return name.substr(0, name.rfind('.'));
