@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/file_options.h"
+#include "export/gltf_convert.h"
 #include "platform/files.h"
 #include "platform/shown_text.h"
 
@@ -24,6 +25,9 @@ const char* const usageText =
     "               [--quiet] PATH...\n"
     "       vertiko --sheet SHEET.png [--columns N] [--size N] [--up y|z] [--recursive]\n"
     "               [-j N] [--timeout SECONDS] [--quiet] PATH...\n"
+    "       vertiko --convert OUT.glb|OUT.gltf [--up y|z] FILE\n"
+    "       vertiko --convert OUT [--up y|z] [--recursive] [-j N] [--timeout SECONDS]\n"
+    "               [--quiet] PATH...\n"
     "Shows .3ds models. A PATH is a .3ds file or a folder (its .3ds files, in name order).\n"
     "Without a PATH the demo in data/ starts.\n"
     "\n"
@@ -38,6 +42,10 @@ const char* const usageText =
     "                        template with {name} and {dir} (thumbs/{dir}/{name}.png)\n"
     "  --sheet SHEET.png     write one contact sheet of every file's picture, named\n"
     "  --columns N           the sheet's columns (default: about as many as its rows)\n"
+    "  --convert OUT.glb     convert FILE to glTF 2.0: one binary file, everything in it;\n"
+    "                        OUT.gltf writes OUT.bin and the pictures beside it\n"
+    "  --convert OUT         with several files: OUT is a folder (OUT/NAME.glb) or a name\n"
+    "                        template with {name} and {dir} ending in .glb or .gltf\n"
     "  --recursive           search folders below the folders given too\n"
     "  -j N                  draw N pictures at once (default: one per core)\n"
     "  --timeout SECONDS     give up a picture that takes longer (default 60)\n"
@@ -127,6 +135,12 @@ bool readCount(const char* text, int most, int& number) {
     return true;
 }
 
+bool setConvertPath(CommandLine& line, const char* value, FILE*) {
+    if (!*value) return false;
+    line.convertPath = value;
+    return true;
+}
+
 bool setSheetPath(CommandLine& line, const char* value, FILE*) {
     if (!*value) return false;
     line.batch.sheet = value;
@@ -168,6 +182,7 @@ const OptionRule optionRules[] = {
     {"--size", true, false, setPictureSize},
     {"--background", true, false, setBackground},
     {"--sheet", true, false, setSheetPath},
+    {"--convert", true, false, setConvertPath},
     {"--columns", true, false, setColumns},
     {"-j", true, false, setWorkers},
     {"--timeout", true, false, setTimeout},
@@ -359,6 +374,34 @@ CommandLine manyPicturesCommand(CommandLine line, const std::vector<std::string>
     return line;
 }
 
+// --convert OUT FILE, or with a folder or a template, several paths or --recursive, one glTF
+// file for each file the paths stand for.
+CommandLine convertCommand(CommandLine line, const std::vector<std::string>& paths, FILE* err) {
+    const std::string& output = line.convertPath;
+    if (!line.options.picturePath.empty() || !line.batch.sheet.empty())
+        return usageError(err, "--convert cannot go with --output or --sheet", "");
+    if (line.sizeGiven || line.backgroundGiven || line.batch.columns != 0)
+        return usageError(err, "--size, --background and --columns need --output or --sheet",
+                          "");
+    if (paths.empty()) return usageError(err, "no FILE to convert", "");
+    bool many = paths.size() > 1 || line.batch.recursive || namesManyPictures(output);
+    bool named = output.find("{name}") != std::string::npos;
+    if (many && !named && output.find("{dir}") != std::string::npos)
+        return usageError(err, "a template with {dir} needs {name} too: ", output);
+    if (many && !named && !(output.back() == '/' || platform::isFolder(output)))
+        return usageError(err, "several files need a folder or a {name} template: ", output);
+    if ((!many || named) && !isGltfName(output))
+        return usageError(err, "--convert needs a name ending in .glb or .gltf: ", output);
+    if (!many && (line.batchOptionGiven || line.timeoutGiven))
+        return usageError(err, "-j, --timeout and --recursive need several files", "");
+    line.batch.output = output;
+    line.batch.paths = paths;
+    line.manyConversions = many;
+    line.options.modelPaths = paths;
+    line.run = true;
+    return line;
+}
+
 }  // namespace
 
 CommandLine readCommandLine(int argc, char** argv, FILE* out, FILE* err) {
@@ -380,6 +423,7 @@ CommandLine readCommandLine(int argc, char** argv, FILE* out, FILE* err) {
             paths.push_back(argument);
         }
     }
+    if (!line.convertPath.empty()) return convertCommand(line, paths, err);
     if (drawsMany(line, paths)) return manyPicturesCommand(line, paths, err);
     if (!line.options.picturePath.empty()) return pictureCommand(line, paths, err);
     if (line.sizeGiven) return usageError(err, "--size needs --output", "");

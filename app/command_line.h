@@ -2,7 +2,8 @@
 // vertiko --output PICTURE.png [--size WxH | --size N] [--up y|z] [--background B]
 // [--timeout SECONDS] FILE, or
 // many pictures at once: vertiko --output OUT ... PATH... and vertiko --sheet SHEET.png ...
-// PATH....
+// PATH..., or glTF files: vertiko --convert OUT.glb|OUT.gltf [--up y|z] FILE, and for many
+// files vertiko --convert OUT ... PATH....
 #pragma once
 
 #include <cstdio>
@@ -31,6 +32,10 @@ struct CommandLine {
     // --timeout was given (it needs --output or --sheet); batch.timeoutSeconds bounds the one
     // picture of --output FILE too.
     bool timeoutGiven = false;
+    // --convert OUT: the glTF file of the one FILE, or with many files batch.output names
+    // where each goes (manyConversions).
+    std::string convertPath;
+    bool manyConversions = false;
 };
 
 // The side of a contact sheet's cell when --size is not given.

@@ -1,11 +1,14 @@
 // The runtime start-up. Without arguments the demo starts at WinMain; with arguments they are
 // read as the command line, and the files they name are shown, or with --output one file's
-// picture is written without any window, or many files' pictures or a contact sheet of them.
+// picture is written without any window, or many files' pictures or a contact sheet of them, or
+// files converted to glTF.
 #include <cstdio>
 
 #include "app/command_line.h"
 #include "app/shell.h"
+#include "batch/convert_batch.h"
 #include "batch/picture_batch.h"
+#include "export/gltf_convert.h"
 #include "model/texture_lookup.h"
 #include "picture/model_picture.h"
 #include "platform/deadline.h"
@@ -34,6 +37,14 @@ int main(int argc, char** argv) {
     }
     CommandLine line = readCommandLine(argc, argv, stdout, stderr);
     if (!line.run) return line.exitCode;
+    if (line.manyConversions) return runConvertBatch(line.batch, line.options.startYUp, stderr);
+    if (!line.convertPath.empty()) {
+        ConvertRequest request;
+        request.model = line.options.modelPaths.at(0);
+        request.output = line.convertPath;
+        request.yUp = line.options.startYUp;
+        return convertModelFile(request, stderr);
+    }
     if (line.manyPictures || !line.options.picturePath.empty()) preparePictures();
     // Each worker lists a folder once for the textures of all its pictures, not once a picture.
     if (line.manyPictures) keepFolderListings();

@@ -59,3 +59,8 @@ bool claimedPictureSize(const uint8_t* data, size_t size, const std::string& nam
 // Sets problem when not.
 bool pictureSizeAllowed(uint32_t width, uint32_t height, size_t inputBytes, uint64_t pixelsPerByte,
                         std::string& problem);
+
+// A texture map's amount below 1 mixes its picture with the material's diffuse colour, as
+// files opened by name show it: each colour channel becomes diffuse * (1 - amount) + texel *
+// amount, rounded; alpha stays as it is.
+void mixWithDiffuse(Picture& picture, const uint8_t (&diffuse)[3], float amount);

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 #include "platform/files.h"
@@ -134,11 +136,12 @@ bool writeAndSync(int fd, int width, int height, int channels, const unsigned ch
     return written;
 }
 
-// The picture written to a new file in the folder of path and renamed over path once it is
-// complete and on the disk, so that a reader of path never sees half a picture; the folder is
-// synced after the rename, so that the name lasts too.
-bool writeBeside(const char* path, int width, int height, int channels,
-                 const unsigned char* const* rows, std::string& error) {
+// A new file in the folder of path, filled by writeInto (which writes, syncs and closes the
+// descriptor it is given, or says why not), renamed over path once it is complete and on the
+// disk, so that a reader of path never sees half a file; the folder is synced after the
+// rename, so that the name lasts too.
+bool writeBesideWith(const char* path, const std::function<bool(int, std::string&)>& writeInto,
+                     std::string& error) {
     int folder = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
         error = std::strerror(errno);
@@ -151,7 +154,7 @@ bool writeBeside(const char* path, int width, int height, int channels,
         close(folder);
         return false;
     }
-    bool written = writeAndSync(fd, width, height, channels, rows, error);
+    bool written = writeInto(fd, error);
     if (written && renameat(folder, temporary.c_str(), folder, fileNameOf(path).c_str()) != 0) {
         written = false;
         error = std::strerror(errno);
@@ -165,6 +168,17 @@ bool writeBeside(const char* path, int width, int height, int channels,
     }
     close(folder);
     return written;
+}
+
+// The picture written beside path and renamed over it (writeBesideWith).
+bool writeBeside(const char* path, int width, int height, int channels,
+                 const unsigned char* const* rows, std::string& error) {
+    return writeBesideWith(
+        path,
+        [&](int fd, std::string& failure) {
+            return writeAndSync(fd, width, height, channels, rows, failure);
+        },
+        error);
 }
 
 // The picture written into the empty file at path itself, which was `seen` so: a thumbnail
@@ -189,20 +203,23 @@ bool writeInPlace(const char* path, const struct stat& seen, int width, int heig
     return written;
 }
 
-// Why the regular file at path may not be replaced by a picture, or empty when it may: it is
-// empty or begins with the PNG signature.
-std::string contentProblem(const char* path) {
+// Why the regular file at path may not be replaced, or empty when it may: it is empty or
+// begins with one of the signatures (kind names what they stand for).
+std::string contentProblem(const char* path, const std::vector<std::string>& signatures,
+                           const std::string& kind) {
     int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::string("it cannot be read: ") + std::strerror(errno);
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    unsigned char start[sizeof signature];
+    char start[16];
     ssize_t got = read(fd, start, sizeof start);
     int errorNumber = errno;
     close(fd);
     if (got < 0) return std::string("it cannot be read: ") + std::strerror(errorNumber);
-    bool picture = size_t(got) == sizeof start && std::memcmp(start, signature, sizeof start) == 0;
-    if (got == 0 || picture) return std::string();
-    return "it exists and is not a PNG picture";
+    if (got == 0) return std::string();
+    for (const std::string& signature : signatures)
+        if (signature.size() <= size_t(got) && signature.compare(0, signature.size(), start,
+                                                                signature.size()) == 0)
+            return std::string();
+    return "it exists and is not " + kind;
 }
 
 // True when a and b both exist and are the same file (links followed).
@@ -239,11 +256,17 @@ void removeTemporaries(const std::string& folder, int process) {
     closedir(directory);
 }
 
-std::string pictureDestinationProblem(const char* path) {
+std::string destinationProblem(const char* path, const std::vector<std::string>& signatures,
+                               const std::string& kind) {
     struct stat existing;
     if (lstat(path, &existing) != 0) return newFileProblem(path);
     if (!S_ISREG(existing.st_mode)) return "not a regular file";
-    return existing.st_size == 0 ? std::string() : contentProblem(path);
+    return existing.st_size == 0 ? std::string() : contentProblem(path, signatures, kind);
+}
+
+std::string pictureDestinationProblem(const char* path) {
+    static const std::vector<std::string> png = {std::string("\x89PNG\r\n\x1A\n", 8)};
+    return destinationProblem(path, png, "a PNG picture");
 }
 
 std::string pictureDestinationProblem(const char* path, const std::vector<std::string>& inputs) {
@@ -274,6 +297,56 @@ bool writePngFile(const char* path, int width, int height, int channels,
         existing.st_nlink == 1)
         return writeInPlace(path, existing, width, height, channels, rows.data(), error);
     return writeBeside(path, width, height, channels, rows.data(), error);
+}
+
+bool encodePngBytes(int width, int height, int channels, const unsigned char* pixels,
+                    bool bottomRowFirst, std::vector<unsigned char>& bytes, std::string& error) {
+    if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) || !pixels) {
+        error = "no picture to encode";
+        return false;
+    }
+    const size_t rowBytes = size_t(width) * size_t(channels);
+    std::vector<const unsigned char*> rows(static_cast<size_t>(height));
+    for (size_t y = 0; y < rows.size(); ++y)
+        rows[y] = pixels + (bottomRowFirst ? rows.size() - 1 - y : y) * rowBytes;
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&buffer, &size);
+    if (!memory) {
+        error = std::strerror(errno);
+        return false;
+    }
+    WriteFailure failure;
+    bool encoded = encode(memory, width, height, channels, rows.data(), failure);
+    encoded = std::fclose(memory) == 0 && encoded;
+    if (encoded) bytes.assign(buffer, buffer + size);
+    else error = failure.message.empty() ? "out of memory" : failure.message;
+    std::free(buffer);
+    return encoded;
+}
+
+bool writeFileReplacing(const char* path, const unsigned char* data, size_t size,
+                        std::string& error) {
+    EndSignalsAfterThePicture whileWriting;
+    return writeBesideWith(
+        path,
+        [&](int fd, std::string& failure) {
+            bool written = true;
+            for (size_t done = 0; written && done < size;) {
+                ssize_t put = write(fd, data + done, size - done);
+                if (put < 0 && errno == EINTR) continue;
+                written = put > 0;
+                if (written) done += size_t(put);
+            }
+            written = written && fsync(fd) == 0;
+            if (!written) failure = std::strerror(errno);
+            if (close(fd) != 0 && written) {
+                written = false;
+                failure = std::strerror(errno);
+            }
+            return written;
+        },
+        error);
 }
 
 }  // namespace platform

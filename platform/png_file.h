@@ -1,6 +1,7 @@
 // Writing pictures as PNG files (libpng). Portable code, shared by every backend and the tools.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ namespace platform {
 bool writePngFile(const char* path, int width, int height, int channels,
                   const unsigned char* pixels, bool bottomRowFirst, std::string& error);
 
+// Why a file may not be written at path, or empty when it may: the path exists and is not a
+// regular file, or holds something that begins with none of the signatures (kind says what
+// they stand for: "it exists and is not " + kind), or no file can be made there (its folder
+// does not exist, its name is too long). An empty file may always be written.
+std::string destinationProblem(const char* path, const std::vector<std::string>& signatures,
+                               const std::string& kind);
+
 // Why writePngFile would refuse path before writing anything, or empty when it would not: an
 // existing path that is not a regular file, or a file that holds something other than a PNG
 // picture (a picture replaces only an older picture or an empty file); a new path whose folder
@@ -34,5 +42,15 @@ std::string pictureDestinationProblem(const char* path, const std::vector<std::s
 std::string temporaryPrefixOf(int process);
 // Removes the temporary files that process, ended while it wrote, left in folder.
 void removeTemporaries(const std::string& folder, int process);
+
+// The same PNG encoding into bytes in memory (rows as writePngFile takes them); false with
+// error set when the picture cannot be encoded.
+bool encodePngBytes(int width, int height, int channels, const unsigned char* pixels,
+                    bool bottomRowFirst, std::vector<unsigned char>& bytes, std::string& error);
+
+// Writes size bytes at path as writePngFile writes a picture: beside it, renamed over it when
+// complete; an existing path that is not a regular file is refused.
+bool writeFileReplacing(const char* path, const unsigned char* data, size_t size,
+                        std::string& error);
 
 }  // namespace platform

@@ -28,12 +28,12 @@ for target in "${targets[@]}"; do
   findings="$build/findings/$target"
   mkdir -p "$corpus" "$findings"
   # Seeds: generated from the fixtures, plus any hand-written ones and the regressions.
-  if [ "$name" = import3ds ]; then "$build/fuzz/make_seeds" "$corpus"; fi
+  if [ "$name" = import3ds ] || [ "$name" = convert ]; then "$build/fuzz/make_seeds" "$corpus"; fi
   if [ "$name" = bmp ] || [ "$name" = model ]; then "$build/fuzz/make_reader_seeds" "$name" "$corpus"; fi
   case $name in tga|sgi|png) "$build/fuzz/make_picture_seeds" "$name" "$corpus" ;; esac
   # The demo data's smaller files (up to 64 KB) as well.
   case $name in
-    import3ds|model) demo=("$build/run/data/model"/*.3ds) ;;
+    import3ds|model|convert) demo=("$build/run/data/model"/*.3ds) ;;
     bmp) demo=("$build/run/data"/*.bmp) ;;
     *) demo=() ;;
   esac

@@ -5,7 +5,7 @@
 #   scripts/rooms.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rooms="resources platform state import3ds model options view inspect scene picture batch app tools samples"
+rooms="resources platform state import3ds model options view inspect scene picture export batch app tools samples"
 
 edges=$(for room in $rooms; do
   find "$room" -name '*.cpp' -o -name '*.h' | sort | xargs grep -ho '^#include "[a-z0-9_]*/' |

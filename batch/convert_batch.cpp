@@ -1,0 +1,72 @@
+#include "batch/convert_batch.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "batch/batch_progress.h"
+#include "batch/picture_plan.h"
+#include "batch/worker_pool.h"
+#include "export/gltf_convert.h"
+#include "platform/files.h"
+#include "platform/shown_text.h"
+
+namespace {
+
+// A folder stands for the template of its files' binary glTF names.
+std::string templateOf(const std::string& output) {
+    if (output.find("{name}") != std::string::npos) return output;
+    return platform::joinPath(output, "{name}.glb");
+}
+
+// In a worker: the lines the conversion writes about one file go nowhere, since the run's
+// output is the progress and its failures.
+void silenceWorker() {
+    int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nothing < 0) return;
+    dup2(nothing, 2);
+    close(nothing);
+}
+
+// In a worker: the file converted, or why not.
+std::string convertFile(const PlannedPicture& file, bool yUp) {
+    silenceWorker();
+    ConvertRequest request;
+    request.model = file.model;
+    request.output = file.picture;
+    request.yUp = yUp;
+    std::string destination = convertDestinationProblem(request);
+    if (!destination.empty())
+        return "cannot write " + platform::quotedText(file.picture) + ": " + destination;
+    std::string fileProblem, error;
+    if (convertToGltf(request, stderr, fileProblem, error)) return "";
+    return fileProblem.empty() ? error : fileProblem;
+}
+
+}  // namespace
+
+int runConvertBatch(const BatchOptions& batch, bool yUp, FILE* err) {
+    PicturePlan plan;
+    findModelFiles(batch.paths, batch.recursive, plan);
+    std::string error;
+    if (!namePictures(templateOf(batch.output), plan, error) || !makePictureFolders(plan, error)) {
+        std::fprintf(err, "%s; nothing converted\n", error.c_str());
+        return 1;
+    }
+    BatchProgress progress(err, isatty(fileno(err)) != 0, batch.quiet, plan.pictures.size());
+    for (const std::string& line : plan.failures) progress.printLine(line);
+    runInWorkers(
+        plan.pictures.size(), batch.workers > 0 ? batch.workers : usableCores(),
+        batch.timeoutSeconds,
+        [&](size_t job, int) { return convertFile(plan.pictures[job], yUp); },
+        [&](size_t job, int, const std::string& failure) {
+            progress.pictureDone(failure.empty() ? ""
+                                                 : "vertiko: " +
+                                                       platform::quotedText(plan.pictures[job].model) +
+                                                       ": " + failure);
+        },
+        [&](const std::string& line) { progress.printLine("vertiko: " + line); });
+    progress.finish("files converted", plan.failures.size());
+    return progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
+}
