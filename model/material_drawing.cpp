@@ -1,3 +1,4 @@
+#define GL_GLEXT_PROTOTYPES
 #include "model/material_drawing.h"
 
 #include <algorithm>
@@ -101,7 +102,11 @@ void setTexture(const MaterialInfo* material, const MaterialTexture& texture) {
 void setBlending(bool transparent) {
     if (transparent) {
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // The colour blends by the face's alpha, the alpha itself as coverage: a half
+        // transparent face over nothing leaves alpha one half (not one quarter), over an
+        // opaque face alpha one, so that a picture over a transparent background keeps the
+        // face's colour once the colour is divided by the alpha again.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     } else {
         glDisable(GL_BLEND);

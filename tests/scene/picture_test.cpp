@@ -658,6 +658,43 @@ tds::Bytes largeSquares(bool glass = false) {
     return tds::modelFileOfBlocks(blocks, meshes);
 }
 
+// Over a transparent background a half transparent face keeps its colour and covers half of
+// each pixel; in front of an opaque face the pixel is opaque.
+TEST_F(PictureTest, HalfTransparentGlassKeepsItsColourWithHalfCoverage) {
+    struct Centre {
+        int r, g, b, alpha;
+    };
+    auto centreOf = [&](const std::vector<tds::Bytes>& blocks, const std::vector<tds::Mesh>& meshes) {
+        folder.write("glass.3ds", tds::modelFileOfBlocks(blocks, meshes));
+        ViewerOptions options = pictureOf(folder.path() + "/glass.3ds", 64, 64);
+        options.background.kind = Background::Kind::None;
+        PictureImage picture;
+        std::string fileProblem, error;
+        EXPECT_TRUE(renderModelPicture(options, picture, fileProblem, error)) << error;
+        EXPECT_EQ(4, picture.channels);
+        size_t at = (size_t(picture.height / 2) * size_t(picture.width) + size_t(picture.width / 2)) * 4;
+        if (picture.pixels.size() < at + 4) return Centre{-1, -1, -1, -1};
+        const unsigned char* p = &picture.pixels[at];
+        return Centre{p[0], p[1], p[2], p[3]};
+    };
+    const tds::Bytes opaqueRed = tds::materialBlock(colour("red", 0xFF0000));
+    const tds::Bytes glassRed = tds::materialBlock(colour("red", 0xFF0000),
+                                                   tds::intPercentChunk(tds::TRANSPARENCY, 50), {});
+    const tds::Mesh front = squareMesh({0, -0.5, 0, 1, Plane::FacesZUp}, "red", "red");
+    Centre opaque = centreOf({opaqueRed}, {front});
+    Centre glass = centreOf({glassRed}, {front});
+    EXPECT_EQ(255, opaque.alpha);
+    EXPECT_NEAR(128, glass.alpha, 3);
+    EXPECT_NEAR(opaque.r, glass.r, 3) << "the glass's red, not darkened by its own alpha";
+    EXPECT_EQ(0, glass.g);
+    tds::Mesh behind = squareMesh({0, 0.5, 0, 3, Plane::FacesZUp}, "blue", "blue");
+    Centre overBlue = centreOf({glassRed, tds::materialBlock(colour("blue", 0x0000FF))},
+                               {front, behind});
+    EXPECT_EQ(255, overBlue.alpha) << "glass over an opaque face";
+    EXPECT_GT(overBlue.r, 64);
+    EXPECT_GT(overBlue.b, 64);
+}
+
 // A file of more than 4 MB, streamed; one with a transparent material read whole. Either way
 // the picture is the whole model's.
 TEST_F(PictureTest, ALargeFileGivesTheWholeModelsPicture) {
