@@ -30,7 +30,9 @@ inline ModelOptions fileModelOptions() {
 }
 
 // What became of a model's import, for a viewer that reports it instead of a box.
-enum class ModelLoadProblem { None, CannotOpen, NotA3ds };
+// NothingToDraw: the file was read, but none of its faces covers a pixel (a picture says so
+// instead of showing an empty view).
+enum class ModelLoadProblem { None, CannotOpen, NotA3ds, NothingToDraw };
 
 // The problem as the viewer and its messages name it ("not a .3ds file", "cannot be read"),
 // empty for none.
@@ -38,6 +40,7 @@ inline const char* loadProblemText(ModelLoadProblem problem) {
     switch (problem) {
     case ModelLoadProblem::CannotOpen: return "cannot be read";
     case ModelLoadProblem::NotA3ds: return "not a .3ds file";
+    case ModelLoadProblem::NothingToDraw: return "nothing to draw";
     case ModelLoadProblem::None: break;
     }
     return "";

@@ -1,3 +1,4 @@
+#define GL_GLEXT_PROTOTYPES
 #include "picture/model_picture.h"
 
 #include <malloc.h>
@@ -42,6 +43,28 @@ std::string notAFile(const std::string& path, long long& bytes) {
     bytes = status.st_size;
     return "";
 }
+
+// Counts the samples the model's faces cover between its construction and covered(): none
+// when no face reaches a pixel (every face broken, degenerate or cut away).
+class CoveredSamples {
+public:
+    CoveredSamples() {
+        glGenQueries(1, &query);
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+    }
+    ~CoveredSamples() { glDeleteQueries(1, &query); }
+    CoveredSamples(const CoveredSamples&) = delete;
+    CoveredSamples& operator=(const CoveredSamples&) = delete;
+    bool any() {
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint samples = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+        return samples > 0;
+    }
+
+private:
+    GLuint query = 0;
+};
 
 // The first frame's fixed state, background, projection and camera, up to where the model is
 // read.
@@ -257,8 +280,10 @@ void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
     if (problem != ModelLoadProblem::None) return;
     ModelFit fit = fitOf(model.modelData);
     const bool wireframe = false;
+    CoveredSamples covered;
     drawFileModel(&model, camera, options.startYUp, options.fitToView ? &fit : nullptr, wireframe,
                   FrameInput());
+    if (!covered.any()) problem = ModelLoadProblem::NothingToDraw;
     glFinish();
 }
 
@@ -284,7 +309,9 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
     placeFileModel(camera, options.startYUp, options.fitToView ? &survey.fit : nullptr,
                    FrameInput());
     if (problem != ModelLoadProblem::None) return;
+    CoveredSamples covered;
     problem = drawObjectsAsRead(path, drawable, options.model.smoothingGroups, survey.faces);
+    if (problem == ModelLoadProblem::None && !covered.any()) problem = ModelLoadProblem::NothingToDraw;
     glFinish();
 }
 

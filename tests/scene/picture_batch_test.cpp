@@ -111,9 +111,8 @@ TEST(PictureBatch, GoesOnPastCrashesHangsAndFilesThatAreNoModels) {
     EXPECT_EQ(1, run.status);
     for (const char* written : {"out/c.png", "out/d.png"})
         EXPECT_TRUE(isOrange(readPng(written).at(32, 32))) << written << "\n" << run.err;
-    EXPECT_EQ(64, readPng("out/f.png").width) << "a picture of what could be read";
     for (const char* missing : {"out/a_crash.png", "out/b_hang.png", "out/e_text.png",
-                                "out/pipe.png", "out/missing.png"})
+                                "out/f.png", "out/pipe.png", "out/missing.png"})
         EXPECT_NE(0, access(missing, F_OK)) << missing;
     const char* const lines[] = {
         "vertiko: \"in/a_crash.3ds\": its worker crashed (Segmentation fault)\n",
@@ -121,7 +120,9 @@ TEST(PictureBatch, GoesOnPastCrashesHangsAndFilesThatAreNoModels) {
         "vertiko: \"in/e_text.3ds\": not a .3ds file\n",
         "vertiko: \"pipe.3ds\": not a regular file\n",
         "vertiko: \"missing.3ds\": No such file or directory\n",
-        "vertiko: pictures written: 3, failed: 5, time: "};
+        // Cut before its faces: read for what it holds, which draws nothing.
+        "vertiko: \"in/f.3ds\": nothing to draw\n",
+        "vertiko: pictures written: 2, failed: 6, time: "};
     for (const char* line : lines)
         EXPECT_NE(std::string::npos, run.err.find(line)) << line << "\n" << run.err;
 }

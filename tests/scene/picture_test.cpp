@@ -289,12 +289,15 @@ struct BadGeometry {
     const char* name;
     std::vector<tds::Point> points;
     std::vector<tds::Triangle> faces;
+    // Some face covers a pixel: a picture is written; else none, and the reason.
+    bool drawn;
 };
 
 class BadGeometryPicture : public PictureTest, public ::testing::WithParamInterface<BadGeometry> {};
 
-// Always a picture, of the picture's size, and no hang (the test's timeout).
-TEST_P(BadGeometryPicture, IsWritten) {
+// A picture of the picture's size when any face is drawn, else no picture and "nothing to
+// draw"; never a hang (the test's timeout).
+TEST_P(BadGeometryPicture, IsWrittenWhenAnyFaceIsDrawn) {
     tds::Mesh mesh;
     mesh.name = "bad";
     mesh.points = GetParam().points;
@@ -305,6 +308,15 @@ TEST_P(BadGeometryPicture, IsWritten) {
     for (bool transparent : {false, true}) {
         ViewerOptions options = pictureOf("bad.3ds", 64, 48);
         if (transparent) options.background.kind = Background::Kind::None;
+        if (!GetParam().drawn) {
+            std::FILE* err = std::tmpfile();
+            EXPECT_EQ(1, writeModelPicture(options, err));
+            std::rewind(err);
+            EXPECT_EQ("vertiko: bad.3ds: nothing to draw; no picture written\n", readAll(err));
+            std::fclose(err);
+            EXPECT_FALSE(fileExists(options.picturePath));
+            continue;
+        }
         scripted::Frame frame = render(options);
         EXPECT_EQ(64, frame.width);
         EXPECT_EQ(48, frame.height);
@@ -314,14 +326,15 @@ TEST_P(BadGeometryPicture, IsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadGeometryPicture,
     ::testing::Values(
-        BadGeometry{"OnePoint", {{1, 2, 3}}, {{0, 0, 0}}},
-        BadGeometry{"OneDegenerateFace", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, {{0, 1, 2}}},
-        BadGeometry{"AllInOnePlace", {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}, {{0, 1, 2}}},
+        BadGeometry{"OnePoint", {{1, 2, 3}}, {{0, 0, 0}}, false},
+        BadGeometry{"OneDegenerateFace", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, {{0, 1, 2}}, false},
+        BadGeometry{"AllInOnePlace", {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}, {{0, 1, 2}}, false},
         BadGeometry{"AtTheEndsOfFloat", {{-1e38f, -1e38f, 0}, {1e38f, 1e38f, 0}, {1e38f, 0, 1e38f}},
-                    {{0, 1, 2}}},
-        BadGeometry{"NaN", {{std::nanf(""), 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}}},
+                    {{0, 1, 2}}, true},
+        BadGeometry{"NaN", {{std::nanf(""), 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}}, false},
+        BadGeometry{"OutOfRange", {{0, 0, 0}, {1, 0, 0}}, {{0, 1, 7}}, false},
         BadGeometry{"SpreadOverSixtyOrders",
-                    {{1e-30f, 1e-30f, 0}, {1e30f, 0, 0}, {0, 1e-30f, 1e30f}}, {{0, 1, 2}}}),
+                    {{1e-30f, 1e-30f, 0}, {1e30f, 0, 0}, {0, 1e-30f, 1e30f}}, {{0, 1, 2}}, true}),
     [](const ::testing::TestParamInfo<BadGeometry>& info) { return info.param.name; });
 
 TEST_F(PictureTest, ThePictureTouchesNothingOfTheWindowBackend) {
