@@ -88,6 +88,7 @@ std::string notAFile(const std::string& path) {
 bool readMaterials(const std::string& path, ModelData& materials, std::string& fileProblem) {
     ModelImporter importer;
     importer.messageBoxes = false;
+    importer.chunksEndWithTheirParent = fileModelOptions().chunksEndWithTheirParent;
     importer.quiet = true;
     importer.keepsObjects = false;
     importer.objectWanted = [](int32_t) { return false; };
@@ -109,6 +110,7 @@ void addObjectsAsRead(const std::string& path, const std::vector<MaterialInfo>& 
     single.objects.resize(1);
     ModelImporter importer;
     importer.messageBoxes = false;
+    importer.chunksEndWithTheirParent = fileModelOptions().chunksEndWithTheirParent;
     importer.smoothsByGroups = true;
     importer.keepsObjects = false;
     importer.objectRead = [&](ModelData&, MeshObject& object) {

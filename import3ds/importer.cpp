@@ -187,6 +187,11 @@ void ModelImporter::readChunkHeader(Chunk& chunk) {
     if (chunk.bytesRead < 6) ended = true;
 }
 
+void ModelImporter::readChunkHeaderWithin(Chunk& chunk, uint32_t room) {
+    readChunkHeader(chunk);
+    if (chunksEndWithTheirParent && chunk.length > room) chunk.length = room;
+}
+
 // Reads up to and including the first zero byte. At most 254 characters are stored; the rest
 // of a longer name is consumed. Returns the bytes consumed.
 int ModelImporter::readString(char* destination) {
@@ -253,7 +258,7 @@ void ModelImporter::readSubChunks(Chunk& parent, const Chunk* firstHeader, ReadO
             record = *firstHeader;
             pending = false;
         } else {
-            readChunkHeader(record);
+            readChunkHeaderWithin(record, restOf(parent));
             if (ended) break;
         }
         readOne(record);
@@ -292,7 +297,7 @@ void ModelImporter::readEditorData(ModelData& model, Chunk& chunk) {
         skipRest(chunk);
         return;
     }
-    readChunkHeader(*nestedChunk);
+    readChunkHeaderWithin(*nestedChunk, restOf(chunk));
     if (ended) return;
     if (restOf(*nestedChunk) > 4) {
         readMainChunks(model, chunk, nestedChunk);
@@ -455,7 +460,7 @@ void ModelImporter::readFaceListChunks(ModelData& model, MeshObject& object, Chu
     room.rest = restOf(list);
     Chunk record;
     while (!ended && room.open && room.rest > 0 && level.bytesRead + list.bytesRead < level.length) {
-        readChunkHeader(record);
+        readChunkHeaderWithin(record, level.length - (level.bytesRead + list.bytesRead));
         if (ended) break;
         if (record.id != FACE_LIST)
             readMeshChunk(model, object, record, &room);
@@ -498,7 +503,7 @@ int ModelImporter::findMaterial(const ModelData& model, const char* name) {
 // The first colour sub-chunk, whatever its identifier, gives the colour: three bytes, or three
 // floats from 0 to 1 for the float kinds.
 void ModelImporter::readDiffuseColor(MaterialInfo& material, Chunk& chunk) {
-    readChunkHeader(*nestedChunk);
+    readChunkHeaderWithin(*nestedChunk, restOf(chunk));
     if (ended) return;
     uint16_t id = nestedChunk->id;
     if ((id == COLOR_FLOAT || id == LIN_COLOR_FLOAT) && restOf(*nestedChunk) >= 12) {

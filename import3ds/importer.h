@@ -40,6 +40,11 @@ public:
     // Asked for each object, by its index in the file, once its name is read: an object not
     // wanted keeps its name and nothing else, and the reader skips the rest of it.
     std::function<bool(int32_t index)> objectWanted;
+    // A chunk whose length claims more than is left of its parent ends where its parent ends,
+    // so that one damaged length loses that chunk's rest only and the chunks after it are
+    // read (files opened by name). False: it runs on into the bytes after its parent, which
+    // are then read as its own.
+    bool chunksEndWithTheirParent = false;
     // What the last import met: the file could not be opened / does not start with PRIMARY;
     // the arrays would have grown past their limit, so the model ends where they would.
     bool fileNotOpened = false;
@@ -86,6 +91,8 @@ private:
     };
 
     void readChunkHeader(Chunk& chunk);
+    // The header of a chunk inside a parent that has room bytes left for it.
+    void readChunkHeaderWithin(Chunk& chunk, uint32_t room);
     int readString(char* destination);
     template <typename ReadOne>
     void readSubChunks(Chunk& parent, const Chunk* firstHeader, ReadOne readOne);

@@ -54,6 +54,7 @@ Model::Model(const char* path, const ModelOptions& options)
     : DrawableModel(options.materialGroups), importer(), options(options) {
     importer.messageBoxes = options.messageBoxes;
     importer.smoothsByGroups = options.smoothingGroups;
+    importer.chunksEndWithTheirParent = options.chunksEndWithTheirParent;
     importer.import(modelData, path);
     if (options.textures == ModelOptions::Textures::NearModel)
         useNearModelTextures(path, modelData, textureIds, materialTextures);

@@ -18,6 +18,9 @@ struct ModelOptions {
     bool smoothingGroups = false;
     // The importer's problems shown in message boxes (false: written on standard error).
     bool messageBoxes = true;
+    // A chunk that claims more than its parent holds ends at its parent's end, so that the
+    // rest of a damaged file is read (false: it runs on past its parent).
+    bool chunksEndWithTheirParent = false;
 };
 
 inline ModelOptions fileModelOptions() {
@@ -26,6 +29,7 @@ inline ModelOptions fileModelOptions() {
     options.materialGroups = true;
     options.smoothingGroups = true;
     options.messageBoxes = false;
+    options.chunksEndWithTheirParent = true;
     return options;
 }
 

@@ -140,14 +140,15 @@ private:
 // Reads the file, planning each object's batches as soon as it is read (ArrivalPlanner), and
 // gives the objects to runRead in runs, in file order. Returns the problem of this reading.
 ModelLoadProblem readObjectRuns(const std::string& path, const std::vector<MaterialInfo>& materials,
-                                bool smoothingGroups,
+                                const ModelOptions& modelOptions,
                                 const std::function<void(ObjectRun&)>& runRead) {
     ArrivalPlanner planner(materials);
     ObjectRun run;
     int32_t runFaces = 0;
     ModelImporter importer;
     importer.quiet = true;
-    importer.smoothsByGroups = smoothingGroups;
+    importer.smoothsByGroups = modelOptions.smoothingGroups;
+    importer.chunksEndWithTheirParent = modelOptions.chunksEndWithTheirParent;
     importer.keepsObjects = false;
     importer.objectRead = [&](ModelData&, MeshObject& object) {
         run.emplace_back();
@@ -179,14 +180,14 @@ void drawRun(DrawableModel& drawable, ObjectRun& run) {
 // thread of its own, a run ahead of the drawing; a smaller one has nothing to read ahead.
 // Returns the problem of this reading.
 ModelLoadProblem drawObjectsAsRead(const std::string& path, DrawableModel& drawable,
-                                   bool smoothingGroups, int64_t faces) {
+                                   const ModelOptions& modelOptions, int64_t faces) {
     const std::vector<MaterialInfo>& materials = drawable.modelData.materials;
     auto draw = [&](ObjectRun& run) { drawRun(drawable, run); };
-    if (faces <= facesPerRun) return readObjectRuns(path, materials, smoothingGroups, draw);
+    if (faces <= facesPerRun) return readObjectRuns(path, materials, modelOptions, draw);
     ModelLoadProblem problem = ModelLoadProblem::None;
     ObjectHandover handover;
     std::thread reading([&] {
-        problem = readObjectRuns(path, materials, smoothingGroups,
+        problem = readObjectRuns(path, materials, modelOptions,
                                  [&](ObjectRun& run) { handover.put(run); });
         handover.finish();
     });
@@ -254,6 +255,7 @@ void surveyModel(const ViewerOptions& options, ModelSurvey& survey) {
     FitAccumulator fit;
     ModelImporter importer;
     importer.messageBoxes = options.model.messageBoxes;
+    importer.chunksEndWithTheirParent = options.model.chunksEndWithTheirParent;
     importer.keepsObjects = false;
     importer.objectRead = [&](ModelData&, MeshObject& object) {
         fit.add(object);
@@ -310,7 +312,7 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
                    FrameInput());
     if (problem != ModelLoadProblem::None) return;
     CoveredSamples covered;
-    problem = drawObjectsAsRead(path, drawable, options.model.smoothingGroups, survey.faces);
+    problem = drawObjectsAsRead(path, drawable, options.model, survey.faces);
     if (problem == ModelLoadProblem::None && !covered.any()) problem = ModelLoadProblem::NothingToDraw;
     glFinish();
 }

@@ -17,6 +17,7 @@
 #include "import3ds/importer.h"
 #include "import3ds/model_data.h"
 #include "import3ds/vertex_box.h"
+#include "model/model_options.h"
 #include "model/texture_lookup.h"
 #include "platform/console/console.h"
 #include "platform/shown_text.h"
@@ -311,6 +312,7 @@ void textMessages(const Report& r) {
 void importFile(Report& report) {
     ModelImporter importer;
     importer.readsSmoothingGroups = true;
+    importer.chunksEndWithTheirParent = fileModelOptions().chunksEndWithTheirParent;
     auto start = std::chrono::steady_clock::now();
     importer.import(report.model, report.path);
     auto end = std::chrono::steady_clock::now();
