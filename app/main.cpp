@@ -2,18 +2,26 @@
 // read as the command line, and the files they name are shown, or with --output one file's
 // picture is written without any window, or many files' pictures or a contact sheet of them.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/shell.h"
 #include "batch/picture_batch.h"
 #include "picture/model_picture.h"
+#include "platform/arguments.h"
 
 int main(int argc, char** argv) {
-    if (argc <= 1) {
+    std::vector<std::string> arguments = platform::programArguments(argc, argv);
+    if (arguments.empty()) {
         char noArguments[] = "";
         return WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOW);
     }
-    CommandLine line = readCommandLine(argc, argv, stdout, stderr);
+    std::vector<char*> argumentPointers{argv[0]};
+    for (std::string& argument : arguments) argumentPointers.push_back(&argument[0]);
+    argumentPointers.push_back(nullptr);
+    CommandLine line = readCommandLine(int(arguments.size() + 1), argumentPointers.data(), stdout,
+                                       stderr);
     if (!line.run) return line.exitCode;
     if (line.manyPictures || !line.options.picturePath.empty()) preparePictures();
     if (line.manyPictures && !line.batch.sheet.empty())

@@ -1,0 +1,21 @@
+// The command line from GetCommandLineW, split as the C runtime splits it, each argument as
+// UTF-8, so that names in any script reach the system whole (argv holds them in the code page,
+// with '?' for what it cannot show).
+#include "platform/arguments.h"
+
+#include "platform/win32.h"
+#include "platform/windows/wide_text.h"
+
+namespace platform {
+
+std::vector<std::string> programArguments(int, char**) {
+    std::vector<std::string> arguments;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(windowsbackend::utf8Of(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
+}  // namespace platform
