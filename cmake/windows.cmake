@@ -41,7 +41,8 @@ endfunction()
 # shell32's) or that open files with POSIX calls, and platform/windows/.
 vertiko_sources(platform_sources platform files.cpp drops.cpp png_file.cpp arguments.cpp)
 file(GLOB windows_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/windows/*.cpp)
-list(FILTER windows_sources EXCLUDE REGEX "console_boxes\\.cpp$")
+list(FILTER windows_sources EXCLUDE REGEX "(console_boxes|standard_streams)\\.cpp$")
+set(standard_streams ${CMAKE_SOURCE_DIR}/platform/windows/standard_streams.cpp)
 add_library(vertiko_platform_windows STATIC ${platform_sources} ${windows_sources})
 target_link_libraries(vertiko_platform_windows PUBLIC PNG::PNG OpenGL::GLU OpenGL::GL
                       winmm shell32 gdi32 user32)
@@ -79,10 +80,38 @@ configure_file(${CMAKE_SOURCE_DIR}/platform/windows/vertiko.rc.in
 set(binary_mode /usr/${VERTIKO_MINGW_HOST}/lib/binmode.o)
 target_link_libraries(vertiko_system PUBLIC ${binary_mode})
 
-add_executable(vertiko ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_BINARY_DIR}/vertiko.rc)
+add_executable(vertiko ${CMAKE_SOURCE_DIR}/app/main.cpp ${standard_streams}
+               ${CMAKE_BINARY_DIR}/vertiko.rc)
 target_link_libraries(vertiko PRIVATE vertiko_system)
 
 add_executable(vertiko-info ${CMAKE_SOURCE_DIR}/tools/vertiko_info.cpp
-               ${CMAKE_SOURCE_DIR}/platform/windows/console_boxes.cpp ${CMAKE_BINARY_DIR}/vertiko.rc)
+               ${CMAKE_SOURCE_DIR}/platform/windows/console_boxes.cpp ${standard_streams}
+               ${CMAKE_BINARY_DIR}/vertiko.rc)
 target_compile_options(vertiko-info PRIVATE ${posix_shims})
 target_link_libraries(vertiko-info PRIVATE vertiko_system)
+
+# ---- Tests under Wine ----------------------------------------------------------------------
+# Each scenario of tests/windows/scenarios/ is one CTest entry: the programs under Wine in a
+# prefix of this build folder, windows on a private X server. They share the prefix and run one
+# at a time; the fixture makes the prefix first and ends its processes last.
+if(VERTIKO_TESTS)
+  enable_testing()
+  set(wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
+  set(wine_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all")
+  add_test(NAME windows.prefix COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/prefix.sh make)
+  add_test(NAME windows.prefix_end COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/prefix.sh end)
+  set_tests_properties(windows.prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 120
+                       ENVIRONMENT "${wine_environment}" LABELS windows)
+  set_tests_properties(windows.prefix_end PROPERTIES FIXTURES_CLEANUP wine_prefix TIMEOUT 60
+                       ENVIRONMENT "${wine_environment}" LABELS windows)
+  file(GLOB scenarios CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/scenarios/*.sh)
+  foreach(scenario ${scenarios})
+    get_filename_component(name ${scenario} NAME_WE)
+    add_test(NAME windows.${name}
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/run.sh ${CMAKE_BINARY_DIR} ${scenario}
+                     ${CMAKE_BINARY_DIR}/tests/${name})
+    set_tests_properties(windows.${name} PROPERTIES
+      LABELS windows TIMEOUT 120 FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix
+      ENVIRONMENT "${wine_environment};E2E_WRITE_DATA=${VERTIKO_HOST_BUILD}/tests/e2e/e2e_write_data;E2E_DEMO_DATA=${VERTIKO_HOST_BUILD}/run/data;VERTIKO_LINUX=${VERTIKO_HOST_BUILD}/vertiko;VERTIKO_INFO_LINUX=${VERTIKO_HOST_BUILD}/vertiko-info")
+  endforeach()
+endif()

@@ -17,7 +17,7 @@ export DEBIAN_FRONTEND=noninteractive
 apt_get() { "${run[@]}" apt-get -o DPkg::Lock::Timeout=300 "$@"; }
 
 packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
-          wine wine64 zip dpkg-dev cmake xvfb xdotool imagemagick)
+          wine wine64 libosmesa6 zip dpkg-dev cmake xvfb xauth openbox xdotool imagemagick)
 missing=()
 for pkg in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
