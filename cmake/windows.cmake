@@ -12,9 +12,10 @@ if(NOT EXISTS ${VERTIKO_HOST_BUILD}/resources/builtin_font_sheet.cpp)
   message(FATAL_ERROR "VERTIKO_HOST_BUILD must name a built Linux build folder")
 endif()
 
-# Calls to user32 go through the import library's stubs rather than __imp_ pointers, so that a
-# program may supply a function of its own in place of one (the tools collect message boxes).
-add_compile_definitions(_USER32_)
+# Calls to user32 and shell32 go through the import libraries' stubs rather than __imp_
+# pointers, so that a program may supply a function of its own in place of one
+# (platform/windows/user32_calls.cpp, shell32_calls.cpp; the tools collect message boxes).
+add_compile_definitions(_USER32_ _SHELL32_)
 add_compile_options(-Wall -Wextra)
 
 # The libraries cross-built from source (scripts/windows-deps.sh) are under CMAKE_PREFIX_PATH.

@@ -5,14 +5,17 @@
 
 #ifdef __cplusplus
 
-#include <fcntl.h>
+#include <dirent.h>
 #include <direct.h>
+#include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 
 #include "platform/win32.h"
+#include "platform/windows/utf8_files.h"
 
 // <GL/gl.h> of Windows stops at OpenGL 1.1; the names of later versions come from glext.h,
 // and their functions from platform/windows/gl_functions.cpp.
@@ -36,8 +39,17 @@ inline int mallopt(int, int) { return 1; }
 #define O_NONBLOCK 0
 #define O_CLOEXEC 0
 
-// Folders have no mode bits on Windows.
-inline int mkdir(const char* path, int) { return _mkdir(path); }
+// Names are UTF-8 and opened with the wide functions (platform/windows/utf8_files.h); folders
+// have no mode bits on Windows. (Function-like macros: `struct stat` stays the C library's.)
+#define stat(path, status) windowsbackend::statUtf8(path, status)
+#define access(path, mode) windowsbackend::accessUtf8(path, mode)
+#define open(...) windowsbackend::openUtf8(__VA_ARGS__)
+#define mkdir(path, mode) windowsbackend::mkdirUtf8(path)
+#define DIR windowsbackend::Folder
+#define dirent windowsbackend::FolderEntry
+#define opendir(path) windowsbackend::openFolderUtf8(path)
+#define readdir(folder) windowsbackend::readFolder(folder)
+#define closedir(folder) windowsbackend::closeFolder(folder)
 
 inline std::tm* localtime_r(const std::time_t* time, std::tm* result) {
     return localtime_s(result, time) == 0 ? result : nullptr;

@@ -4,7 +4,11 @@
 //  - RegisterClassExA: the class record's size is the one a 32-bit program gives (48); a 64-bit
 //    Windows takes only its own record's size.
 //  - SetWindowTextA: the system's window titles are UTF-8 (platform::titleText makes them so),
-//    so they are set with the wide call, whatever the code page.
+//    so they are set as wide text, whatever the code page: straight to the default window
+//    procedure's WM_SETTEXT in its wide form, since the window's own procedure is an ANSI
+//    one (its class was registered with RegisterClassExA), through which Windows would turn
+//    the text into the code page and lose what that cannot hold. The system's procedure leaves
+//    WM_SETTEXT to the default one anyway.
 #include "platform/win32.h"
 #include "platform/windows/wide_text.h"
 
@@ -32,5 +36,5 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
 
 BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text) {
     std::wstring wide = windowsbackend::wideName(text != nullptr ? text : "");
-    return SetWindowTextW(window, wide.c_str());
+    return BOOL(DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str())));
 }
