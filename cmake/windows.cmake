@@ -66,7 +66,8 @@ add_library(vertiko_system STATIC
   ${state_sources} ${resources_sources} ${VERTIKO_HOST_BUILD}/resources/builtin_font_sheet.cpp
   ${import3ds_sources} ${model_sources} ${options_sources} ${view_sources} ${inspect_sources}
   ${scene_sources} ${picture_sources} ${batch_sources} ${shell_sources}
-  ${CMAKE_SOURCE_DIR}/batch/windows/picture_batch.cpp)
+  ${CMAKE_SOURCE_DIR}/batch/windows/picture_batch.cpp
+  ${CMAKE_SOURCE_DIR}/batch/windows/worker_processes.cpp)
 target_compile_options(vertiko_system PRIVATE ${posix_shims})
 target_compile_definitions(vertiko_system PRIVATE VERTIKO_VERSION="${PROJECT_VERSION}")
 target_link_libraries(vertiko_system PUBLIC vertiko_platform_windows JPEG::JPEG PNG::PNG

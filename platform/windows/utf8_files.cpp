@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -21,12 +22,38 @@ struct Folder {
     FolderEntry entry = {};
 };
 
+namespace {
+
+// What tells a file from every other: its volume and its index on it, 96 bits that stat's
+// fields (a 32-bit device, a 16-bit inode) hold as a 48-bit mix. The system compares them to
+// see a file or folder named twice; two files of one run sharing a mix is a chance of about
+// one in 2^48 for each pair.
+void setIdentity(const std::wstring& path, struct stat* status) {
+    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (GetFileInformationByHandle(file, &information)) {
+        uint64_t index = (uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+        uint64_t mix = (index ^ (uint64_t(information.dwVolumeSerialNumber) << 17)) *
+                       0x9E3779B97F4A7C15ull;
+        mix ^= mix >> 29;
+        status->st_dev = decltype(status->st_dev)(mix & 0xFFFFFFFFu);
+        status->st_ino = decltype(status->st_ino)((mix >> 32) & 0xFFFFu);
+    }
+    CloseHandle(file);
+}
+
+}  // namespace
+
 int statUtf8(const char* path, struct stat* status) {
+    std::wstring name = wideName(path);
     struct _stat64 wide = {};
-    if (_wstat64(wideName(path).c_str(), &wide) != 0) return -1;
+    if (_wstat64(name.c_str(), &wide) != 0) return -1;
     std::memset(status, 0, sizeof *status);
     status->st_dev = wide.st_dev;
     status->st_ino = wide.st_ino;
+    setIdentity(name, status);
     status->st_mode = wide.st_mode;
     status->st_nlink = wide.st_nlink;
     status->st_size = decltype(status->st_size)(wide.st_size);
