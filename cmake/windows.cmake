@@ -114,6 +114,6 @@ if(VERTIKO_TESTS)
                      ${CMAKE_BINARY_DIR}/tests/${name})
     set_tests_properties(windows.${name} PROPERTIES
       LABELS windows TIMEOUT 120 FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix
-      ENVIRONMENT "${wine_environment};E2E_WRITE_DATA=${VERTIKO_HOST_BUILD}/tests/e2e/e2e_write_data;E2E_DEMO_DATA=${VERTIKO_HOST_BUILD}/run/data;VERTIKO_LINUX=${VERTIKO_HOST_BUILD}/vertiko;VERTIKO_INFO_LINUX=${VERTIKO_HOST_BUILD}/vertiko-info")
+      ENVIRONMENT "${wine_environment};E2E_WRITE_DATA=${VERTIKO_HOST_BUILD}/tests/e2e/e2e_write_data;E2E_DEMO_DATA=${VERTIKO_HOST_BUILD}/run/data;VERTIKO_LINUX=${VERTIKO_HOST_BUILD}/vertiko;VERTIKO_INFO_LINUX=${VERTIKO_HOST_BUILD}/vertiko-info;VERTIKO_VERSION=${PROJECT_VERSION};VERTIKO_ZIP=${CMAKE_BINARY_DIR}/../vertiko-${PROJECT_VERSION}-windows-x86_64.zip")
   endforeach()
 endif()
