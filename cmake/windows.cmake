@@ -106,6 +106,17 @@ if(VERTIKO_TESTS)
                        ENVIRONMENT "${wine_environment}" LABELS windows)
   set_tests_properties(windows.prefix_end PROPERTIES FIXTURES_CLEANUP wine_prefix TIMEOUT 60
                        ENVIRONMENT "${wine_environment}" LABELS windows)
+  # The unit tests of the Windows backend, GoogleTest cross-built from source.
+  find_package(GTest REQUIRED)
+  file(GLOB unit_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/unit/*.cpp)
+  add_executable(windows_unit_tests ${unit_sources})
+  target_link_libraries(windows_unit_tests PRIVATE vertiko_platform_windows GTest::gtest_main)
+  add_test(NAME windows.unit COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/wine_test.sh
+                                     $<TARGET_FILE:windows_unit_tests>)
+  set_tests_properties(windows.unit PROPERTIES
+    LABELS windows TIMEOUT 120 FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix
+    ENVIRONMENT "${wine_environment}")
+
   file(GLOB scenarios CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/scenarios/*.sh)
   foreach(scenario ${scenarios})
     get_filename_component(name ${scenario} NAME_WE)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the Windows build needs, installed once: the mingw-w64 cross compiler, Wine (to run the
 # tests), zlib for mingw, and libjpeg-turbo and libpng cross-built from Debian's own source
-# packages into OUT/deps (a static prefix), so that both builds decode the same pixels.
+# packages into OUT/deps (a static prefix), so that both builds decode the same pixels; and
+# GoogleTest, from its source package too, for the Windows build's unit tests.
 # Usage: scripts/windows-deps.sh OUT   (skips every step already done)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,7 +27,8 @@ done
 
 # Source packages: deb-src entries with the mirrors and suites of the configured deb entries.
 sources_file=/etc/apt/sources.list.d/vertiko-deb-src.sources
-if [ ! -f "$sources_file" ] && [ ! -f "$prefix/lib/libjpeg.a" -o ! -f "$prefix/lib/libpng16.a" ]; then
+if [ ! -f "$sources_file" ] && { [ ! -f "$prefix/lib/libjpeg.a" ] || [ ! -f "$prefix/lib/libpng16.a" ] ||
+                                 [ ! -f "$prefix/lib/libgtest.a" ]; }; then
   echo "Adding deb-src entries ($sources_file)"
   tmp=$(mktemp)
   for f in /etc/apt/sources.list.d/*.sources; do
@@ -95,4 +97,9 @@ if [ ! -f "$prefix/lib/libpng16.a" ]; then
   fetch_source libpng1.6
   cross_build libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
               -DZLIB_ROOT=/usr/$host
+fi
+if [ ! -f "$prefix/lib/libgtest.a" ]; then
+  echo "Cross-building GoogleTest from Debian's source package"
+  fetch_source googletest
+  cross_build googletest -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
 fi

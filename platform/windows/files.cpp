@@ -18,6 +18,18 @@ DWORD attributesOf(const std::string& path) {
     return GetFileAttributesW(windowsbackend::wideName(path).c_str());
 }
 
+// A device (CON, NUL, a port) answers to its name in any folder, and its attributes need not
+// say so: what tells it is the type of what opens.
+bool isOnDisk(const std::string& path) {
+    HANDLE file = CreateFileW(windowsbackend::wideName(path).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    return disk;
+}
+
 }  // namespace
 
 FILE* openFile(const char* path, const char* mode) {
@@ -37,7 +49,7 @@ FILE* openFile(const char* path, const char* mode) {
 bool isRegularFile(const std::string& path) {
     DWORD attributes = attributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-           (attributes & FILE_ATTRIBUTE_DEVICE) == 0;
+           (attributes & FILE_ATTRIBUTE_DEVICE) == 0 && isOnDisk(path);
 }
 
 bool isFolder(const std::string& path) {
