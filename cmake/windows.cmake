@@ -99,7 +99,9 @@ target_link_libraries(vertiko-info PRIVATE vertiko_system)
 if(VERTIKO_TESTS)
   enable_testing()
   set(wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
-  set(wine_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all")
+  # Without Wine's .NET and HTML engines, which a new prefix would otherwise offer to fetch.
+  set(wine_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all"
+                       "WINEDLLOVERRIDES=mscoree,mshtml=")
   add_test(NAME windows.prefix COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/prefix.sh make)
   add_test(NAME windows.prefix_end COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/prefix.sh end)
   set_tests_properties(windows.prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 120

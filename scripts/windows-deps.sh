@@ -25,10 +25,14 @@ for pkg in "${packages[@]}"; do
   [ "$status" = "install ok installed" ] || missing+=("$pkg")
 done
 
-# Source packages: deb-src entries with the mirrors and suites of the configured deb entries.
+# Source packages: deb-src entries with the mirrors and suites of the configured deb entries,
+# added once; the lists are updated whenever a source package is to be fetched.
 sources_file=/etc/apt/sources.list.d/vertiko-deb-src.sources
-if [ ! -f "$sources_file" ] && { [ ! -f "$prefix/lib/libjpeg.a" ] || [ ! -f "$prefix/lib/libpng16.a" ] ||
-                                 [ ! -f "$prefix/lib/libgtest.a" ]; }; then
+need_sources=no
+for library in libjpeg.a libpng16.a libgtest.a; do
+  [ -f "$prefix/lib/$library" ] || need_sources=yes
+done
+if [ "$need_sources" = yes ] && [ ! -f "$sources_file" ]; then
   echo "Adding deb-src entries ($sources_file)"
   tmp=$(mktemp)
   for f in /etc/apt/sources.list.d/*.sources; do
@@ -42,16 +46,13 @@ if [ ! -f "$sources_file" ] && { [ ! -f "$prefix/lib/libjpeg.a" ] || [ ! -f "$pr
   if [ -f /etc/apt/sources.list ]; then
     grep -E '^deb[[:space:]]+[^[]' /etc/apt/sources.list | grep debian |
       awk '{ printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents:", $2, $3;
-             for (i = 4; i <= NF; i++) printf " %s", $i; printf "\n\n" }' >> "$tmp"
+             for (i = 4; i <= NF; i++) printf " %s", $i; printf "\n\n" }' >> "$tmp" || true
   fi
   "${run[@]}" install -m 644 "$tmp" "$sources_file"
   rm -f "$tmp"
-  need_update=yes
-else
-  need_update=no
 fi
 
-if [ ${#missing[@]} -gt 0 ] || [ "$need_update" = yes ]; then
+if [ ${#missing[@]} -gt 0 ] || [ "$need_sources" = yes ]; then
   apt_get update -q
 fi
 if [ ${#missing[@]} -gt 0 ]; then
