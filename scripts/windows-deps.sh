@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# What the Windows build needs, installed once: the mingw-w64 cross compiler, Wine (to run the
-# tests), zlib for mingw, and libjpeg-turbo and libpng cross-built from Debian's own source
+# What the Windows build needs, installed once: the Debian packages of
+# scripts/packages-windows.txt (the mingw-w64 cross compiler, Wine to run the tests, zlib for
+# mingw, ...), and libjpeg-turbo and libpng cross-built from Debian's own source
 # packages into OUT/deps (a static prefix), so that both builds decode the same pixels; and
 # GoogleTest, from its source package too, for the Windows build's unit tests.
 # Usage: scripts/windows-deps.sh OUT   (skips every step already done)
@@ -17,13 +18,12 @@ run=()
 export DEBIAN_FRONTEND=noninteractive
 apt_get() { "${run[@]}" apt-get -o DPkg::Lock::Timeout=300 "$@"; }
 
-packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
-          wine wine64 libosmesa6 zip dpkg-dev cmake xvfb xauth openbox xdotool imagemagick)
 missing=()
-for pkg in "${packages[@]}"; do
+while read -r pkg; do
+  case "$pkg" in '' | \#*) continue ;; esac
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$pkg")
-done
+done < "$here/packages-windows.txt"
 
 # Source packages: deb-src entries with the mirrors and suites of the configured deb entries,
 # added once; the lists are updated whenever a source package is to be fetched.
