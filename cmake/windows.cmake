@@ -85,6 +85,8 @@ target_link_libraries(vertiko_system PUBLIC ${binary_mode})
 add_executable(vertiko ${CMAKE_SOURCE_DIR}/app/main.cpp ${standard_streams}
                ${CMAKE_BINARY_DIR}/vertiko.rc)
 target_link_libraries(vertiko PRIVATE vertiko_system)
+# The viewer is a program of the graphical subsystem: no console window of its own.
+set_target_properties(vertiko PROPERTIES WIN32_EXECUTABLE ON)
 
 add_executable(vertiko-info ${CMAKE_SOURCE_DIR}/tools/vertiko_info.cpp
                ${CMAKE_SOURCE_DIR}/platform/windows/console_boxes.cpp ${standard_streams}

@@ -1,7 +1,8 @@
 # What the zip of make windows holds and what its programs need: vertiko.exe, vertiko-info.exe,
 # README.txt and LICENSE.txt with Windows' line ends; both programs import only Windows' own
 # DLLs (static: no runtime, zlib, libpng or libjpeg DLL), carry the icon group 103 and the
-# version information, and vertiko.exe --version prints the same version as the Linux build.
+# version information, the viewer is a program of the graphical subsystem, and
+# vertiko.exe --version prints (to a redirected output) the same version as the Linux build.
 scenario() {
   [ -f "${VERTIKO_ZIP:-}" ] || fail "no zip at ${VERTIKO_ZIP:-(unset)}"
   local listing
@@ -29,6 +30,11 @@ scenario() {
       fail "$exe has no version information $VERTIKO_VERSION"
     note "$exe: Windows' own DLLs, icon 103, version $VERTIKO_VERSION"
   done
+  # The viewer opens no console window of its own; the inspector is a console program.
+  x86_64-w64-mingw32-objdump -p "$folder/vertiko.exe" | grep -q 'Subsystem.*(Windows GUI)' ||
+    fail "vertiko.exe is no program of the graphical subsystem"
+  x86_64-w64-mingw32-objdump -p "$folder/vertiko-info.exe" | grep -q 'Subsystem.*(Windows CUI)' ||
+    fail "vertiko-info.exe is no console program"
   wine_run "$E2E_DIR/version.out" "$E2E_DIR/version.err" vertiko.exe --version ||
     fail "vertiko.exe --version failed: $(cat "$E2E_DIR/version.err")"
   "$VERTIKO_LINUX" --version >"$E2E_DIR/linux-version.out"
