@@ -31,10 +31,11 @@ scenario() {
     note "$exe: Windows' own DLLs, icon 103, version $VERTIKO_VERSION"
   done
   # The viewer opens no console window of its own; the inspector is a console program.
-  x86_64-w64-mingw32-objdump -p "$folder/vertiko.exe" | grep -q 'Subsystem.*(Windows GUI)' ||
-    fail "vertiko.exe is no program of the graphical subsystem"
-  x86_64-w64-mingw32-objdump -p "$folder/vertiko-info.exe" | grep -q 'Subsystem.*(Windows CUI)' ||
-    fail "vertiko-info.exe is no console program"
+  local subsystem
+  subsystem=$(x86_64-w64-mingw32-objdump -p "$folder/vertiko.exe" | sed -n 's/^Subsystem.*(\(.*\))$/\1/p')
+  [ "$subsystem" = "Windows GUI" ] || fail "vertiko.exe is of the subsystem $subsystem"
+  subsystem=$(x86_64-w64-mingw32-objdump -p "$folder/vertiko-info.exe" | sed -n 's/^Subsystem.*(\(.*\))$/\1/p')
+  [ "$subsystem" = "Windows CUI" ] || fail "vertiko-info.exe is of the subsystem $subsystem"
   wine_run "$E2E_DIR/version.out" "$E2E_DIR/version.err" vertiko.exe --version ||
     fail "vertiko.exe --version failed: $(cat "$E2E_DIR/version.err")"
   "$VERTIKO_LINUX" --version >"$E2E_DIR/linux-version.out"
