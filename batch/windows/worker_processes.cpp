@@ -84,6 +84,10 @@ public:
                     const JobFinished& finished)
         : workers(size_t(std::max(1, workers))), timeout(timeoutSeconds),
           arguments(arguments), finished(finished), program(programPath()) {
+        // A worker that crashes ends with its exception's code, without a dialog that waits
+        // for someone (the error mode passes to the processes started).
+        previousErrorMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX |
+                                         SEM_NOOPENFILEERRORBOX);
         // Workers end with the caller, as a closed job object ends its processes.
         group = CreateJobObjectW(nullptr, nullptr);
         if (group != nullptr) {
@@ -96,6 +100,7 @@ public:
     ~WorkerProcesses() {
         for (Running& running : runs) end(running, true);
         if (group != nullptr) CloseHandle(group);
+        SetErrorMode(previousErrorMode);
     }
 
     void run(size_t count) {
@@ -203,6 +208,7 @@ private:
     const JobFinished& finished;
     std::wstring program;
     HANDLE group = nullptr;
+    UINT previousErrorMode = 0;
     std::vector<Running> runs;
 };
 

@@ -1,6 +1,7 @@
 # Many pictures under Wine, each drawn by a worker process that vertiko.exe starts with
 # CreateProcess: a folder's pictures and its contact sheet are the Linux build's, a file that is
-# no model and a destination that is a folder fail as on Linux, and the run's status is 1.
+# no model and a destination that is a folder fail as on Linux, and the run's status is 1; a
+# worker that takes too long is ended and reported.
 scenario() {
   write_test_data
   [ -x "${VERTIKO_LINUX:-}" ] || fail "VERTIKO_LINUX does not name the Linux vertiko"
@@ -41,4 +42,22 @@ scenario() {
   done
   [ "$count" -eq 9 ] || fail "$count pictures compared, expected 9"
   expect_same linux-sheet windows-sheet 60
+  scenario_timeout
+}
+
+# A worker past --timeout is ended and reported, and the run goes on to the next file: one
+# worker at a time, each picture of the largest size, which takes a worker several seconds.
+scenario_timeout() {
+  local status
+  wine_run "$E2E_DIR/slow.log" "$E2E_DIR/slow.log" vertiko.exe --output "$E2E_DIR/slow/" \
+    --size 16384x16384 --timeout 1 -j 1 dog.3ds chair.3ds && status=0 || status=$?
+  [ "$status" -eq 1 ] || fail "the slow batch ended with status $status, expected 1"
+  local name
+  for name in dog chair; do
+    grep -q "\"$name.3ds\": took longer than 1 second" "$E2E_DIR/slow.log" ||
+      fail "no timeout reported for $name.3ds: $(cat "$E2E_DIR/slow.log")"
+  done
+  grep -q 'pictures written: 0, failed: 2' "$E2E_DIR/slow.log" ||
+    fail "the slow batch's count: $(cat "$E2E_DIR/slow.log")"
+  note "both workers past the timeout were ended and reported"
 }
