@@ -40,7 +40,8 @@ endfunction()
 
 # platform/: the portable files, less those that Windows itself provides (the drops are
 # shell32's) or that open files with POSIX calls, and platform/windows/.
-vertiko_sources(platform_sources platform files.cpp drops.cpp png_file.cpp arguments.cpp)
+vertiko_sources(platform_sources platform files.cpp drops.cpp png_file.cpp arguments.cpp
+                user_folders.cpp)
 file(GLOB windows_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/windows/*.cpp)
 list(FILTER windows_sources EXCLUDE REGEX "(console_boxes|standard_streams)\\.cpp$")
 set(standard_streams ${CMAKE_SOURCE_DIR}/platform/windows/standard_streams.cpp)

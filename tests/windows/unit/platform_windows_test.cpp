@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/png_file.h"
+#include "platform/user_folders.h"
 #include "platform/win32.h"
 #include "platform/windows/utf8_files.h"
 #include "platform/windows/wide_text.h"
@@ -141,6 +142,21 @@ TEST_F(Folder, PngFilesAreWrittenUnderAnyNameAndReplaced) {
     ASSERT_TRUE(CreateDirectoryW(wideName(root + "/folder").c_str(), nullptr));
     EXPECT_EQ("not a regular file", platform::pictureDestinationProblem((root + "/folder").c_str()));
     EXPECT_FALSE(platform::writePngFile((root + "/folder").c_str(), 2, 2, 3, pixels, true, error));
+}
+
+TEST(UserFolders, SettingsGoUnderTheApplicationDataFolder) {
+    struct Case {
+        const wchar_t* assignment;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {L"APPDATA=C:\\Users\\\u017Eena\\AppData\\Roaming", "C:/Users/\xC5\xBE" "ena/AppData/Roaming"},
+        {L"APPDATA=", ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(0, _wputenv(c.assignment));
+        EXPECT_EQ(c.folder, platform::userConfigFolder());
+    }
 }
 
 // The class record's size the system gives is a 32-bit program's; a 64-bit Windows takes
