@@ -1,6 +1,6 @@
 // The Windows backend's own parts, run under Wine: names between UTF-8 and the wide functions,
 // files and folders opened by such names, the identities stat gives, PNG files written under
-// them, and the class record of the spec's size.
+// them, and the window class record of a 32-bit program's size.
 #include <gtest/gtest.h>
 
 #include <cstdio>
