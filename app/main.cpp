@@ -3,6 +3,8 @@
 // picture is written without any window, or many files' pictures or a contact sheet of them, or
 // files converted to glTF.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/shell.h"
@@ -11,6 +13,7 @@
 #include "export/gltf_convert.h"
 #include "model/texture_lookup.h"
 #include "picture/model_picture.h"
+#include "platform/arguments.h"
 #include "platform/deadline.h"
 #include "platform/shown_text.h"
 
@@ -31,11 +34,16 @@ int writeBoundedPicture(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc <= 1) {
+    std::vector<std::string> arguments = platform::programArguments(argc, argv);
+    if (arguments.empty()) {
         char noArguments[] = "";
         return WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOW);
     }
-    CommandLine line = readCommandLine(argc, argv, stdout, stderr);
+    std::vector<char*> argumentPointers{argv[0]};
+    for (std::string& argument : arguments) argumentPointers.push_back(&argument[0]);
+    argumentPointers.push_back(nullptr);
+    CommandLine line = readCommandLine(int(arguments.size() + 1), argumentPointers.data(), stdout,
+                                       stderr);
     if (!line.run) return line.exitCode;
     if (line.manyConversions) return runConvertBatch(line.batch, line.options.startYUp, stderr);
     if (!line.convertPath.empty()) {

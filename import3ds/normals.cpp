@@ -68,8 +68,8 @@ Vec3 finishNormal(const Float4& sum) {
 }
 
 // Eight lanes run as one instruction on processors with AVX (chosen when the program loads),
-// as two elsewhere.
-#if defined(__x86_64__) || defined(__i386__)
+// as two elsewhere (and where the executable format has no load-time choice of function).
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__ELF__)
 #define EIGHT_LANES_WHERE_AVAILABLE __attribute__((target_clones("avx", "default")))
 #else
 #define EIGHT_LANES_WHERE_AVAILABLE

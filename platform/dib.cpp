@@ -14,8 +14,8 @@ namespace {
 
 enum class Failure { none, cannotOpen, unknownFormat, conversion, outOfMemory };
 
-const uint32_t BI_RGB = 0;
-const uint32_t BI_BITFIELDS = 3;
+const uint32_t compressionRgb = 0;
+const uint32_t compressionBitfields = 3;
 const uint32_t FILE_HEADER_SIZE = 14;
 const uint32_t INFO_HEADER_SIZE = 40;
 const uint32_t CORE_HEADER_SIZE = 12;
@@ -91,7 +91,7 @@ bool supportedBitCount(uint16_t bits) {
 }
 
 Failure readMasks(const ByteView& file, uint32_t compression, size_t masksAt, DibLayout* layout) {
-    if (compression == BI_RGB) {
+    if (compression == compressionRgb) {
         if (layout->bitCount == 16) {
             layout->masks[0] = 0x7C00, layout->masks[1] = 0x03E0, layout->masks[2] = 0x001F;
         } else {
@@ -100,7 +100,7 @@ Failure readMasks(const ByteView& file, uint32_t compression, size_t masksAt, Di
         return Failure::none;
     }
     bool deepPixels = layout->bitCount == 16 || layout->bitCount == 32;
-    if (compression != BI_BITFIELDS || !deepPixels || !file.holds(masksAt, 12)) {
+    if (compression != compressionBitfields || !deepPixels || !file.holds(masksAt, 12)) {
         return Failure::conversion;
     }
     for (int i = 0; i < 3; ++i) layout->masks[i] = file.u32(masksAt + 4 * i);
@@ -147,7 +147,7 @@ Failure readLayout(const ByteView& file, DibLayout* layout) {
     if (!file.holds(headerAt, headerSize)) return Failure::conversion;
 
     bool core = headerSize == CORE_HEADER_SIZE;
-    uint32_t compression = BI_RGB;
+    uint32_t compression = compressionRgb;
     uint32_t colorsUsed = 0;
     if (core) {
         layout->width = file.u16(headerAt + 4);
@@ -167,11 +167,11 @@ Failure readLayout(const ByteView& file, DibLayout* layout) {
     if (deepPixels) {
         Failure masks = readMasks(file, compression, masksAt, layout);
         if (masks != Failure::none) return masks;
-    } else if (compression != BI_RGB) {
+    } else if (compression != compressionRgb) {
         return Failure::conversion;  // run-length data is not read
     }
 
-    size_t paletteAt = masksAt + (compression == BI_BITFIELDS ? 12 : 0);
+    size_t paletteAt = masksAt + (compression == compressionBitfields ? 12 : 0);
     uint64_t entries = colorsUsed ? colorsUsed : (deepPixels ? 0 : uint64_t(1) << layout->bitCount);
     size_t tableBytes = 0;
     Failure palette = readPalette(file, entries, core ? 3 : 4, paletteAt, layout, &tableBytes);

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,12 +15,6 @@
 namespace platform {
 
 namespace {
-
-std::string withSlashes(const char* path) {
-    std::string result(path);
-    std::replace(result.begin(), result.end(), '\\', '/');
-    return result;
-}
 
 // The entry of folder that is named like component: the exact name when it exists, otherwise
 // the first of the entries matching ignoring case in byte order. Empty when none matches.
@@ -92,55 +85,11 @@ FILE* openRegularFile(const std::string& path, const char* mode) {
 
 FILE* openFile(const char* path, const char* mode) {
     if (!path || !mode) return nullptr;
-    std::string normalized = withSlashes(path);
+    std::string normalized = withBackslashesAsSlashes(path);
     if (FILE* file = openRegularFile(normalized, mode)) return file;
     std::string resolved = resolveIgnoringCase(normalized);
     if (resolved == normalized) return nullptr;
     return openRegularFile(resolved, mode);
-}
-
-bool hasParentComponent(const char* path) {
-    if (!path) return false;
-    std::vector<std::string> components = splitComponents(withSlashes(path));
-    return std::find(components.begin(), components.end(), "..") != components.end();
-}
-
-std::string fileNameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string joinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    if (folder.back() == '/') return folder + name;
-    return folder + "/" + name;
-}
-
-bool hasModelExtension(const std::string& name) {
-    return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".3ds") == 0;
-}
-
-bool byNameIgnoringCase(const std::string& a, const std::string& b) {
-    int order = strcasecmp(a.c_str(), b.c_str());
-    return order != 0 ? order < 0 : a < b;
-}
-
-std::vector<std::string> splitComponents(const std::string& path) {
-    std::vector<std::string> components;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        if (end > start) components.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return components;
 }
 
 bool isRegularFile(const std::string& path) {

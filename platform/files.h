@@ -13,6 +13,9 @@ namespace platform {
 // Only regular files open: a folder, a FIFO or a device gives null, without blocking.
 FILE* openFile(const char* path, const char* mode);
 
+// path with each backslash replaced by a slash.
+std::string withBackslashesAsSlashes(const char* path);
+
 // True when one component of path (slash or backslash separated) is "..". The image readers
 // do not open such names: texture names come from model files and stay under data/.
 bool hasParentComponent(const char* path);

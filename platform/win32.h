@@ -1,7 +1,23 @@
 // The windowing platform as the system sees it: the Win32, GDI, WGL, kernel32 and winmm subset
 // that the program calls, with the Windows names and values. One backend is linked in:
 // platform/sdl (the real program), platform/scripted (tests) or platform/console (tools).
+// Built for Windows, the system's own headers stand in its place and the calls are Windows'
+// (platform/windows/ has what else differs there).
 #pragma once
+
+#ifdef _WIN32
+// On Windows the system's own headers declare all of this; platform/windows/ adds the rest.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <windowsx.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+#else
 
 #include <cstdint>
 
@@ -323,3 +339,5 @@ DWORD WINAPI timeGetTime();
 #define IDNO 7
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+#endif  // _WIN32

@@ -19,6 +19,7 @@
 #include "import3ds/vertex_box.h"
 #include "model/model_options.h"
 #include "model/texture_lookup.h"
+#include "platform/arguments.h"
 #include "platform/console/console.h"
 #include "platform/shown_text.h"
 
@@ -323,8 +324,13 @@ void importFile(Report& report) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The arguments as the system reads them (on Windows UTF-8, from the wide command line).
+    std::vector<std::string> arguments = platform::programArguments(argc, argv);
+    std::vector<char*> argumentPointers{argv[0]};
+    for (std::string& argument : arguments) argumentPointers.push_back(&argument[0]);
+    argumentPointers.push_back(nullptr);
     Options options;
-    if (!parseArguments(argc, argv, options)) {
+    if (!parseArguments(int(arguments.size() + 1), argumentPointers.data(), options)) {
         std::fputs(usage, stderr);
         return 2;
     }

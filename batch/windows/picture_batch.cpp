@@ -1,0 +1,212 @@
+// Many pictures from one run on Windows: each file's picture is drawn by a worker process that
+// is the program itself with the one-picture command line (--output PICTURE FILE), started
+// with CreateProcess since Windows has no fork. The plan, the progress, the failures and the
+// contact sheet are the portable ones of every system; a worker's failure is read from what it
+// wrote to standard error. (The picture maker is the worker's; stand-ins are for the tests of
+// the forked workers.)
+#include "batch/picture_batch.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "batch/batch_progress.h"
+#include "batch/contact_sheet.h"
+#include "batch/picture_plan.h"
+#include "batch/windows/worker_processes.h"
+#include "model/picture.h"
+#include "platform/files.h"
+#include "platform/png_file.h"
+#include "platform/shown_text.h"
+#include "platform/win32.h"
+#include "platform/windows/wide_text.h"
+
+namespace {
+
+int workersOf(const BatchOptions& batch) {
+    return batch.workers > 0 ? batch.workers : usableCores();
+}
+
+std::string backgroundArgument(const Background& background) {
+    switch (background.kind) {
+    case Background::Kind::None: return "none";
+    case Background::Kind::Gradient: return "gradient";
+    default: break;
+    }
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02X%02X%02X", background.rgb[0], background.rgb[1],
+                  background.rgb[2]);
+    return colour;
+}
+
+// The worker's command line: the one picture of model, drawn as options say, into picture.
+std::vector<std::string> pictureArguments(const ViewerOptions& options, const std::string& model,
+                                          const std::string& picture) {
+    return {"--output", picture,
+            "--size", std::to_string(options.pictureWidth) + "x" + std::to_string(options.pictureHeight),
+            "--up", options.startYUp ? "y" : "z",
+            "--background", backgroundArgument(options.background),
+            "--", model};
+}
+
+bool startsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Why the worker drew no picture of model, as the forked workers say it, from the last line it
+// wrote to standard error (writeModelPicture's message).
+std::string reasonOf(const JobOutcome& outcome, const std::string& model) {
+    if (!outcome.failure.empty()) return outcome.failure;
+    std::string text = outcome.errorOutput;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::string line = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    if (startsWith(line, "vertiko: ")) line = line.substr(9);
+    const std::string name = platform::escapedText(model);
+    const std::string noPicture = "no picture of " + name + ": ", written = "; no picture written";
+    if (startsWith(line, noPicture)) return "no picture: " + line.substr(noPicture.size());
+    if (startsWith(line, name + ": ") && endsWith(line, written))
+        return line.substr(name.size() + 2, line.size() - name.size() - 2 - written.size());
+    if (!line.empty()) return line;
+    return "its worker ended without an answer (exit status " +
+           std::to_string(outcome.exitStatus) + ")";
+}
+
+std::string failureLine(const PlannedPicture& file, const std::string& reason) {
+    return "vertiko: " + platform::quotedText(file.model) + ": " + reason;
+}
+
+BatchProgress progressFor(FILE* err, const BatchOptions& batch, size_t total) {
+    return BatchProgress(err, isatty(fileno(err)) != 0, batch.quiet, total);
+}
+
+}  // namespace
+
+int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
+                    PictureMaker) {
+    PicturePlan plan;
+    findModelFiles(batch.paths, batch.recursive, plan);
+    std::string error;
+    if (!namePictures(batch.output, plan, error) || !makePictureFolders(plan, error)) {
+        std::fprintf(err, "%s; no picture drawn\n", error.c_str());
+        return 1;
+    }
+    BatchProgress progress = progressFor(err, batch, plan.pictures.size());
+    for (const std::string& line : plan.failures) progress.printLine(line);
+    // A destination that is no file is refused before a worker is started for it: the worker
+    // would take an existing folder for a folder of pictures.
+    std::vector<size_t> drawn;
+    for (size_t i = 0; i < plan.pictures.size(); ++i) {
+        const PlannedPicture& file = plan.pictures[i];
+        std::string problem = platform::pictureDestinationProblem(file.picture.c_str());
+        if (problem.empty()) drawn.push_back(i);
+        else progress.pictureDone(failureLine(file, "cannot write " +
+                                  platform::quotedText(file.picture) + ": " + problem));
+    }
+    runInWorkerProcesses(
+        drawn.size(), workersOf(batch), batch.timeoutSeconds,
+        [&](size_t job) {
+            const PlannedPicture& file = plan.pictures[drawn[job]];
+            return pictureArguments(options, file.model, file.picture);
+        },
+        [&](size_t job, const JobOutcome& outcome) {
+            const PlannedPicture& file = plan.pictures[drawn[job]];
+            bool drawn = outcome.failure.empty() && outcome.exitStatus == 0;
+            progress.pictureDone(drawn ? "" : failureLine(file, reasonOf(outcome, file.model)));
+        });
+    progress.finish("pictures written", plan.failures.size());
+    return progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
+}
+
+namespace {
+
+// Where a worker of this run leaves the picture of job for the sheet.
+std::string cellPicturePath(size_t job) {
+    wchar_t folder[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH, folder);
+    std::string path = platform::withBackslashesAsSlashes(windowsbackend::utf8Of(folder).c_str());
+    return platform::joinPath(path, "vertiko-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                        std::to_string(job) + ".png");
+}
+
+// The worker's picture of a cell, as RGB rows bottom row first; why not, when it is not one.
+std::string readCell(const ViewerOptions& options, const std::string& path,
+                     std::vector<unsigned char>& rgb) {
+    Picture picture;
+    std::string problem;
+    if (!readPictureFile(path, picture, problem)) return "no picture: the worker's picture " + problem;
+    if (picture.width != options.pictureWidth || picture.height != options.pictureHeight ||
+        picture.channels != 3)
+        return "no picture: it came back in another size";
+    // The readers give rows as OpenGL takes them, the bottom row first.
+    rgb = std::move(picture.pixels);
+    return "";
+}
+
+std::string shortReason(const std::string& failure) {
+    size_t colon = failure.find(':');
+    return failure.substr(0, colon);
+}
+
+}  // namespace
+
+int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
+                    PictureMaker) {
+    std::string destination = platform::isFolder(platform::folderOf(batch.sheet))
+                                  ? platform::pictureDestinationProblem(batch.sheet.c_str())
+                                  : "its folder does not exist";
+    if (!destination.empty()) {
+        std::fprintf(err, "vertiko: cannot write %s: %s; no picture drawn\n",
+                     platform::quotedText(batch.sheet).c_str(), destination.c_str());
+        return 1;
+    }
+    PicturePlan plan;
+    findModelFiles(batch.paths, batch.recursive, plan);
+    SheetLayout layout = sheetLayout(plan.pictures.size(), batch.columns, options.pictureWidth,
+                                     options.pictureHeight);
+    if (plan.pictures.empty() || (long long)layout.width * layout.height > largestSheetPixels) {
+        for (const std::string& line : plan.failures) std::fprintf(err, "%s\n", line.c_str());
+        if (plan.pictures.empty())
+            std::fputs("vertiko: no .3ds file to put in the sheet\n", err);
+        else
+            std::fprintf(err, "vertiko: a sheet of %d x %d pixels is too large; choose a "
+                         "smaller --size or fewer files\n", layout.width, layout.height);
+        return 1;
+    }
+    ContactSheet sheet(layout);
+    BatchProgress progress = progressFor(err, batch, plan.pictures.size());
+    for (const std::string& line : plan.failures) progress.printLine(line);
+    runInWorkerProcesses(
+        plan.pictures.size(), workersOf(batch), batch.timeoutSeconds,
+        [&](size_t job) {
+            return pictureArguments(options, plan.pictures[job].model, cellPicturePath(job));
+        },
+        [&](size_t job, const JobOutcome& outcome) {
+            const PlannedPicture& file = plan.pictures[job];
+            std::string cell = cellPicturePath(job), failure;
+            std::vector<unsigned char> rgb;
+            if (outcome.failure.empty() && outcome.exitStatus == 0)
+                failure = readCell(options, cell, rgb);
+            else
+                failure = reasonOf(outcome, file.model);
+            _wremove(windowsbackend::wideName(cell).c_str());
+            if (failure.empty()) sheet.placePicture(job, rgb.data());
+            else sheet.placeReason(job, shortReason(failure));
+            sheet.placeName(job, platform::escapedText(platform::fileNameOf(file.model)));
+            progress.pictureDone(failure.empty() ? "" : failureLine(file, failure));
+        });
+    std::string error;
+    bool written = platform::writePngFile(batch.sheet.c_str(), layout.width, layout.height, 3,
+                                          sheet.pixels().data(), false, error);
+    progress.finish("pictures in " + platform::quotedText(batch.sheet), plan.failures.size());
+    if (!written) {
+        std::fprintf(err, "vertiko: cannot write %s: %s\n",
+                     platform::quotedText(batch.sheet).c_str(), error.c_str());
+        return 1;
+    }
+    return progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
+}
