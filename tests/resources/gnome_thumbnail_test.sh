@@ -3,7 +3,8 @@
 # sandbox that shows it /usr and the one file: with the entry in a private data folder and the
 # program under /usr/local/bin in a mount namespace of the test's own, a .3ds file gets its
 # normal and large thumbnail, with alpha, named by the MD5 of its URI. Skips (status 77) when
-# the test cannot make the namespace (it needs root) or the sandbox cannot run.
+# the test cannot make the namespace (it needs root) or the sandbox cannot run. (A sanitizer
+# build checks no leaks in there: the sandbox's filter forbids the tracing the check needs.)
 # Usage: gnome_thumbnail_test.sh VERTIKO THUMBNAILER_ENTRY MODEL_FOLDER
 set -euo pipefail
 vertiko=$1 entry=$2 models=$3
@@ -34,7 +35,8 @@ set +e
 unshare --mount bash -c '
   mount --make-rprivate / && mount -t tmpfs none /usr/local/bin && cp "$1" /usr/local/bin/vertiko &&
   env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$2/home" XDG_CACHE_HOME="$2/cache" \
-    XDG_DATA_DIRS="$2/share:/usr/share" timeout 120 /usr/bin/python3 "$3" "$2/model.3ds"
+    XDG_DATA_DIRS="$2/share:/usr/share" ASAN_OPTIONS=detect_leaks=0 \
+    timeout 120 /usr/bin/python3 "$3" "$2/model.3ds"
 ' namespace "$vertiko" "$work" "$here/gnome_thumbnail.py" >"$work/sizes.txt" 2>"$work/factory.err"
 status=$?
 set -e
