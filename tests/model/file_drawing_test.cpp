@@ -1,6 +1,6 @@
 // Files opened by name, drawn: each face-material group in its own material, light grey for
 // faces without one, textures found near the model with their alpha cutting the surface,
-// transparency, two-sided lighting, tiling and the map's amount (pixels read back).
+// transparency, lighting of both sides, tiling and the map's amount (pixels read back).
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -343,14 +343,14 @@ TEST_F(FileDrawing, TransparentFacesBlendFarToNearFromEitherSide) {
     }
 }
 
-TEST_F(FileDrawing, TwoSidedMaterialIsLitFromBehind) {
+TEST_F(FileDrawing, EveryMaterialIsLitFromBehind) {
     writeModel(folder,
                {material("one", 0xFFFFFF), material("two", 0xFFFFFF, "", tds::chunk(tds::TWO_SIDED, tds::Bytes{}))},
                {square({{"one", {0}}, {"two", {1}}}, 0, true)});
     Model model(modelPath, fileModelOptions());
     scripted::Frame frame = draw(model, true);
     unsigned oneSided = frame.rgbAt(face0X, face0Y), twoSided = frame.rgbAt(face1X, face1Y);
-    EXPECT_LT(oneSided & 0xFF, 0x60u) << "a face turned away gets only the ambient light";
+    EXPECT_GT(oneSided & 0xFF, 0xF0u) << "a one-sided face turned away is lit on its back";
     EXPECT_GT(twoSided & 0xFF, 0xF0u) << "a two-sided face turned away is lit on its back";
     GLint twoSide = 1;
     glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSide);
