@@ -47,7 +47,7 @@ const char* const usageText =
     "Mouse: drag to turn the model, middle drag to move it, the wheel to zoom.\n"
     "Keys: 1 to 9 and 0 show files 1 to 10, Space the next file, Backspace the one before,\n"
     "U switches the shown model between Z up and Y up; F12 saves the picture on the screen;\n"
-    "H (held) shows every key.\n"
+    "H shows every key until it is pressed again.\n"
     "Settings: $XDG_CONFIG_HOME/vertiko/init.txt (default ~/.config/vertiko/init.txt).\n";
 
 // What one option does to the command line being read. An option that takes a value gets it

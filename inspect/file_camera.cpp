@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "inspect/model_fit.h"
 #include "state/globals.h"
 #include "view/camera.h"
 #include "view/frame_input.h"
@@ -24,6 +25,8 @@ const double dragZoomPerPixel = 1.01;
 const double slowShare = 0.2;
 // A frame longer than this (a stall) turns no more than this.
 const double longestStep = 0.25;
+// At full speed the fly camera crosses the fitted model's box, corner to corner, in this time.
+const double secondsToCrossModel = 3;
 
 double distanceOf(const Vec3& v) {
     return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
@@ -48,7 +51,10 @@ void undoCursorSteps(int steps, bool wereShowing) {
 
 FileCamera::FileCamera(Camera& flyCamera) : flyCamera(flyCamera) {
     shownSteps = turnCursorUntil(true);
+    flyCamera.moveShare = float(flyingSpeed() / flyUnitsPerSecond);
 }
+
+double flyingSpeed() { return 2 * fittedRadius / secondsToCrossModel; }
 
 FileCamera::~FileCamera() {
     if (flying_) undoCursorSteps(hiddenSteps, false);

@@ -14,6 +14,10 @@ const int rightViewKey = VK_F6;
 const int topViewKey = VK_F7;
 const int projectionKey = VK_F8;
 
+// The fly camera's full speed in the fitted world (units a second): the model's box, corner to
+// corner, crossed in a few seconds, whatever the model's size in its file.
+double flyingSpeed();
+
 class FileCamera {
 public:
     // flyCamera is the scene's camera: the one that flies after F, and in orbit the eye that

@@ -25,6 +25,8 @@ const double modelReach = fittedRadius * 1.05;
 // Closest and farthest the eye may come to the centre of turning.
 const double closest = fittedRadius * 1e-4;
 const double farthest = fittedRadius * 1e4;
+// The fitted model's centre: the centre of its box.
+const Point3 modelCentre;
 
 double length(const Point3& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); }
 
@@ -157,15 +159,20 @@ void OrbitCamera::toFly(Camera& camera) const {
     camera.up = vec3(up.x, up.y, up.z);
 }
 
-// The centre of turning stays as far in front of the eye as it was.
+// The centre of turning goes in front of the eye as deep as the model's centre lies in the
+// view, so that turning swings the model about itself; at least the fitted sphere's radius
+// ahead when the model's centre is near or behind the eye.
 void OrbitCamera::fromFly(const Camera& camera) {
     Vec3 view = camera.view;
     Camera::normalize(view);
     if (view.x == 0 && view.y == 0 && view.z == 0) return;
     lookFrom(std::atan2(-view.x, -view.z), std::asin(std::max(-1.0f, std::min(1.0f, -view.y))));
     Point3 back = towardEye(azimuth, elevation);
-    centre = Point3{camera.position.x - back.x * distance, camera.position.y - back.y * distance,
-                    camera.position.z - back.z * distance};
+    Point3 eye{camera.position.x, camera.position.y, camera.position.z};
+    double modelDepth = -(modelCentre.x - eye.x) * back.x - (modelCentre.y - eye.y) * back.y -
+                        (modelCentre.z - eye.z) * back.z;
+    if (std::isfinite(modelDepth)) distance = std::min(farthest, std::max(fittedRadius, modelDepth));
+    centre = Point3{eye.x - back.x * distance, eye.y - back.y * distance, eye.z - back.z * distance};
 }
 
 void beginStartView(int width, int height, const Background& background, Camera& camera) {

@@ -563,6 +563,12 @@ TEST_F(FileModeTest, TheHelpPanelListsTheKeysOfTheCameraOfTheMomentInBothLanguag
         {16, 'S', 'M', &orbitEnglish, &orbitSlovak},
         {19, 'E', 'E', &orbitEnglish, &orbitSlovak},  // edges
         {21, 'I', 'I', &orbitEnglish, &orbitSlovak},  // facts
+        {22, 'N', 'N', &orbitEnglish, &orbitSlovak},  // the frame rate
+        {23, 'H', 'H', &orbitEnglish, &orbitSlovak},  // this help
+        {24, 'C', 'C', &orbitEnglish, &orbitSlovak},  // Ctrl+L: the other language
+        {25, 'F', 'F', &orbitEnglish, &orbitSlovak},  // F1: full screen
+        {26, 'F', 'F', &orbitEnglish, &orbitSlovak},  // F12: the picture
+        {27, 'E', 'E', &orbitEnglish, &orbitSlovak},  // Esc: quit
         {4, 'U', 'S', &flyEnglish, &flySlovak},       // flying forward and back
         {5, 'M', 'M', &flyEnglish, &flySlovak},       // the mouse turns
         {8, 'F', 'F', &flyEnglish, &flySlovak},       // F: back to the orbit camera
@@ -576,6 +582,88 @@ TEST_F(FileModeTest, TheHelpPanelListsTheKeysOfTheCameraOfTheMomentInBothLanguag
         EXPECT_TRUE(near(seenEnglish, inEnglish, 3))
             << hex(seenEnglish) << " not " << hex(inEnglish);
         EXPECT_TRUE(near(seenSlovak, inSlovak, 3)) << hex(seenSlovak) << " not " << hex(inSlovak);
+    }
+}
+
+namespace {
+
+// Whether the frame shows the glyphs of `text`'s characters from column on, in glyph set `set`,
+// at the given row of the 800 x 600 text space: each looked at where the next does not cover
+// it (glyphs 16 wide stand 11 apart).
+bool showsText(const scripted::Frame& frame, int row, int column, int set, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned seen = frame.rgbAt(11 * (column + int(i)) + 8, 584 - 16 * row + 8);
+        if (!near(seen, demo::glyphColour(text[i] - 32 + 128 * set), 3)) return false;
+    }
+    return true;
+}
+
+// Pixels that are not black in the corner where the frame rate stands, above any panel.
+int cornerPixels(const scripted::Frame& frame) {
+    int count = 0;
+    for (int y = frame.height - 14; y < frame.height; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (frame.rgbAt(x, y) != 0) ++count;
+    return count;
+}
+
+}  // namespace
+
+// A tap of H shows the help until the next tap; the frame rate is hidden until N shows it, and
+// N hides it again.
+TEST_F(FileModeTest, HTogglesTheHelpAndNTheFrameRateWhichStartsHidden) {
+    ASSERT_TRUE(folder.write("notes.3ds", "no model: the panels over black"));
+    blackBackground = true;
+    auto tap = [](int at, WPARAM key) {
+        scripted::atIdle(at, {keyDown(key)});
+        scripted::atIdle(at + 1, {keyUp(key)});
+    };
+    tap(1, 'H');
+    tap(4, 'H');
+    tap(6, 'N');
+    tap(8, 'N');
+    scripted::Frame start, helped, stillHelped, unhelped, rated, unrated;
+    lookAfter(0, start);
+    lookAfter(1, helped);
+    lookAfter(3, stillHelped);
+    lookAfter(4, unhelped);
+    lookAfter(6, rated);
+    lookAfter(8, unrated);
+    quitAt(10);
+    EXPECT_EQ(0, run({"notes.3ds"}));
+    const struct {
+        const char* when;
+        const scripted::Frame* frame;
+        bool help, rate;
+    } cases[] = {{"at the start", &start, false, false}, {"after H", &helped, true, false},
+                 {"H released", &stillHelped, true, false}, {"H again", &unhelped, false, false},
+                 {"after N", &rated, false, true}, {"N again", &unrated, false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.help, showsText(*c.frame, 3, 3, 0, "Orbit")) << c.when;
+        EXPECT_EQ(c.rate, cornerPixels(*c.frame) > 0) << c.when;
+    }
+}
+
+// The facts panel of a file that could not be read names the file and its problem.
+TEST_F(FileModeTest, TheFactsOfAFileThatFailedNameItAndItsProblem) {
+    ASSERT_TRUE(folder.write("notes.3ds", "plain text, no chunks"));
+    blackBackground = true;
+    scripted::atIdle(1, {keyDown('I')});
+    scripted::atIdle(2, {keyUp('I'), keyDown(VK_SPACE)});
+    scripted::Frame notA3ds, missing;
+    lookAfter(1, notA3ds);
+    lookAfter(2, missing);
+    quitAt(4);
+    EXPECT_EQ(0, run({"notes.3ds", "gone.3ds"}));
+    const struct {
+        const scripted::Frame* frame;
+        const char *name, *problem;
+    } cases[] = {{&notA3ds, "notes.3ds", "not"}, {&missing, "gone.3ds", "cannot"}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(showsText(*c.frame, 2, 3, 0, "File:")) << c.name;
+        EXPECT_TRUE(showsText(*c.frame, 2, 22, 1, c.name)) << c.name;
+        EXPECT_TRUE(showsText(*c.frame, 3, 3, 0, "Problem:")) << c.name;
+        EXPECT_TRUE(showsText(*c.frame, 3, 22, 1, c.problem)) << c.name;  // its first word
     }
 }
 

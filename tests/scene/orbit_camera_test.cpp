@@ -10,6 +10,7 @@
 
 #include "app/file_options.h"
 #include "app/shell.h"
+#include "inspect/model_fit.h"
 #include "options/viewer_options.h"
 #include "platform/scripted/scripted.h"
 #include "state/globals.h"
@@ -24,6 +25,7 @@ using scripted::Message;
 namespace {
 
 const int centreX = 400, centreY = 300;  // client coordinates, y down
+const double pi = 3.14159265358979323846;
 
 // The sides of the cube, in the file's coordinates with Z up (the front is toward -Y).
 enum Side { Front, Right, Top, Back, Left, Bottom, Sides };
@@ -438,6 +440,43 @@ TEST_F(OrbitCameraTest, FSwitchesToTheFlyCameraAndBackKeepingTheView) {
     // The fly camera's cross stands at the cursor; the model is seen as it was.
     EXPECT_LT(framesDiffering(orbit, flying), 200);
     EXPECT_LT(framesDiffering(orbit, back), 50);
+}
+
+// Ten frames of a tenth of a second each with Up held fly the eye toward the front side by a
+// share of the model's size (the box, corner to corner, crossed in two to six seconds), seen
+// by how much wider the side grows. Back in the orbit camera after F, a quarter turn by
+// dragging swings the eye about the model, which stays in the middle of the view.
+TEST_F(OrbitCameraTest, TheFlyCameraFliesByTheModelsSizeAndTheOrbitTurnsAboutTheModelAfter) {
+    scripted::setPerformanceFrequency(1000000);
+    for (int frame = 0; frame < 20; ++frame)
+        scripted::atIdle(frame, [] { scripted::advancePerformanceCounter(100000); });
+    scripted::Frame before, flown, turned;
+    press(0, VK_NUMPAD1);
+    look(1, before);
+    press(2, 'F');
+    scripted::atIdle(3, {keyDown(VK_UP)});
+    scripted::atIdle(13, {keyUp(VK_UP)});
+    look(13, flown);
+    press(14, 'F');
+    leftDrag(16, 196, 0);
+    look(19, turned);
+    EXPECT_EQ(0, run(20));
+    // The side's half width is fittedRadius / sqrt(3) in the fitted world; at eye distance d it
+    // spans half * 300 / (d * tan(22.5 degrees)) pixels each way.
+    const double half = fittedRadius / std::sqrt(3.0), halfAngleTangent = std::tan(pi / 8);
+    auto depthOf = [&](const scripted::Frame& frame) {
+        double width = sideAlongRow(frame, Front, centreY).length();
+        return width > 0 ? half * 600 / (width * halfAngleTangent) : 0;
+    };
+    double moved = depthOf(before) - depthOf(flown), diagonal = 2 * fittedRadius;
+    EXPECT_GT(depthOf(flown), 0) << "the front side is still ahead";
+    EXPECT_GT(moved, diagonal / 6);
+    EXPECT_LT(moved, diagonal / 2);
+    int seen = sideAt(turned, centreX, centreY);
+    EXPECT_TRUE(seen == Left || seen == Right) << hex(turned.rgbAt(centreX, centreY));
+    if (seen < Sides) {
+        EXPECT_NEAR(centreX, sideAlongRow(turned, seen, centreY).middle(), 4);
+    }
 }
 
 }  // namespace
