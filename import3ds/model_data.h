@@ -58,6 +58,8 @@ struct FaceGroup {
 // ModelData, which releases them exactly once (see Model's destructor).
 struct MeshObject {
     int32_t numVerts = 0;
+    // Of numVerts, the copies that normals by smoothing groups appended to the stored vertices.
+    int32_t copiedVerts = 0;
     int32_t numFaces = 0;
     int32_t numTexVerts = 0;
     int32_t materialId = 0;

@@ -18,7 +18,9 @@ struct ModelFacts {
     long long fileBytes = 0;
     long long objects = 0;
     long long faces = 0;
-    long long vertices = 0;
+    long long vertices = 0;  // as the file stores them
+    // As they are drawn: the file's, and the copies made where smoothing groups part a vertex.
+    long long drawnVertices = 0;
     long long materials = 0;
     // The stored names of the textures found near the model and of those missing, each once.
     std::vector<std::string> texturesFound;
