@@ -36,10 +36,13 @@ void FileScene::renderFrame(FrameInput& input) {
     setupOrthoViewport(viewWidth, viewHeight);
     glLoadIdentity();
     overlay.readCursor();
+    shelf.handleKeys(input);
+    Model* model = shelf.shownModel();
+    fileCamera.showModel(shelf.shownFit(), shelf.shownYUp(), viewWidth, viewHeight);
     fileCamera.update(overlay.fps, viewWidth, viewHeight, input);
     switches.handleKeys(input);
     handleKeys(input);
-    drawShownFile(input);
+    drawShownFile(model, input);
     fileCamera.afterDraw(input);
 
     overlay.beginText(fileCamera.flying(), frameRateShown);
@@ -56,11 +59,10 @@ void FileScene::handleKeys(FrameInput& input) {
     if (input.consume('N')) frameRateShown = !frameRateShown;
 }
 
-// The shown file's model is chosen (and imported) before it is placed: its fit and up axis
-// are its own. A model imported now has switched lighting on, which the L switch may not want.
-void FileScene::drawShownFile(FrameInput& input) {
-    shelf.handleKeys(input);
-    Model* model = shelf.shownModel();
+// The shown file's model is chosen (and imported) before the camera frames it: its fit and up
+// axis are its own. A model imported this frame has switched lighting on, which the L switch may
+// not want.
+void FileScene::drawShownFile(Model* model, const FrameInput& input) {
     if (!switches.lighting) glDisable(GL_LIGHTING);
     if (!edges || switches.wireframe) {
         drawFileModel(model, camera, shelf.shownYUp(), shelf.shownFit(), switches.wireframe,

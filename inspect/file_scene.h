@@ -43,6 +43,6 @@ public:
 
 private:
     void handleKeys(FrameInput& input);
-    void drawShownFile(FrameInput& input);
+    void drawShownFile(Model* model, const FrameInput& input);
     void drawPanels();
 };

@@ -11,7 +11,35 @@ namespace {
 // (below float's normal range) is scaled as a point would be, not past float's range.
 const double largestScale = 1e30;
 
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::vector<Vec3> boxCorners(const double low[3], const double high[3]) {
+    std::vector<Vec3> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back(Vec3{float(i & 1 ? high[0] : low[0]), float(i & 2 ? high[1] : low[1]),
+                               float(i & 4 ? high[2] : low[2])});
+    return corners;
+}
+
 }  // namespace
+
+// Each vertex is kept once for its object however many faces use it.
+void FitAccumulator::add(const MeshObject& object) {
+    box.add(object);
+    if (tooMany || !object.verts || !object.faces || object.numVerts <= 0) return;
+    std::vector<bool> kept(size_t(object.numVerts), false);
+    for (int32_t f = 0; f < object.numFaces; ++f) {
+        for (int32_t corner : object.faces[f].vertexIndex) {
+            if (corner < 0 || corner >= object.numVerts || kept[size_t(corner)]) continue;
+            kept[size_t(corner)] = true;
+            if (finite(object.verts[corner])) used.push_back(object.verts[corner]);
+        }
+    }
+    if (used.size() > mostFramedPoints) {
+        tooMany = true;
+        std::vector<Vec3>().swap(used);
+    }
+}
 
 ModelFit FitAccumulator::fit() const {
     ModelFit fit;
@@ -27,6 +55,7 @@ ModelFit FitAccumulator::fit() const {
     double radius = std::sqrt(squared) / 2;
     if (radius > 0 && std::isfinite(radius))
         fit.scale = std::min(fittedRadius / radius, largestScale);
+    fit.points = std::make_shared<const std::vector<Vec3>>(used.empty() ? boxCorners(low, high) : used);
     return fit;
 }
 

@@ -3,6 +3,9 @@
 // whatever the file's size and position.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "import3ds/model_data.h"
 #include "import3ds/vertex_box.h"
 
@@ -14,20 +17,29 @@ const double fittedRadius = 0.9 * 5.0 * 0.38268343236508977;  // 0.9 * 5 * sin(2
 struct ModelFit {
     double centre[3] = {0, 0, 0};
     double scale = 1;
+    // The points the camera frames, in the file's coordinates: the finite vertices that faces
+    // use, or the box's eight corners (a model whose faces use no vertex, or one of more than
+    // mostFramedPoints vertices); none for a model without vertices.
+    std::shared_ptr<const std::vector<Vec3>> points;
 };
+
+// The most vertices a fit keeps for the camera to frame.
+const size_t mostFramedPoints = size_t(1) << 21;
 
 // Collects the fit object by object, as the objects are read, keeping none of their arrays,
 // from the box of the vertices the faces draw (VertexBox); a model without any vertex gives the
 // fit that changes nothing.
 class FitAccumulator {
 public:
-    void add(const MeshObject& object) { box.add(object); }
+    void add(const MeshObject& object);
     ModelFit fit() const;
     // The model's size along each axis in the file's units (0 for a model without vertices).
     void size(double extent[3]) const { box.size(extent); }
 
 private:
     VertexBox box;
+    std::vector<Vec3> used;
+    bool tooMany = false;
 };
 
 // The box of the objects the model data counts, for their fit and their size.

@@ -42,12 +42,13 @@ std::string notAFile(const std::string& path, long long& bytes) {
     return "";
 }
 
-// The first frame's fixed state, background, projection and camera, up to where the model is
-// read.
-void beginPicture(const ViewerOptions& options, Camera& camera) {
+// The first frame's fixed state, background, and the projection and camera that frame the
+// model of the fit (null: not fitted).
+void beginPicture(const ViewerOptions& options, Camera& camera, const ModelFit* fit) {
     setupOrthoViewport(options.pictureWidth, options.pictureHeight);
     setFixedGlState();
-    beginStartView(options.pictureWidth, options.pictureHeight, options.background, camera);
+    beginStartView(options.pictureWidth, options.pictureHeight, options.background, camera, fit,
+                   options.startYUp);
     glEnable(GL_LIGHTING);
 }
 
@@ -246,15 +247,14 @@ void surveyModel(const ViewerOptions& options, ModelSurvey& survey) {
 // The steps and their order are those of the scene's construction and of its first frame with
 // files opened by name, where the model is imported after the camera's first update.
 void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
-    Camera camera(Camera::AwayFromCursor{});
-    beginPicture(options, camera);
-
     Model model(options.modelPaths.at(0).c_str(), options.model);
     // One picture draws once: from the model's arrays, no list compiled.
     model.compileAtSecondDraw = true;
     problem = model.loadProblem();
-    if (problem != ModelLoadProblem::None) return;
     ModelFit fit = fitOf(model.modelData);
+    Camera camera(Camera::AwayFromCursor{});
+    beginPicture(options, camera, options.fitToView ? &fit : nullptr);
+    if (problem != ModelLoadProblem::None) return;
     const bool wireframe = false;
     drawFileModel(&model, camera, options.startYUp, options.fitToView ? &fit : nullptr, wireframe,
                   FrameInput());
@@ -278,7 +278,7 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
     drawable.modelData.materials = std::move(survey.data.materials);
     drawable.modelData.materialCount = int32_t(drawable.modelData.materials.size());
     Camera camera(Camera::AwayFromCursor{});
-    beginPicture(options, camera);
+    beginPicture(options, camera, options.fitToView ? &survey.fit : nullptr);
     drawable.prepare();
     placeFileModel(camera, options.startYUp, options.fitToView ? &survey.fit : nullptr,
                    FrameInput());

@@ -15,6 +15,7 @@
 #include "app/file_options.h"
 #include "app/shell.h"
 #include "inspect/model_shelf.h"
+#include "inspect/orbit_camera.h"
 #include "model/model.h"
 #include "options/file_list.h"
 #include "options/viewer_options.h"
@@ -244,9 +245,8 @@ void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class FileModeFit : public FileModeTest, public ::testing::WithParamInterface<FitCase> {};
 
-// A square of side s inside its bounding sphere (radius s / sqrt 2), the sphere filling 90 % of
-// what the camera sees at 5 units: 0.9 * sin(22.5 degrees) * sqrt 2 / (2 tan(22.5
-// degrees)) of the view height, 353 of 600 pixels, seen straight from the front.
+// A square seen straight from the front is framed: it fills 90 % of the view's height (the side
+// it fills first), 540 of 600 pixels, in the middle.
 TEST_P(FileModeFit, TheModelIsCentredAndFillsMostOfTheHeightLitAsAnyOther) {
     const FitCase& c = GetParam();
     std::string a = model("a.3ds", squareModel(c.cx, c.cy, c.cz, c.half, Plane::FacesZUp, orange));
@@ -257,8 +257,7 @@ TEST_P(FileModeFit, TheModelIsCentredAndFillsMostOfTheHeightLitAsAnyOther) {
     quitAt(3);
     EXPECT_EQ(0, run({a}));
     ASSERT_EQ(viewWidth, picture.width);
-    const double expectedSide =
-        0.9 * std::sin(M_PI / 8) * std::sqrt(2.0) / (2 * std::tan(M_PI / 8)) * viewHeight;
+    const double expectedSide = framedShare * viewHeight;
     Extent vertical = columnExtent(picture, probeX, 20);
     EXPECT_NEAR(expectedSide, vertical.length(), 3);
     EXPECT_NEAR(viewHeight / 2.0, vertical.middle(), 1.5);

@@ -229,23 +229,23 @@ TEST_F(OrbitCameraTest, TheStartViewSeesTheFrontTheRightAndTheTop) {
     EXPECT_GT(pixelsOf(start, Front), pixelsOf(start, Top)) << "seen from a little above";
 }
 
-// At 20 frames a second, three frames of the Right arrow turn the eye by 13.5 degrees, with
-// Shift by 2.7.
+// At 20 frames a second, five frames of the Right arrow turn the eye by 22.5 degrees, with
+// Shift by 4.5 (from the framed front view, close by, too little to show the right side).
 TEST_F(OrbitCameraTest, ArrowsTurnAtASteadySpeedAndShiftSlowsThem) {
     scripted::setPerformanceFrequency(1000);
-    for (int frame = 0; frame < 10; ++frame)
+    for (int frame = 0; frame < 14; ++frame)
         scripted::atIdle(frame, [] { scripted::advancePerformanceCounter(50); });
     scripted::Frame front, turned, slow;
     press(0, VK_NUMPAD1);
     look(0, front);
     scripted::atIdle(1, {keyDown(VK_RIGHT)});
-    scripted::atIdle(4, {keyUp(VK_RIGHT)});
-    look(4, turned);
-    press(5, VK_NUMPAD1);
-    scripted::atIdle(6, {keyDown(VK_SHIFT), keyDown(VK_RIGHT)});
-    scripted::atIdle(9, {keyUp(VK_RIGHT), keyUp(VK_SHIFT)});
-    look(9, slow);
-    EXPECT_EQ(0, run(10));
+    scripted::atIdle(6, {keyUp(VK_RIGHT)});
+    look(6, turned);
+    press(7, VK_NUMPAD1);
+    scripted::atIdle(8, {keyDown(VK_SHIFT), keyDown(VK_RIGHT)});
+    scripted::atIdle(13, {keyUp(VK_RIGHT), keyUp(VK_SHIFT)});
+    look(13, slow);
+    EXPECT_EQ(0, run(14));
     EXPECT_EQ(0, pixelsOf(front, Right));
     int turnedRight = pixelsOf(turned, Right), slowRight = pixelsOf(slow, Right);
     EXPECT_GT(turnedRight, 0) << "the right side comes into view";
@@ -297,9 +297,9 @@ TEST_F(OrbitCameraTest, PanningMovesTheModelWithTheCursor) {
     Extent panned = sideAlongRow(middle, Front, centreY);
     EXPECT_NEAR(before.middle() + 100, panned.middle(), 2);
     EXPECT_NEAR(before.length(), panned.length(), 2);
-    // Shift+left pans from where the middle drag left the centre of turning.
+    // Keypad 1 frames the model again; Shift+left pans from there.
     Extent shiftPanned = sideAlongRow(shifted, Front, centreY);
-    EXPECT_NEAR(before.middle() + 200, shiftPanned.middle(), 3);
+    EXPECT_NEAR(before.middle() + 100, shiftPanned.middle(), 3);
 }
 
 // The wheel rolled away zooms in toward the point under the cursor, which stays where it is;
@@ -360,7 +360,7 @@ TEST_F(OrbitCameraTest, HomeFramesTheModelAndRAndZeroGoBackToTheStart) {
 // of turning: the view turns to it, so it comes to the middle.
 TEST_F(OrbitCameraTest, AMiddleClickMakesThePointClickedTheCentreOfTurning) {
     scripted::Frame front, clicked;
-    const int pointX = 500;
+    const int pointX = 450;
     press(0, VK_NUMPAD1);
     look(0, front);
     scripted::atIdle(1, {scripted::mouseMove(pointX, centreY),
