@@ -29,7 +29,7 @@ const char* const usageText =
     "\n"
     "  --help                print this text and exit\n"
     "  --version             print the version and exit\n"
-    "  --up y|z              the files' Y or Z axis up at first (default z)\n"
+    "  --up y|z              the axis up at first (default: the one the model shows)\n"
     "  --output PICTURE.png  write a picture of FILE as a PNG, without any window, and exit\n"
     "  --size WxH, N         the picture's size in pixels (default 800x600; N means NxN)\n"
     "  --background none|#RRGGBB  the pictures' background: transparent or one colour\n"
@@ -75,6 +75,7 @@ bool setUpAxis(CommandLine& line, const char* value, FILE*) {
     std::string axis = value;
     if (axis != "y" && axis != "z") return false;
     line.options.startYUp = axis == "y";
+    line.upGiven = true;
     return true;
 }
 
@@ -280,6 +281,7 @@ ViewerOptions pictureOptions(const CommandLine& line, const std::vector<std::str
     const ViewerOptions& given = line.options;
     ViewerOptions picture = fileOptions(paths);
     picture.startYUp = given.startYUp;
+    picture.upFromModel = !line.upGiven;
     picture.picturePath = given.picturePath;
     picture.pictureWidth = given.pictureWidth;
     picture.pictureHeight = given.pictureHeight;
@@ -399,6 +401,7 @@ CommandLine readCommandLine(int argc, char** argv, FILE* out, FILE* err) {
     bool startYUp = line.options.startYUp;
     line.options = fileOptions(files);
     line.options.startYUp = startYUp;
+    line.options.upFromModel = !line.upGiven;
     line.run = true;
     return line;
 }

@@ -23,6 +23,7 @@ enum : uint16_t {
     FACE_MATERIAL = 0x4130,
     TEXCOORD_LIST = 0x4140,
     SMOOTH_GROUP = 0x4150,
+    LOCAL_AXES = 0x4160,
     MATERIAL_BLOCK = 0xAFFF,
     MATERIAL_NAME = 0xA000,
     DIFFUSE_COLOR = 0xA020,
@@ -395,6 +396,10 @@ void ModelImporter::readObjectChunks(ModelData& model, MeshObject& object, Chunk
         case FACE_MATERIAL: readFaceMaterial(model, object, record); break;
         case TEXCOORD_LIST: readTexCoordList(object, record); break;
         case SMOOTH_GROUP: readSmoothingGroups(object, record); break;
+        case LOCAL_AXES:
+            object.hasLocalAxes = true;
+            skipRest(record);
+            break;
         default: skipRest(record); break;
         }
         noteFaceListBytes(object, record);

@@ -75,6 +75,9 @@ struct MeshObject {
     // The face list's smoothing groups, one 32-bit mask per face, when the reader was asked for
     // them and the file holds a well-formed chunk of them; empty otherwise.
     std::vector<uint32_t> smoothingGroups;
+    // Whether the mesh stores its local axes (a modeller writes them for every object; a file
+    // converted from another format often has none).
+    bool hasLocalAxes = false;
 };
 
 struct ModelData {

@@ -23,9 +23,44 @@ std::vector<Vec3> boxCorners(const double low[3], const double high[3]) {
 
 }  // namespace
 
+void FitAccumulator::addFaceAreas(const MeshObject& object) {
+    for (int32_t f = 0; f < object.numFaces; ++f) {
+        const int32_t* c = object.faces[f].vertexIndex;
+        if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] >= object.numVerts || c[1] >= object.numVerts ||
+            c[2] >= object.numVerts)
+            continue;
+        const Vec3 &a = object.verts[c[0]], &b = object.verts[c[1]], &d = object.verts[c[2]];
+        double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = d.x - a.x, vy = d.y - a.y, vz = d.z - a.z;
+        double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        double area = std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
+        double centreY = (double(a.y) + b.y + d.y) / 3;
+        if (!std::isfinite(area) || !std::isfinite(centreY)) continue;
+        faceArea += area;
+        areaTimesY += area * centreY;
+    }
+}
+
+bool FitAccumulator::showsYUp() const {
+    if (box.empty()) return false;
+    double size[3];
+    box.size(size);
+    double across = std::min(size[0], size[2]);
+    double low[3], high[3];
+    box.corners(low, high);
+    bool flatAlongY = size[1] < across / 10 && size[1] > across / 1000;
+    if (flatAlongY && faceArea > 0 && (areaTimesY / faceArea - low[1]) < size[1] / 5) return true;
+    double longest = std::max(size[0], std::max(size[1], size[2]));
+    double shortest = std::min(size[0], std::min(size[1], size[2]));
+    return !anyLocalAxes && shortest > longest / 10 && longest >= 1.6 * shortest;
+}
+
 // Each vertex is kept once for its object however many faces use it.
 void FitAccumulator::add(const MeshObject& object) {
     box.add(object);
+    if (object.verts && object.faces && object.numFaces > 0) {
+        anyLocalAxes = anyLocalAxes || object.hasLocalAxes;
+        addFaceAreas(object);
+    }
     if (tooMany || !object.verts || !object.faces || object.numVerts <= 0) return;
     std::vector<bool> kept(size_t(object.numVerts), false);
     for (int32_t f = 0; f < object.numFaces; ++f) {
@@ -56,6 +91,7 @@ ModelFit FitAccumulator::fit() const {
     if (radius > 0 && std::isfinite(radius))
         fit.scale = std::min(fittedRadius / radius, largestScale);
     fit.points = std::make_shared<const std::vector<Vec3>>(used.empty() ? boxCorners(low, high) : used);
+    fit.yUpShown = showsYUp();
     return fit;
 }
 

@@ -91,6 +91,8 @@ ModelShelf::Loaded& ModelShelf::load(size_t index) {
         entry.problem = entry.model->loadProblem();
         FitAccumulator box = fitBoxOf(entry.model->modelData);
         entry.fit = box.fit();
+        if (!files.upSettled[index]) files.yUp[index] = entry.fit.yUpShown;
+        files.upSettled[index] = true;
         entry.facts = factsOf(path, *entry.model, box);
     } else {
         entry.facts.fileName = platform::fileNameOf(path);

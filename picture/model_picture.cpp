@@ -44,12 +44,17 @@ std::string notAFile(const std::string& path, long long& bytes) {
 
 // The first frame's fixed state, background, and the projection and camera that frame the
 // model of the fit (null: not fitted).
-void beginPicture(const ViewerOptions& options, Camera& camera, const ModelFit* fit) {
+void beginPicture(const ViewerOptions& options, Camera& camera, const ModelFit* fit, bool yUp) {
     setupOrthoViewport(options.pictureWidth, options.pictureHeight);
     setFixedGlState();
     beginStartView(options.pictureWidth, options.pictureHeight, options.background, camera, fit,
-                   options.startYUp);
+                   yUp);
     glEnable(GL_LIGHTING);
+}
+
+// The axis the picture has up: the one the options give, or the one the model shows.
+bool upOf(const ViewerOptions& options, const ModelFit& fit) {
+    return options.upFromModel ? fit.yUpShown : options.startYUp;
 }
 
 bool hasTransparentMaterial(const ModelData& data) {
@@ -252,12 +257,12 @@ void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
     model.compileAtSecondDraw = true;
     problem = model.loadProblem();
     ModelFit fit = fitOf(model.modelData);
+    const bool yUp = upOf(options, fit);
     Camera camera(Camera::AwayFromCursor{});
-    beginPicture(options, camera, options.fitToView ? &fit : nullptr);
+    beginPicture(options, camera, options.fitToView ? &fit : nullptr, yUp);
     if (problem != ModelLoadProblem::None) return;
     const bool wireframe = false;
-    drawFileModel(&model, camera, options.startYUp, options.fitToView ? &fit : nullptr, wireframe,
-                  FrameInput());
+    drawFileModel(&model, camera, yUp, options.fitToView ? &fit : nullptr, wireframe, FrameInput());
     glFinish();
 }
 
@@ -277,11 +282,11 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
         drawable.materialTextures = loadNearModelTextures(path, survey.data);
     drawable.modelData.materials = std::move(survey.data.materials);
     drawable.modelData.materialCount = int32_t(drawable.modelData.materials.size());
+    const bool yUp = upOf(options, survey.fit);
     Camera camera(Camera::AwayFromCursor{});
-    beginPicture(options, camera, options.fitToView ? &survey.fit : nullptr);
+    beginPicture(options, camera, options.fitToView ? &survey.fit : nullptr, yUp);
     drawable.prepare();
-    placeFileModel(camera, options.startYUp, options.fitToView ? &survey.fit : nullptr,
-                   FrameInput());
+    placeFileModel(camera, yUp, options.fitToView ? &survey.fit : nullptr, FrameInput());
     if (problem != ModelLoadProblem::None) return;
     problem = drawObjectsAsRead(path, drawable, options.model.smoothingGroups, survey.faces);
     glFinish();

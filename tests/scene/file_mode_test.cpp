@@ -321,6 +321,43 @@ TEST_F(FileModeTest, UTurnsTheShownFileToYUpAndEachFileKeepsItsAxis) {
     EXPECT_TRUE(near(back.rgbAt(probeX, probeY), lit(orange, 1.3f), 4)) << "a kept Y up";
 }
 
+// Without --up the window shows a file with the axis up that its model shows: a converted
+// file's tall box stands; U turns it over all the same, and back.
+TEST_F(FileModeTest, WithoutAnAxisGivenTheModelShowsWhichIsUpAndUStillTurnsIt) {
+    tds::Mesh mesh;
+    mesh.name = "tall";
+    for (int i = 0; i < 8; ++i)
+        mesh.points.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 3.0f : -3.0f, i & 4 ? 0.6f : -0.6f});
+    const uint16_t quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    tds::MaterialGroup group;
+    group.material = "paint";
+    for (const auto& q : quads) {
+        for (uint16_t f : {uint16_t(mesh.faces.size()), uint16_t(mesh.faces.size() + 1)}) group.faces.push_back(f);
+        mesh.faces.push_back({q[0], q[1], q[2]});
+        mesh.faces.push_back({q[0], q[2], q[3]});
+    }
+    mesh.groups.push_back(group);
+    tds::Material paint;
+    paint.name = "paint";
+    std::string a = model("tall.3ds", tds::modelFile({paint}, {mesh}));
+    blackBackground = true;
+    scripted::Frame start, turned;
+    lookAfter(0, start);
+    scripted::atIdle(1, {keyDown('U')});
+    lookAfter(1, turned);
+    quitAt(2);
+    ViewerOptions options = fileOptions({a});
+    options.fontSheet = "data/font.bmp";
+    options.background.kind = Background::Kind::Black;
+    options.upFromModel = true;
+    EXPECT_EQ(0, runViewer(GetModuleHandleA(nullptr), options));
+    auto tall = [](const scripted::Frame& frame) {
+        return columnExtent(frame, frame.width / 2, 20).length() > 2 * rowExtent(frame, frame.height / 2).length();
+    };
+    EXPECT_TRUE(tall(start));
+    EXPECT_FALSE(tall(turned));
+}
+
 // --up y: every file starts with Y up, and U still turns the shown one back to Z up.
 TEST_F(FileModeTest, StartingWithYUpShowsEveryFileWithYUpUntilUTurnsIt) {
     std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesYUp, orange));

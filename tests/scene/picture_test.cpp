@@ -323,6 +323,25 @@ const FramedCase framedCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Shapes, FramedShape, ::testing::ValuesIn(framedCases), NameByWhat());
 
+// Without --up a picture has up the axis its model shows: a converted file's tall box stands
+// (drawn taller than wide); with Z up it lies along the view's depth and width.
+TEST_F(PictureTest, WithoutAnAxisGivenTheModelShowsWhichIsUp) {
+    folder.write("tall.3ds", boxOfOneColour(0, 0, 0, 0.5, 3, 0.6));
+    for (bool fromModel : {true, false}) {
+        SCOPED_TRACE(fromModel ? "up from the model" : "Z up");
+        ViewerOptions options = pictureOf("tall.3ds", 300, 300);
+        options.upFromModel = fromModel;
+        scripted::Frame frame = render(options);
+        int left = 300, right = -1, bottom = 300, top = -1;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (frame.rgbAt(x, y) != 0)
+                    left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y),
+                    top = std::max(top, y);
+        EXPECT_EQ(fromModel, top - bottom > 2 * (right - left));
+    }
+}
+
 // Flat models lie in the file's XY plane (a floor, a decal: Z up) or in its XZ plane (a wall
 // facing the front); the start view sees every one of them, whichever axis is up.
 TEST_F(PictureTest, TheStartViewSeesFlatModelsInEveryPlane) {
