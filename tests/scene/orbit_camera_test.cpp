@@ -601,3 +601,54 @@ TEST_F(OrbitCameraTest, PageUpAndPageDownZoom) {
 }
 
 }  // namespace
+
+namespace {
+
+// A detail a two hundred and fiftieth of the model's size, a plate standing a thousandth of
+// the model's size out of the middle of its front: the wheel over it brings the eye within a
+// few ten thousandths of the fitted model's size of it, where the plate fills the view, drawn,
+// not cut away by the near plane (which would show the front behind it).
+TEST_F(OrbitCameraTest, ZoomingTowardASmallDetailOfALargeModelShowsIt) {
+    const unsigned detailColour = 0x3070E0;
+    tds::Mesh detail;
+    detail.name = "detail";
+    addSide(detail, {0, -501, 0}, {2, 0, 0}, {0, 0, 2}, "detail");
+    std::vector<tds::Material> materials = sideMaterials();
+    materials.push_back(tds::Material{"detail", 0x30, 0x70, 0xE0, ""});
+    ASSERT_TRUE(tds::writeFile(folder.path() + "/large.3ds",
+                               tds::modelFile(materials, {cube(0, 0, 0, 500, "large"), detail})));
+    scripted::Frame close;
+    press(0, VK_NUMPAD1);
+    for (int notch = 2; notch <= 38; ++notch)
+        scripted::atIdle(notch, {scripted::mouseMove(centreX, centreY),
+                                 scripted::mouseWheel(WHEEL_DELTA, centreX, centreY)});
+    look(39, close);
+    EXPECT_EQ(0, run(40, "large.3ds"));
+    int seen = 0;
+    for (int y = 0; y < close.height; ++y)
+        for (int x = 0; x < close.width; ++x) seen += litAs(close.rgbAt(x, y), detailColour);
+    EXPECT_GT(seen, close.width * close.height * 9 / 10) << "the detail fills the view";
+}
+
+// A box ten thousand units from the origin with a thin plate a twentieth of its size in front
+// of its front side: from the front every pixel of the plate is the plate's, none the side's
+// behind it showing through.
+TEST_F(OrbitCameraTest, AModelFarFromTheOriginShowsNoDepthFighting) {
+    tds::Mesh plate;
+    plate.name = "plate";
+    addSide(plate, {1e4f, 1e4f - 0.55f, 1e4f}, {0.4f, 0, 0}, {0, 0, 0.4f}, sideNames[Right]);
+    ASSERT_TRUE(tds::writeFile(folder.path() + "/far.3ds",
+                               tds::modelFile(sideMaterials(), {cube(1e4f, 1e4f, 1e4f, 0.5f, "box"), plate})));
+    scripted::Frame front;
+    press(0, VK_NUMPAD1);
+    look(1, front);
+    EXPECT_EQ(0, run(2, "far.3ds"));
+    Extent onPlate = sideAlongRow(front, Right, centreY);
+    ASSERT_GT(onPlate.length(), 50);
+    int fighting = 0;
+    for (int y = centreY - onPlate.length() / 3; y <= centreY + onPlate.length() / 3; ++y)
+        for (int x = onPlate.first + 2; x <= onPlate.last - 2; ++x) fighting += sideAt(front, x, y) != Right;
+    EXPECT_EQ(0, fighting);
+}
+
+}  // namespace
