@@ -89,8 +89,9 @@ double centredOffset(const std::vector<ViewPoint>& points, double ViewPoint::*ax
         low = std::min(low, p.*axis);
         high = std::max(high, p.*axis);
     }
-    // The farther side's projection shrinks as the offset moves toward it.
-    for (int step = 0; step < 40; ++step) {
+    // The farther side's projection shrinks as the offset moves toward it; 24 halvings leave
+    // the offset within a sixteen millionth of the model's width.
+    for (int step = 0; step < 24; ++step) {
         double offset = (low + high) / 2, leftmost = HUGE_VAL, rightmost = -HUGE_VAL;
         for (const ViewPoint& p : points) {
             double seen = (p.*axis - offset) / (p.depth - eyeDepth);
