@@ -106,6 +106,29 @@ double centredOffset(const std::vector<ViewPoint>& points, double ViewPoint::*ax
     return (low + high) / 2;
 }
 
+// The eye of a perspective view whose half-angles have the given tangents: as close as every
+// point allows, centred across the side the points fill first and then along the other.
+ViewPoint perspectiveEye(const std::vector<ViewPoint>& points, double spreadAcross, double spreadUp) {
+    AxisFit across = fitAlong(points, &ViewPoint::across, spreadAcross);
+    AxisFit upward = fitAlong(points, &ViewPoint::up, spreadUp);
+    ViewPoint eye{across.offset, upward.offset, std::min(across.depth, upward.depth)};
+    if (across.depth > eye.depth) eye.across = centredOffset(points, &ViewPoint::across, eye.depth);
+    if (upward.depth > eye.depth) eye.up = centredOffset(points, &ViewPoint::up, eye.depth);
+    return eye;
+}
+
+// The eye of an orthographic view as tall as the view at the model's centre with the half-angle
+// whose tangent is spreadUp: the points' extent centred, filling the side they fill first.
+ViewPoint orthographicEye(const std::vector<ViewPoint>& points, double aspect, double spreadUp) {
+    double lowAcross = HUGE_VAL, highAcross = -HUGE_VAL, lowUp = HUGE_VAL, highUp = -HUGE_VAL;
+    for (const ViewPoint& p : points) {
+        lowAcross = std::min(lowAcross, p.across), highAcross = std::max(highAcross, p.across);
+        lowUp = std::min(lowUp, p.up), highUp = std::max(highUp, p.up);
+    }
+    double halfHeight = std::max((highUp - lowUp) / 2, (highAcross - lowAcross) / 2 / aspect);
+    return ViewPoint{(lowAcross + highAcross) / 2, (lowUp + highUp) / 2, -halfHeight / spreadUp};
+}
+
 double halfNarrowerAngle(int width, int height) {
     double aspect = double(std::max(width, 1)) / double(std::max(height, 1));
     double halfWidthAngle = std::atan(std::tan(halfFieldOfView) * aspect);
@@ -164,31 +187,16 @@ void OrbitCamera::frameModel(int width, int height) {
         points.push_back(ViewPoint{dot(w, right), dot(w, up), -dot(w, back)});
     }
     double aspect = double(std::max(width, 1)) / double(std::max(height, 1));
-    double spreadUp = framedShare * std::tan(halfFieldOfView), spreadAcross = spreadUp * aspect;
-    Point3 eye;  // across, up, depth
-    if (orthographic) {
-        double lowA = HUGE_VAL, highA = -HUGE_VAL, lowU = HUGE_VAL, highU = -HUGE_VAL;
-        for (const ViewPoint& p : points) {
-            lowA = std::min(lowA, p.across), highA = std::max(highA, p.across);
-            lowU = std::min(lowU, p.up), highU = std::max(highU, p.up);
-        }
-        double halfHeight = std::max((highU - lowU) / 2, (highA - lowA) / 2 / aspect);
-        eye = Point3{(lowA + highA) / 2, (lowU + highU) / 2, -halfHeight / spreadUp};
-    } else {
-        AxisFit across = fitAlong(points, &ViewPoint::across, spreadAcross);
-        AxisFit upward = fitAlong(points, &ViewPoint::up, spreadUp);
-        double depth = std::min(across.depth, upward.depth);
-        eye = Point3{across.offset, upward.offset, depth};
-        if (across.depth > depth) eye.x = centredOffset(points, &ViewPoint::across, depth);
-        if (upward.depth > depth) eye.y = centredOffset(points, &ViewPoint::up, depth);
-    }
-    double newDistance = -eye.z;
-    if (!(newDistance > closest) || !std::isfinite(newDistance) || !std::isfinite(eye.x) ||
-        !std::isfinite(eye.y))
+    double spreadUp = framedShare * std::tan(halfFieldOfView);
+    ViewPoint eye = orthographic ? orthographicEye(points, aspect, spreadUp)
+                                 : perspectiveEye(points, spreadUp * aspect, spreadUp);
+    double newDistance = -eye.depth;
+    if (!(newDistance > closest) || !std::isfinite(newDistance) || !std::isfinite(eye.across) ||
+        !std::isfinite(eye.up))
         return;
     distance = std::min(newDistance, farthest);
-    centre = Point3{right.x * eye.x + up.x * eye.y, right.y * eye.x + up.y * eye.y,
-                    right.z * eye.x + up.z * eye.y};
+    centre = Point3{right.x * eye.across + up.x * eye.up, right.y * eye.across + up.y * eye.up,
+                    right.z * eye.across + up.z * eye.up};
 }
 
 void OrbitCamera::turn(double azimuthStep, double elevationStep) {
@@ -241,7 +249,7 @@ Point3 OrbitCamera::eye() const {
 // stand off the line from the eye to the model's centre).
 void OrbitCamera::load(int width, int height) const {
     Point3 from = eye();
-    double depth = dot(difference(modelCentre, from), towardEye(azimuth, elevation)) * -1;
+    double depth = -dot(difference(modelCentre, from), towardEye(azimuth, elevation));
     loadFileProjection(width, height, depth > 0 ? depth : length(from), distance, orthographic);
     gluLookAt(from.x, from.y, from.z, centre.x, centre.y, centre.z, 0, 1, 0);
 }

@@ -215,8 +215,8 @@ struct FarCase {
 
 class FarAwayModel : public PictureTest, public ::testing::WithParamInterface<FarCase> {};
 
-// Seen from the front, to the right and above, the square fills most of the picture's narrower
-// side and stands in its middle, whatever its size, its place and the picture's shape.
+// Seen from the front, to the right and above, the square fills most of the side of the picture
+// it fills first and stands in its middle, whatever its size, its place and the picture's shape.
 TEST_P(FarAwayModel, IsFittedToTheMiddleOfThePicture) {
     const FarCase& c = GetParam();
     folder.write("far.3ds", squareOfOneColour(c.square, 0xB46414));
@@ -227,13 +227,11 @@ TEST_P(FarAwayModel, IsFittedToTheMiddleOfThePicture) {
     ASSERT_EQ(c.height, frame.height);
     Extent column = columnExtent(frame, c.width / 2);
     Extent row = rowExtent(frame, c.height / 2);
-    int narrower = std::min(c.width, c.height);
     // Its projection fills 90 % of the side it fills first (the middle row and column of the
     // square turned away a little less), and never the whole side (which would cut it off).
     EXPECT_GT(std::max(column.length() / double(c.height), row.length() / double(c.width)), 0.6);
     EXPECT_LT(column.length(), 0.92 * c.height);
     EXPECT_LT(row.length(), 0.92 * c.width);
-    (void)narrower;
     EXPECT_GT(column.first, 0);
     EXPECT_LT(column.last, c.height - 1);
     EXPECT_GT(row.first, 0);
