@@ -33,7 +33,7 @@ const char* const usageText =
     "\n"
     "  --help                print this text and exit\n"
     "  --version             print the version and exit\n"
-    "  --up y|z              the files' Y or Z axis up at first (default z)\n"
+    "  --up y|z              the axis up at first (default: the one the model shows)\n"
     "  --output PICTURE.png  write a picture of FILE as a PNG, without any window, and exit\n"
     "  --size WxH, N         the picture's size in pixels (default 800x600; N means NxN)\n"
     "  --background none|#RRGGBB  the pictures' background: transparent or one colour\n"
@@ -55,7 +55,7 @@ const char* const usageText =
     "Mouse: drag to turn the model, middle drag to move it, the wheel to zoom.\n"
     "Keys: 1 to 9 and 0 show files 1 to 10, Space the next file, Backspace the one before,\n"
     "U switches the shown model between Z up and Y up; F12 saves the picture on the screen;\n"
-    "H (held) shows every key.\n"
+    "H shows every key until it is pressed again.\n"
     "Settings: $XDG_CONFIG_HOME/vertiko/init.txt (default ~/.config/vertiko/init.txt).\n";
 
 // What one option does to the command line being read. An option that takes a value gets it
@@ -83,6 +83,7 @@ bool setUpAxis(CommandLine& line, const char* value, FILE*) {
     std::string axis = value;
     if (axis != "y" && axis != "z") return false;
     line.options.startYUp = axis == "y";
+    line.upGiven = true;
     return true;
 }
 
@@ -295,6 +296,7 @@ ViewerOptions pictureOptions(const CommandLine& line, const std::vector<std::str
     const ViewerOptions& given = line.options;
     ViewerOptions picture = fileOptions(paths);
     picture.startYUp = given.startYUp;
+    picture.upFromModel = !line.upGiven;
     picture.picturePath = given.picturePath;
     picture.pictureWidth = given.pictureWidth;
     picture.pictureHeight = given.pictureHeight;
@@ -442,6 +444,7 @@ CommandLine readCommandLine(int argc, char** argv, FILE* out, FILE* err) {
     bool startYUp = line.options.startYUp;
     line.options = fileOptions(files);
     line.options.startYUp = startYUp;
+    line.options.upFromModel = !line.upGiven;
     line.run = true;
     return line;
 }

@@ -23,6 +23,8 @@ struct CommandLine {
     bool sizeGiven = false;
     // --background was given (it means nothing without --output either).
     bool backgroundGiven = false;
+    // --up was given: every file starts with that axis up, whatever its model shows.
+    bool upGiven = false;
     // Many pictures at once: a folder or template of pictures, or a contact sheet, as batch
     // says; options are then those of each picture (without its path).
     bool manyPictures = false;

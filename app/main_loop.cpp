@@ -51,7 +51,7 @@ bool openDroppedPaths(Viewing& viewing) {
     if (found.empty()) return true;
     if (viewing.options.modelPaths.empty()) viewing.options = fileOptions(found);
     viewing.options.modelPaths = found;
-    viewing.files = FileList(found, viewing.options.startYUp);
+    viewing.files = FileList(found, viewing.options.startYUp, viewing.options.upFromModel);
     return replaceScene(viewing.options, viewing.files);
 }
 
@@ -130,7 +130,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
 int runViewer(HINSTANCE instance, const ViewerOptions& options) {
     startAfresh();
-    Viewing viewing{options, FileList(options.modelPaths, options.startYUp)};
+    Viewing viewing{options, FileList(options.modelPaths, options.startYUp, options.upFromModel)};
     hInstance = instance;
     if (readSettingsFrom(options.settingsPath, options.askWhenNoSettings)) askFullscreen();
     if (!createWindowFromSettings(viewing)) return 0;

@@ -83,11 +83,10 @@ bool readSettings() { return readSettingsFrom("data/init.txt", true); }
 
 bool readSettingsFrom(const std::string& path, bool askWhenMissing) {
     bool ask = false;
+    // Files opened by name start in a window: a key the file leaves out keeps that default.
+    if (!askWhenMissing) Settings.fullscreen = false;
     FILE* file = path.empty() ? nullptr : platform::openFile(path.c_str(), "rb");
-    if (!file) {
-        if (!askWhenMissing) Settings.fullscreen = false;
-        return askWhenMissing;
-    }
+    if (!file) return askWhenMissing;
     char line[lineSize];
     char key[lineSize];
     char value[lineSize];

@@ -20,8 +20,9 @@ int runViewer(HINSTANCE instance, const ViewerOptions& options);
 
 // Fills Settings from data/init.txt; true when the full-screen question must be asked.
 bool readSettings();
-// Fills Settings from the file at path. Without one: true (ask) when askWhenMissing, else a
-// window and no question.
+// Fills Settings from the file at path. With askWhenMissing (the demo's rules) no file means
+// true (ask); without it (files opened by name) the defaults are a window and no question,
+// with or without a file, and each key the file gives changes that key only.
 bool readSettingsFrom(const std::string& path, bool askWhenMissing);
 // Reads one line (at most size - 1 characters) and splits it into key and value.
 bool readSettingsLine(char* line, FILE* file, char* key, char* value, int size);

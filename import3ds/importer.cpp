@@ -380,6 +380,10 @@ void ModelImporter::readMeshChunk(ModelData& model, MeshObject& object, Chunk& r
     case FACE_MATERIAL: readFaceMaterial(model, object, record); break;
     case TEXCOORD_LIST: readTexCoordList(object, record); break;
     case SMOOTH_GROUP: readSmoothingGroups(object, record, room && room->holds(record)); break;
+    case LOCAL_AXES:
+        object.hasLocalAxes = true;
+        skipRest(record);
+        break;
     default: skipRest(record); break;
     }
     if (room) room->take(record);

@@ -58,6 +58,8 @@ struct FaceGroup {
 // ModelData, which releases them exactly once (see Model's destructor).
 struct MeshObject {
     int32_t numVerts = 0;
+    // Of numVerts, the copies that normals by smoothing groups appended to the stored vertices.
+    int32_t copiedVerts = 0;
     int32_t numFaces = 0;
     int32_t numTexVerts = 0;
     int32_t materialId = 0;
@@ -73,6 +75,9 @@ struct MeshObject {
     // The face list's smoothing groups, one 32-bit mask per face, when the reader was asked for
     // them and the file holds a well-formed chunk of them; empty otherwise.
     std::vector<uint32_t> smoothingGroups;
+    // Whether the mesh stores its local axes (a modeller writes them for every object; a file
+    // converted from another format often has none).
+    bool hasLocalAxes = false;
 };
 
 struct ModelData {

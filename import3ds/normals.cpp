@@ -326,6 +326,7 @@ void growVertexArrays(MeshObject& object, uint32_t count, uint32_t total) {
         object.texVerts = texVerts;
         object.numTexVerts = int32_t(total);
     }
+    object.copiedVerts += int32_t(total - count);
     object.numVerts = int32_t(total);
 }
 

@@ -34,7 +34,7 @@ void computeObjectNormals(MeshObject& object, const FaceSummary& faces);
 // vertex's from all of them; a face of mask 0 is flat, its corners taking its own normal.
 // Each vertex keeps its place for its first cluster; each further cluster (and each flat face
 // but the first) gets a copy of the vertex (position and texture coordinate) appended to the
-// arrays, and the faces name the copies. Faces with a corner outside the vertex list keep
+// arrays (and counted in copiedVerts), and the faces name the copies. Faces with a corner outside the vertex list keep
 // their corners. Gives the object its normals array (replacing any it has), so the object
 // needs no computeObjectNormals first; returns false, leaving the object as it is, when it has
 // no masks (or a mask count other than its face count), or when its vertices and copies would

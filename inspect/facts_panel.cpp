@@ -65,7 +65,9 @@ ModelFacts factsOf(const std::string& path, const Model& model, const FitAccumul
     for (size_t i = 0; i < objects; ++i) {
         const MeshObject& object = data.objects[i];
         facts.faces += object.faces ? object.numFaces : 0;
-        facts.vertices += object.verts ? object.numVerts : 0;
+        if (!object.verts) continue;
+        facts.vertices += object.numVerts - object.copiedVerts;
+        facts.drawnVertices += object.numVerts;
     }
     facts.objects = (long long)objects;
     facts.materials = (long long)data.materials.size();
@@ -79,18 +81,21 @@ ModelFacts factsOf(const std::string& path, const Model& model, const FitAccumul
     return facts;
 }
 
-void drawFactsPanel(BitmapFont& font, const ModelFacts* facts, const ViewFacts& view) {
+void drawFactsPanel(BitmapFont& font, const ModelFacts& facts, const ViewFacts& view) {
     std::vector<Row> rows;
-    if (facts) {
-        rows.push_back(Row{"File:", "Subor:", cut(facts->fileName)});
-        rows.push_back(Row{"Bytes:", "Bajty:", number(facts->fileBytes)});
-        rows.push_back(Row{"Objects:", "Objekty:", number(facts->objects)});
-        rows.push_back(Row{"Faces:", "Plochy:", number(facts->faces)});
-        rows.push_back(Row{"Vertices:", "Vrcholy:", number(facts->vertices)});
-        rows.push_back(Row{"Materials:", "Materialy:", number(facts->materials)});
-        addNames(rows, "Textures found:", "Najdene textury:", facts->texturesFound);
-        addNames(rows, "Textures missing:", "Chybajuce textury:", facts->texturesMissing);
-        rows.push_back(Row{"Size (X Y Z):", "Rozmer (X Y Z):", sizeText(facts->size)});
+    rows.push_back(Row{"File:", "Subor:", cut(facts.fileName)});
+    if (facts.problem != ModelLoadProblem::None) {
+        rows.push_back(Row{"Problem:", "Problem:", loadProblemText(facts.problem)});
+    } else {
+        rows.push_back(Row{"Bytes:", "Bajty:", number(facts.fileBytes)});
+        rows.push_back(Row{"Objects:", "Objekty:", number(facts.objects)});
+        rows.push_back(Row{"Faces:", "Plochy:", number(facts.faces)});
+        const char* drawn = Settings.english ? ", drawn " : ", kreslenych ";
+        rows.push_back(Row{"Vertices:", "Vrcholy:", number(facts.vertices) + drawn + number(facts.drawnVertices)});
+        rows.push_back(Row{"Materials:", "Materialy:", number(facts.materials)});
+        addNames(rows, "Textures found:", "Najdene textury:", facts.texturesFound);
+        addNames(rows, "Textures missing:", "Chybajuce textury:", facts.texturesMissing);
+        rows.push_back(Row{"Size (X Y Z):", "Rozmer (X Y Z):", sizeText(facts.size)});
     }
     rows.push_back(Row{"Up axis:", "Os nahor:", view.yUp ? "Y" : "Z"});
     const char* camera = view.flying ? (Settings.english ? "fly" : "letiaca")

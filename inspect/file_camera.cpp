@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "inspect/model_fit.h"
 #include "state/globals.h"
 #include "view/camera.h"
 #include "view/frame_input.h"
@@ -24,6 +25,8 @@ const double dragZoomPerPixel = 1.01;
 const double slowShare = 0.2;
 // A frame longer than this (a stall) turns no more than this.
 const double longestStep = 0.25;
+// At full speed the fly camera crosses the fitted model's box, corner to corner, in this time.
+const double secondsToCrossModel = 3;
 
 double distanceOf(const Vec3& v) {
     return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
@@ -48,11 +51,25 @@ void undoCursorSteps(int steps, bool wereShowing) {
 
 FileCamera::FileCamera(Camera& flyCamera) : flyCamera(flyCamera) {
     shownSteps = turnCursorUntil(true);
+    flyCamera.moveShare = float(flyingSpeed() / flyUnitsPerSecond);
 }
+
+double flyingSpeed() { return 2 * fittedRadius / secondsToCrossModel; }
 
 FileCamera::~FileCamera() {
     if (flying_) undoCursorSteps(hiddenSteps, false);
     undoCursorSteps(shownSteps, true);
+}
+
+void FileCamera::showModel(const ModelFit* fit, bool yUp, int width, int height) {
+    const void* points = fit ? fit->points.get() : nullptr;
+    if (points == shownPoints && yUp == shownYUp) return;
+    shownPoints = points;
+    shownYUp = yUp;
+    orbit.showModel(fit, yUp);
+    if (!started) return;
+    orbit.frameModel(width, height);
+    if (flying_) orbit.toFly(flyCamera);
 }
 
 void FileCamera::update(float fps, int width, int height, FrameInput& input) {
@@ -106,17 +123,26 @@ void FileCamera::updateOrbit(double seconds, int width, int height, FrameInput& 
 void FileCamera::orbitKeys(double seconds, int width, int height, FrameInput& input) {
     bool opposite = input.down(VK_CONTROL);
     if (input.consume('R') | input.consume(VK_NUMPAD0)) {
-        orbit.reset(width, height);
         orbit.orthographic = false;
+        orbit.reset(width, height);
     }
-    if (input.consume(VK_NUMPAD1) | input.consume(frontViewKey))
+    // Each view from a side, and each projection, frames the whole model.
+    if (input.consume(VK_NUMPAD1) | input.consume(frontViewKey)) {
         orbit.lookFrom(opposite ? pi : 0, 0);
-    if (input.consume(VK_NUMPAD3) | input.consume(rightViewKey))
+        orbit.frameModel(width, height);
+    }
+    if (input.consume(VK_NUMPAD3) | input.consume(rightViewKey)) {
         orbit.lookFrom(opposite ? -pi / 2 : pi / 2, 0);
-    if (input.consume(VK_NUMPAD7) | input.consume(topViewKey))
+        orbit.frameModel(width, height);
+    }
+    if (input.consume(VK_NUMPAD7) | input.consume(topViewKey)) {
         orbit.lookFrom(0, opposite ? -OrbitCamera::elevationLimit : OrbitCamera::elevationLimit);
-    if (input.consume(VK_NUMPAD5) | input.consume(projectionKey))
+        orbit.frameModel(width, height);
+    }
+    if (input.consume(VK_NUMPAD5) | input.consume(projectionKey)) {
         orbit.orthographic = !orbit.orthographic;
+        orbit.frameModel(width, height);
+    }
     if (input.consume(VK_HOME)) orbit.frameModel(width, height);
 
     double step = seconds * (input.down(VK_SHIFT) ? slowShare : 1.0);

@@ -14,6 +14,10 @@ const int rightViewKey = VK_F6;
 const int topViewKey = VK_F7;
 const int projectionKey = VK_F8;
 
+// The fly camera's full speed in the fitted world (units a second): the model's box, corner to
+// corner, crossed in a few seconds, whatever the model's size in its file.
+double flyingSpeed();
+
 class FileCamera {
 public:
     // flyCamera is the scene's camera: the one that flies after F, and in orbit the eye that
@@ -24,6 +28,9 @@ public:
     FileCamera(const FileCamera&) = delete;
     FileCamera& operator=(const FileCamera&) = delete;
 
+    // The model shown now (its fit, null for none, and its up axis), before update: another
+    // model, or the same turned to the other axis, is framed from the current direction.
+    void showModel(const ModelFit* fit, bool yUp, int width, int height);
     // One frame of input at the given frame rate of the previous frame, for a width x height
     // view; loads the projection and the view.
     void update(float fps, int width, int height, FrameInput& input);
@@ -38,6 +45,8 @@ private:
     Camera& flyCamera;
     bool flying_ = false;
     bool started = false;
+    const void* shownPoints = nullptr;
+    bool shownYUp = false;
     int lastX = 0;
     int lastY = 0;
     bool dragging = false;

@@ -50,7 +50,12 @@ const Line fileLines[] = {
     {"E - on/off edges over the faces", "E - zapne/vypne hrany na plochach"},
     {"L - on/off lighting", "L - zapne/vypne svetlo"},
     {"I - facts of the model", "I - udaje o modeli"},
-    {"H - help", "H - help"},
+    {"N - frame rate in the corner", "N - snimky za sekundu v rohu"},
+    {"H - this help on/off", "H - zapne/vypne tuto pomoc"},
+    {"Ctrl+L - Slovensky", "Ctrl+L - English"},
+    {"F1 - full screen or window", "F1 - cela obrazovka alebo okno"},
+    {"F12 - save the picture on the screen", "F12 - ulozi obraz z obrazovky"},
+    {"Esc - quit", "Esc - koniec"},
 };
 
 const int firstRow = 2;

@@ -36,28 +36,33 @@ void FileScene::renderFrame(FrameInput& input) {
     setupOrthoViewport(viewWidth, viewHeight);
     glLoadIdentity();
     overlay.readCursor();
+    shelf.handleKeys(input);
+    Model* model = shelf.shownModel();
+    fileCamera.showModel(shelf.shownFit(), shelf.shownYUp(), viewWidth, viewHeight);
     fileCamera.update(overlay.fps, viewWidth, viewHeight, input);
     switches.handleKeys(input);
     handleKeys(input);
-    drawShownFile(input);
+    drawShownFile(model, input);
     fileCamera.afterDraw(input);
 
-    overlay.beginText(fileCamera.flying());
-    drawPanels(input);
+    overlay.beginText(fileCamera.flying(), frameRateShown);
+    drawPanels();
     overlay.endText();
 }
 
-// E (edges over the solid model) and I (the facts panel); one toggle per key-down.
+// E (edges over the solid model), I (the facts panel), H (the help) and N (the frame rate in
+// the corner); one toggle per key-down.
 void FileScene::handleKeys(FrameInput& input) {
     if (input.consume('E')) edges = !edges;
     if (input.consume('I')) factsShown = !factsShown;
+    if (input.consume('H')) helpShown = !helpShown;
+    if (input.consume('N')) frameRateShown = !frameRateShown;
 }
 
-// The shown file's model is chosen (and imported) before it is placed: its fit and up axis
-// are its own. A model imported now has switched lighting on, which the L switch may not want.
-void FileScene::drawShownFile(FrameInput& input) {
-    shelf.handleKeys(input);
-    Model* model = shelf.shownModel();
+// The shown file's model is chosen (and imported) before the camera frames it: its fit and up
+// axis are its own. A model imported this frame has switched lighting on, which the L switch may
+// not want.
+void FileScene::drawShownFile(Model* model, const FrameInput& input) {
     if (!switches.lighting) glDisable(GL_LIGHTING);
     if (!edges || switches.wireframe) {
         drawFileModel(model, camera, shelf.shownYUp(), shelf.shownFit(), switches.wireframe,
@@ -67,12 +72,12 @@ void FileScene::drawShownFile(FrameInput& input) {
     drawWithEdges(model, camera, shelf.shownYUp(), shelf.shownFit(), switches.lighting, input);
 }
 
-// The help panel of the camera of the moment while H is held, else the facts panel when shown.
-void FileScene::drawPanels(const FrameInput& input) {
-    if (input.down('H')) {
+// The help panel of the camera of the moment when shown, else the facts panel when shown.
+void FileScene::drawPanels() {
+    if (helpShown) {
         drawFileHelp(*overlay.font, fileCamera.flying());
-    } else if (factsShown) {
+    } else if (factsShown && shelf.shownFacts()) {
         ViewFacts view{shelf.shownYUp(), fileCamera.flying(), fileCamera.orbit.orthographic};
-        drawFactsPanel(*overlay.font, shelf.shownFacts(), view);
+        drawFactsPanel(*overlay.font, *shelf.shownFacts(), view);
     }
 }

@@ -1,6 +1,7 @@
 // The scene of files opened by name: the shelf of their models, the orbit camera (the fly
-// camera after F), the background, the edges over the solid model (E), the facts panel (I) and
-// the help of the camera of the moment (H), with the overlay every scene shares.
+// camera after F), the background, the edges over the solid model (E), the facts panel (I), the
+// help of the camera of the moment (H) and the frame rate (N), with the overlay every scene
+// shares.
 #pragma once
 
 #include "inspect/file_camera.h"
@@ -35,11 +36,13 @@ public:
     DrawingSwitches switches;
     bool edges = false;
     bool factsShown = false;
+    bool helpShown = false;
+    bool frameRateShown = false;
     int viewWidth = 0;
     int viewHeight = 0;
 
 private:
     void handleKeys(FrameInput& input);
-    void drawShownFile(FrameInput& input);
-    void drawPanels(const FrameInput& input);
+    void drawShownFile(Model* model, const FrameInput& input);
+    void drawPanels();
 };

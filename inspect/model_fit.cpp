@@ -11,7 +11,70 @@ namespace {
 // (below float's normal range) is scaled as a point would be, not past float's range.
 const double largestScale = 1e30;
 
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::vector<Vec3> boxCorners(const double low[3], const double high[3]) {
+    std::vector<Vec3> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back(Vec3{float(i & 1 ? high[0] : low[0]), float(i & 2 ? high[1] : low[1]),
+                               float(i & 4 ? high[2] : low[2])});
+    return corners;
+}
+
 }  // namespace
+
+void FitAccumulator::addFaceAreas(const MeshObject& object) {
+    for (int32_t f = 0; f < object.numFaces; ++f) {
+        const int32_t* c = object.faces[f].vertexIndex;
+        if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] >= object.numVerts || c[1] >= object.numVerts ||
+            c[2] >= object.numVerts)
+            continue;
+        const Vec3 &a = object.verts[c[0]], &b = object.verts[c[1]], &d = object.verts[c[2]];
+        double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = d.x - a.x, vy = d.y - a.y, vz = d.z - a.z;
+        double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        double area = std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
+        double centreY = (double(a.y) + b.y + d.y) / 3;
+        if (!std::isfinite(area) || !std::isfinite(centreY)) continue;
+        faceArea += area;
+        areaTimesY += area * centreY;
+    }
+}
+
+bool FitAccumulator::showsYUp() const {
+    if (box.empty()) return false;
+    double size[3];
+    box.size(size);
+    double across = std::min(size[0], size[2]);
+    double low[3], high[3];
+    box.corners(low, high);
+    bool flatAlongY = size[1] < across / 10 && size[1] > across / 1000;
+    if (flatAlongY && faceArea > 0 && (areaTimesY / faceArea - low[1]) < size[1] / 5) return true;
+    double longest = std::max(size[0], std::max(size[1], size[2]));
+    double shortest = std::min(size[0], std::min(size[1], size[2]));
+    return !anyLocalAxes && shortest > longest / 10 && longest >= 1.6 * shortest;
+}
+
+// Each vertex is kept once for its object however many faces use it.
+void FitAccumulator::add(const MeshObject& object) {
+    box.add(object);
+    if (object.verts && object.faces && object.numFaces > 0) {
+        anyLocalAxes = anyLocalAxes || object.hasLocalAxes;
+        addFaceAreas(object);
+    }
+    if (tooMany || !object.verts || !object.faces || object.numVerts <= 0) return;
+    std::vector<bool> kept(size_t(object.numVerts), false);
+    for (int32_t f = 0; f < object.numFaces; ++f) {
+        for (int32_t corner : object.faces[f].vertexIndex) {
+            if (corner < 0 || corner >= object.numVerts || kept[size_t(corner)]) continue;
+            kept[size_t(corner)] = true;
+            if (finite(object.verts[corner])) used.push_back(object.verts[corner]);
+        }
+    }
+    if (used.size() > mostFramedPoints) {
+        tooMany = true;
+        std::vector<Vec3>().swap(used);
+    }
+}
 
 ModelFit FitAccumulator::fit() const {
     ModelFit fit;
@@ -27,6 +90,8 @@ ModelFit FitAccumulator::fit() const {
     double radius = std::sqrt(squared) / 2;
     if (radius > 0 && std::isfinite(radius))
         fit.scale = std::min(fittedRadius / radius, largestScale);
+    fit.points = std::make_shared<const std::vector<Vec3>>(used.empty() ? boxCorners(low, high) : used);
+    fit.yUpShown = showsYUp();
     return fit;
 }
 

@@ -70,8 +70,7 @@ const ModelFit* ModelShelf::shownFit() {
 
 const ModelFacts* ModelShelf::shownFacts() {
     const Loaded* entry = find(files.shown);
-    if (!entry || !entry->model || entry->problem != ModelLoadProblem::None) return nullptr;
-    return &entry->facts;
+    return entry ? &entry->facts : nullptr;
 }
 
 ModelShelf::Loaded* ModelShelf::find(size_t index) {
@@ -92,11 +91,15 @@ ModelShelf::Loaded& ModelShelf::load(size_t index) {
         entry.problem = entry.model->loadProblem();
         FitAccumulator box = fitBoxOf(entry.model->modelData);
         entry.fit = box.fit();
+        if (!files.upSettled[index]) files.yUp[index] = entry.fit.yUpShown;
+        files.upSettled[index] = true;
         entry.facts = factsOf(path, *entry.model, box);
     } else {
+        entry.facts.fileName = platform::fileNameOf(path);
         std::fprintf(stderr, "vertiko: %s: not a regular file\n",
                      platform::escapedText(path).c_str());
     }
+    entry.facts.problem = entry.problem;
     loaded.push_back(entry);
     return loaded.back();
 }

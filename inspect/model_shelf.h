@@ -37,7 +37,8 @@ public:
     bool shownYUp() const { return files.yUp[files.shown]; }
     // The shown model's fit; null when models are not fitted or the shown file is not loaded.
     const ModelFit* shownFit();
-    // The shown model's facts; null when the shown file is not loaded or could not be read.
+    // The shown file's facts (for one that could not be read, its name and problem); null when
+    // it is not loaded.
     const ModelFacts* shownFacts();
     int loadedCount() const { return int(loaded.size()); }
 

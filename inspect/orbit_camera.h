@@ -5,6 +5,7 @@
 #pragma once
 
 #include "import3ds/model_data.h"
+#include "inspect/model_fit.h"
 #include "options/background.h"
 
 class Camera;
@@ -19,10 +20,16 @@ public:
     // The elevation stops this far short of straight up and straight down (radians).
     static constexpr double elevationLimit = 89.5 * 3.14159265358979323846 / 180.0;
 
+    // The model that the start view and Home frame: the points of its fit, turned to its up
+    // axis as the model is drawn. Without one (null) they frame the fitted sphere.
+    void showModel(const ModelFit* fit, bool yUp);
     // The start view of a width x height view: from the front, to the right and above, the
-    // whole model filling most of the view's narrower side.
+    // whole model framed.
     void reset(int width, int height);
-    // The whole model from the current direction.
+    // The whole model from the current direction and projection: the eye where the projection
+    // of the model's points fills the view's binding side (the one they fill first) but for a
+    // margin, and their drawn box centred. The centre of turning goes on the view's axis as
+    // deep as the model's centre, so that turning keeps what is in the middle there.
     void frameModel(int width, int height);
     // Turns the eye about the up axis and in elevation (radians; the elevation is clamped).
     void turn(double azimuthStep, double elevationStep);
@@ -51,7 +58,14 @@ public:
     double azimuth = 0;
     double elevation = 0;
     bool orthographic = false;
+
+private:
+    ModelFit model;
+    bool modelYUp = false;
 };
+
+// The share of the view's binding side that a framed model fills.
+const double framedShare = 0.9;
 
 // The vertical field of view of files opened by name, as the demo's (degrees).
 const double fileFieldOfView = 45.0;
@@ -65,6 +79,8 @@ void loadFileProjection(int width, int height, double eyeToModel, double targetD
                         bool orthographic);
 
 // The first frame of a file opened by name up to its model, in a width x height view: the
-// background, the start view's projection and view, and the fly camera at its eye (where the
-// headlight stands).
-void beginStartView(int width, int height, const Background& background, Camera& camera);
+// background, the start view's projection and view framing the model of the fit (null: the
+// fitted sphere) turned to its up axis, and the fly camera at its eye (where the headlight
+// stands).
+void beginStartView(int width, int height, const Background& background, Camera& camera,
+                    const ModelFit* fit, bool yUp);

@@ -126,7 +126,9 @@ void setBatchState(const ModelData& modelData, const FaceBatch& batch,
     setMaterialColors(material, texture.name != 0);
     setTexture(material, texture);
     setBlending(isTransparent(material));
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, material && material->twoSided ? GL_TRUE : GL_FALSE);
+    // Every face is lit on the side it is seen from, two-sided material or not: a room seen
+    // from outside or the open end of a shell is shaded as its front would be, not black.
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
 }
 
 void sendCorner(const MeshObject& object, int32_t index, bool textured) {

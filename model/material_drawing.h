@@ -1,7 +1,7 @@
 // How files opened by name are drawn: each face in the material of its face-material group,
-// with the material's colours, shininess, texture (its alpha cutting the surface), tiling,
-// transparency and sidedness. Faces in no group, and every face of a model without materials,
-// are light grey.
+// with the material's colours, shininess, texture (its alpha cutting the surface), tiling and
+// transparency, each face lit on both sides. Faces in no group, and every face of a model
+// without materials, are light grey.
 #pragma once
 
 #include <GL/gl.h>

@@ -11,6 +11,7 @@
 #include "model/material_drawing.h"
 #include "model/picture.h"
 #include "model/texture_lookup.h"
+#include "model/textures.h"
 #include "platform/shown_text.h"
 
 namespace {
@@ -28,8 +29,11 @@ MaterialTexture upload(const Picture& picture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, texture.alpha ? GL_RGBA8 : GL_RGB8, picture.width,
-                      picture.height, format, GL_UNSIGNED_BYTE, picture.pixels.data());
+    if (texture.alpha)
+        uploadCoverageKeepingMipmaps(picture.pixels.data(), picture.width, picture.height);
+    else
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB8, picture.width, picture.height, format,
+                          GL_UNSIGNED_BYTE, picture.pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     return texture;
 }

@@ -9,9 +9,12 @@ struct FileList {
     std::vector<std::string> paths;
     // Per file: shown with the file's Y axis up (false: Z up, the default turn).
     std::vector<bool> yUp;
+    // Per file: its axis is settled (false: the model shows it when it is first read).
+    std::vector<bool> upSettled;
     size_t shown = 0;
 
-    explicit FileList(const std::vector<std::string>& files = {}, bool startYUp = false)
-        : paths(files), yUp(files.size(), startYUp) {}
+    explicit FileList(const std::vector<std::string>& files = {}, bool startYUp = false,
+                      bool upFromModel = false)
+        : paths(files), yUp(files.size(), startYUp), upSettled(files.size(), !upFromModel) {}
     bool empty() const { return paths.empty(); }
 };

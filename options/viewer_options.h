@@ -26,6 +26,8 @@ struct ViewerOptions {
     int windowSamples = 0;
     // Every file shown with its Y axis up at first (false: Z up).
     bool startYUp = false;
+    // Instead, each file with the axis up that its model shows (FitAccumulator): without --up.
+    bool upFromModel = false;
     // A key pressed and released between two frames acts once at the next frame (KeyTaps);
     // the demo's key table follows the messages alone.
     bool keepQuickTaps = false;

@@ -66,13 +66,19 @@ private:
     GLuint query = 0;
 };
 
-// The first frame's fixed state, background, projection and camera, up to where the model is
-// read.
-void beginPicture(const ViewerOptions& options, Camera& camera) {
+// The first frame's fixed state, background, and the projection and camera that frame the
+// model of the fit (null: not fitted).
+void beginPicture(const ViewerOptions& options, Camera& camera, const ModelFit* fit, bool yUp) {
     setupOrthoViewport(options.pictureWidth, options.pictureHeight);
     setFixedGlState();
-    beginStartView(options.pictureWidth, options.pictureHeight, options.background, camera);
+    beginStartView(options.pictureWidth, options.pictureHeight, options.background, camera, fit,
+                   yUp);
     glEnable(GL_LIGHTING);
+}
+
+// The axis the picture has up: the one the options give, or the one the model shows.
+bool upOf(const ViewerOptions& options, const ModelFit& fit) {
+    return options.upFromModel ? fit.yUpShown : options.startYUp;
 }
 
 bool hasTransparentMaterial(const ModelData& data) {
@@ -272,19 +278,18 @@ void surveyModel(const ViewerOptions& options, ModelSurvey& survey) {
 // The steps and their order are those of the scene's construction and of its first frame with
 // files opened by name, where the model is imported after the camera's first update.
 void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
-    Camera camera(Camera::AwayFromCursor{});
-    beginPicture(options, camera);
-
     Model model(options.modelPaths.at(0).c_str(), options.model);
     // One picture draws once: from the model's arrays, no list compiled.
     model.compileAtSecondDraw = true;
     problem = model.loadProblem();
-    if (problem != ModelLoadProblem::None) return;
     ModelFit fit = fitOf(model.modelData);
+    const bool yUp = upOf(options, fit);
+    Camera camera(Camera::AwayFromCursor{});
+    beginPicture(options, camera, options.fitToView ? &fit : nullptr, yUp);
+    if (problem != ModelLoadProblem::None) return;
     const bool wireframe = false;
     CoveredSamples covered;
-    drawFileModel(&model, camera, options.startYUp, options.fitToView ? &fit : nullptr, wireframe,
-                  FrameInput());
+    drawFileModel(&model, camera, yUp, options.fitToView ? &fit : nullptr, wireframe, FrameInput());
     if (!covered.any()) problem = ModelLoadProblem::NothingToDraw;
     glFinish();
 }
@@ -305,11 +310,11 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
         drawable.materialTextures = loadNearModelTextures(path, survey.data);
     drawable.modelData.materials = std::move(survey.data.materials);
     drawable.modelData.materialCount = int32_t(drawable.modelData.materials.size());
+    const bool yUp = upOf(options, survey.fit);
     Camera camera(Camera::AwayFromCursor{});
-    beginPicture(options, camera);
+    beginPicture(options, camera, options.fitToView ? &survey.fit : nullptr, yUp);
     drawable.prepare();
-    placeFileModel(camera, options.startYUp, options.fitToView ? &survey.fit : nullptr,
-                   FrameInput());
+    placeFileModel(camera, yUp, options.fitToView ? &survey.fit : nullptr, FrameInput());
     if (problem != ModelLoadProblem::None) return;
     CoveredSamples covered;
     problem = drawObjectsAsRead(path, drawable, options.model, survey.faces);

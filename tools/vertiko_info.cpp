@@ -16,6 +16,7 @@
 
 #include "import3ds/importer.h"
 #include "import3ds/model_data.h"
+#include "import3ds/normals.h"
 #include "import3ds/vertex_box.h"
 #include "model/model_options.h"
 #include "model/texture_lookup.h"
@@ -207,18 +208,46 @@ void jsonNames(FILE* out, const std::vector<std::string>& names) {
     std::fputc(']', out);
 }
 
+template <typename T>
+T* copyOf(const T* items, int32_t count) {
+    if (!items || count <= 0) return nullptr;
+    T* copy = new T[size_t(count)];
+    std::copy(items, items + count, copy);
+    return copy;
+}
+
+// The vertices the viewer draws for the object: the stored ones, and the copies its normals by
+// smoothing groups make where faces of one vertex share no group (made on a copy, as the viewer
+// makes them).
+long long drawnVertexCount(const MeshObject& o) {
+    if (!o.verts) return 0;
+    MeshObject copy;
+    copy.numVerts = o.numVerts;
+    copy.numFaces = o.numFaces;
+    copy.numTexVerts = o.numTexVerts;
+    copy.verts = copyOf(o.verts, o.numVerts);
+    copy.texVerts = copyOf(o.texVerts, o.numTexVerts);
+    copy.faces = copyOf(o.faces, o.numFaces);
+    copy.smoothingGroups = o.smoothingGroups;
+    smoothByGroups(copy);
+    long long drawn = copy.numVerts;
+    releaseObjectArrays(copy);
+    return drawn;
+}
+
 // What the viewer's facts panel shows beside the rest of the report: the file's size, the faces
-// and vertices of every object, the model's size along each axis (the box of the vertices its
-// faces draw) and the stored names of the textures found near the model and of those missing,
-// each once.
+// and vertices of every object (as stored and as drawn), the model's size along each axis (the
+// box of the vertices its faces draw) and the stored names of the textures found near the model
+// and of those missing, each once.
 void jsonFacts(FILE* out, TextureFolders& folders, const Report& r) {
-    long long faces = 0, vertices = 0, fileBytes = 0;
+    long long faces = 0, vertices = 0, drawnVertices = 0, fileBytes = 0;
     VertexBox box;
     size_t objects = std::min(size_t(std::max(r.model.objectCount, 0)), r.model.objects.size());
     for (size_t i = 0; i < objects; ++i) {
         const MeshObject& o = r.model.objects[i];
         faces += o.faces ? o.numFaces : 0;
         vertices += o.verts ? o.numVerts : 0;
+        drawnVertices += drawnVertexCount(o);
         box.add(o);
     }
     struct stat status;
@@ -234,8 +263,8 @@ void jsonFacts(FILE* out, TextureFolders& folders, const Report& r) {
     }
     std::fprintf(out,
                  "\"facts\": {\"fileBytes\": %lld, \"faceCount\": %lld, \"vertexCount\": %lld, "
-                 "\"size\": [%.9g, %.9g, %.9g], \"texturesFound\": ",
-                 fileBytes, faces, vertices, size[0], size[1], size[2]);
+                 "\"drawnVertexCount\": %lld, \"size\": [%.9g, %.9g, %.9g], \"texturesFound\": ",
+                 fileBytes, faces, vertices, drawnVertices, size[0], size[1], size[2]);
     jsonNames(out, found);
     std::fputs(", \"texturesMissing\": ", out);
     jsonNames(out, missing);

@@ -36,8 +36,8 @@ void yawAboutVertical(Vec3& v, float c, float s) {
 
 float horizontalLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
-const float normalSpeed = 5.0f;  // units per second
-const float slowSpeed = 1.0f;    // with Shift held
+const float normalSpeed = flyUnitsPerSecond;
+const float slowSpeed = flyUnitsPerSecond / 5;  // with Shift held
 const float mouseTurn = 0.005f;  // yaw or pitch tangent per pixel
 const float keyTurn = 0.1f;      // times the speed
 
@@ -107,9 +107,10 @@ void Camera::rotate(float yaw, float pitch) {
 
 void Camera::update(float fps, FrameInput& input) {
     float speed = (input.down(VK_SHIFT) ? slowSpeed : normalSpeed) / fps;
+    float step = speed * moveShare;
     if (input.consume('R')) reset();
-    if (input.down(VK_UP) || input.down(VK_LBUTTON)) move(0, 0, speed);
-    if (input.down(VK_DOWN) || input.down(VK_RBUTTON)) move(0, 0, -speed);
+    if (input.down(VK_UP) || input.down(VK_LBUTTON)) move(0, 0, step);
+    if (input.down(VK_DOWN) || input.down(VK_RBUTTON)) move(0, 0, -step);
 
     int centreX = Settings.width / 2;
     int centreY = Settings.height / 2;

@@ -6,6 +6,9 @@
 
 class FrameInput;
 
+// How fast Up and Down fly at a moveShare of 1, in units a second (a fifth of it with Shift).
+const float flyUnitsPerSecond = 5.0f;
+
 class Camera {
 public:
     // Starts at the reset values and puts the cursor at the centre of the configured screen.
@@ -36,4 +39,7 @@ public:
     Vec3 view;
     Vec3 up;
     Vec3 right;  // horizontal (y stays 0); only its direction matters, so it is not normalised
+    // The share of the usual speed that Up and Down (and the buttons) fly at; turning keeps its
+    // pace.
+    float moveShare = 1.0f;
 };

@@ -23,7 +23,7 @@ void Overlay::readCursor() {
     cursorY = Settings.height - cursorPos.y - 1;
 }
 
-void Overlay::beginText(bool crossShown) {
+void Overlay::beginText(bool crossShown, bool rateShown) {
     glDisable(GL_LIGHTING);
     glColor4f(1, 1, 1, 1);
     glLoadIdentity();
@@ -35,7 +35,7 @@ void Overlay::beginText(bool crossShown) {
     font->beginText();
     frameRateStep(timer, fps, fpsTime, fpsFrames, shownFps);
     formatFps(shownFps, fpsText);
-    font->print(0, 0, fpsText, 0);
+    if (rateShown) font->print(0, 0, fpsText, 0);
 }
 
 void Overlay::endText() { font->endText(); }

@@ -22,9 +22,9 @@ public:
     // Where the cursor is now, for the cross (the configured screen's coordinates, y upward).
     void readCursor();
     // Lighting off, white, the overlay's projection, the cross when crossShown, then text mode
-    // with the frame-rate text, the rate stepped once for this frame. The caller's panels
-    // follow, then endText.
-    void beginText(bool crossShown);
+    // with the frame-rate text when rateShown, the rate stepped once for this frame either way.
+    // The caller's panels follow, then endText.
+    void beginText(bool crossShown, bool rateShown = true);
     void endText();
 
     FrameTimer timer;

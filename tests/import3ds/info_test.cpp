@@ -85,7 +85,7 @@ TEST(VertikoInfo, JsonListsObjectsMaterialsAndMessages) {
     EXPECT_EQ(withoutSeconds(run.out),
               "[{\"file\": \"" + path + "\", \"objectCount\": 0, \"materialCount\": 0, "
               "\"objects\": [], \"materials\": [], \"facts\": {\"fileBytes\": " + bytesOf(path) +
-              ", \"faceCount\": 0, \"vertexCount\": 0, \"size\": [0, 0, 0], "
+              ", \"faceCount\": 0, \"vertexCount\": 0, \"drawnVertexCount\": 0, \"size\": [0, 0, 0], "
               "\"texturesFound\": [], \"texturesMissing\": []}, "
               "\"messages\": [{\"caption\": \"Warning\", "
               "\"text\": \"This 3DS file is over version 3 so it may load incorrectly\"}], "
@@ -101,7 +101,7 @@ TEST(VertikoInfo, JsonListsObjectsMaterialsAndMessages) {
               "\"transparency\": 0, \"twoSided\": false, \"map\": {\"amount\": 1, "
               "\"uScale\": 1, \"vScale\": 1, \"uOffset\": 0, \"vOffset\": 0, "
               "\"rotation\": 0}}], \"facts\": {\"fileBytes\": " + bytesOf(model) +
-              ", \"faceCount\": 1, \"vertexCount\": 3, \"size\": [1, 1, 0], "
+              ", \"faceCount\": 1, \"vertexCount\": 3, \"drawnVertexCount\": 3, \"size\": [1, 1, 0], "
               "\"texturesFound\": [], \"texturesMissing\": [\"T.JPG\"]}, "
               "\"messages\": [], \"importSeconds\": S}]\n");
 }
@@ -209,7 +209,7 @@ TEST(VertikoInfo, JsonShowsTexturePathsPropertiesAndGroups) {
         "\"map\": {\"amount\": 0.800000012, \"uScale\": 2, \"vScale\": 4, \"uOffset\": 0.5, \"vOffset\": -1, "
         "\"rotation\": 90}",
         "\"textureFile\": \"nowhere.png\", \"color\": [0, 0, 0], \"texturePath\": null, \"ambient\": null",
-        "\"faceCount\": 3, \"vertexCount\": 3, \"size\": [1, 1, 0], "
+        "\"faceCount\": 3, \"vertexCount\": 3, \"drawnVertexCount\": 6, \"size\": [1, 1, 0], "
         "\"texturesFound\": [\"C:\\\\GAME\\\\CAMOUFL.TGA\"], \"texturesMissing\": [\"nowhere.png\"]}",
     };
     for (const char* part : expected) EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nin " << run.out;

@@ -1,11 +1,13 @@
 // Files opened by name, drawn: each face-material group in its own material, light grey for
 // faces without one, textures found near the model with their alpha cutting the surface,
-// transparency, two-sided lighting, tiling and the map's amount (pixels read back).
+// transparency, lighting of both sides, tiling and the map's amount (pixels read back).
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -343,14 +345,14 @@ TEST_F(FileDrawing, TransparentFacesBlendFarToNearFromEitherSide) {
     }
 }
 
-TEST_F(FileDrawing, TwoSidedMaterialIsLitFromBehind) {
+TEST_F(FileDrawing, EveryMaterialIsLitFromBehind) {
     writeModel(folder,
                {material("one", 0xFFFFFF), material("two", 0xFFFFFF, "", tds::chunk(tds::TWO_SIDED, tds::Bytes{}))},
                {square({{"one", {0}}, {"two", {1}}}, 0, true)});
     Model model(modelPath, fileModelOptions());
     scripted::Frame frame = draw(model, true);
     unsigned oneSided = frame.rgbAt(face0X, face0Y), twoSided = frame.rgbAt(face1X, face1Y);
-    EXPECT_LT(oneSided & 0xFF, 0x60u) << "a face turned away gets only the ambient light";
+    EXPECT_GT(oneSided & 0xFF, 0xF0u) << "a one-sided face turned away is lit on its back";
     EXPECT_GT(twoSided & 0xFF, 0xF0u) << "a two-sided face turned away is lit on its back";
     GLint twoSide = 1;
     glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSide);
@@ -471,3 +473,91 @@ TEST_F(FileDrawing, FacesOfOneVertexAreLeftOutWithTheSamePictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// 256 x 256 white texels, clear but for small strewn particles, each an opaque disc of a
+// texel and a half's radius; without alpha, grey with the same discs in white.
+picturefile::Image particles(bool withAlpha) {
+    return picturefile::makeImage(256, 256, [withAlpha](int x, int y) {
+        bool inside = false;
+        for (uint32_t i = 0; i < 300 && !inside; ++i) {
+            uint32_t h = (i + 1) * 2654435761u;
+            int cx = int(h % 256), cy = int((h / 256) % 256);
+            inside = std::hypot(x - cx, y - cy) <= 1.5;
+        }
+        uint8_t shade = withAlpha || inside ? 255 : 40;
+        return picturefile::Rgba{shade, shade, shade, uint8_t(inside ? 255 : 0)};
+    });
+}
+
+// The square's share of a size x size view that is drawn, the square filling the view, unlit.
+double drawnShare(Model& model, int size) {
+    glViewport(0, 0, size, size);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1, 1, -1, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    model.drawSolidImmediate();
+    glFinish();
+    scripted::Frame frame = scripted::readFrame();
+    int drawn = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) drawn += frame.rgbAt(x, y) != 0;
+    return double(drawn) / (size * size);
+}
+
+}  // namespace
+
+// Drawn at a tenth of its full size (where the mipmaps average each particle with its clear
+// neighbours) an alpha-cut texture still covers the share of the face it covers at full size.
+TEST(AlphaCutTexture, KeepsItsShareOfTheFaceAtEverySize) {
+    scripted::reset();
+    scripted::GlContext context{640, 640};
+    ASSERT_TRUE(context.ok());
+    TempFolder folder;
+    folder.write("models/dots.png", picturefile::png(particles(true), 6, 8));
+    writeModel(folder, {material("dots", 0xFFFFFF, "dots.png")}, {square({{"dots", {0, 1}}})});
+    Model model(modelPath, fileModelOptions());
+    ASSERT_TRUE(model.materialTextures.at(0).alpha);
+    double full = drawnShare(model, 640), tenth = drawnShare(model, 64);
+    EXPECT_GT(full, 0.01);
+    EXPECT_NEAR(full, tenth, 0.2 * full);
+}
+
+// A texture without alpha gets the mipmaps the GL's builder makes, level by level.
+TEST(AlphaCutTexture, TexturesWithoutAlphaKeepTheirMipmaps) {
+    scripted::reset();
+    scripted::GlContext context{64, 64};
+    ASSERT_TRUE(context.ok());
+    TempFolder folder;
+    picturefile::Image picture = particles(false);
+    folder.write("models/grey.png", picturefile::png(picture, 2, 8));
+    writeModel(folder, {material("grey", 0xFFFFFF, "grey.png")}, {square({{"grey", {0, 1}}})});
+    Model model(modelPath, fileModelOptions());
+    ASSERT_FALSE(model.materialTextures.at(0).alpha);
+    // The picture's rows go to the GL bottom row first.
+    std::vector<uint8_t> rgb;
+    for (int y = picture.height - 1; y >= 0; --y)
+        for (int x = 0; x < picture.width; ++x) rgb.insert(rgb.end(), {picture.at(x, y).r, picture.at(x, y).g, picture.at(x, y).b});
+    GLuint reference = 0;
+    glGenTextures(1, &reference);
+    glBindTexture(GL_TEXTURE_2D, reference);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB8, 256, 256, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    for (int level = 0, side = 256; side >= 1; ++level, side /= 2) {
+        std::vector<uint8_t> made(size_t(side) * side * 3), expected(made.size());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glBindTexture(GL_TEXTURE_2D, model.materialTextures[0].name);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGB, GL_UNSIGNED_BYTE, made.data());
+        glBindTexture(GL_TEXTURE_2D, reference);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGB, GL_UNSIGNED_BYTE, expected.data());
+        EXPECT_EQ(expected, made) << "level " << level;
+    }
+    glDeleteTextures(1, &reference);
+}

@@ -15,6 +15,7 @@
 #include "app/file_options.h"
 #include "app/shell.h"
 #include "inspect/model_shelf.h"
+#include "inspect/orbit_camera.h"
 #include "model/model.h"
 #include "options/file_list.h"
 #include "options/viewer_options.h"
@@ -244,9 +245,8 @@ void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class FileModeFit : public FileModeTest, public ::testing::WithParamInterface<FitCase> {};
 
-// A square of side s inside its bounding sphere (radius s / sqrt 2), the sphere filling 90 % of
-// what the camera sees at 5 units: 0.9 * sin(22.5 degrees) * sqrt 2 / (2 tan(22.5
-// degrees)) of the view height, 353 of 600 pixels, seen straight from the front.
+// A square seen straight from the front is framed: it fills 90 % of the view's height (the side
+// it fills first), 540 of 600 pixels, in the middle.
 TEST_P(FileModeFit, TheModelIsCentredAndFillsMostOfTheHeightLitAsAnyOther) {
     const FitCase& c = GetParam();
     std::string a = model("a.3ds", squareModel(c.cx, c.cy, c.cz, c.half, Plane::FacesZUp, orange));
@@ -257,8 +257,7 @@ TEST_P(FileModeFit, TheModelIsCentredAndFillsMostOfTheHeightLitAsAnyOther) {
     quitAt(3);
     EXPECT_EQ(0, run({a}));
     ASSERT_EQ(viewWidth, picture.width);
-    const double expectedSide =
-        0.9 * std::sin(M_PI / 8) * std::sqrt(2.0) / (2 * std::tan(M_PI / 8)) * viewHeight;
+    const double expectedSide = framedShare * viewHeight;
     Extent vertical = columnExtent(picture, probeX, 20);
     EXPECT_NEAR(expectedSide, vertical.length(), 3);
     EXPECT_NEAR(viewHeight / 2.0, vertical.middle(), 1.5);
@@ -320,6 +319,43 @@ TEST_F(FileModeTest, UTurnsTheShownFileToYUpAndEachFileKeepsItsAxis) {
         << hex(turned.rgbAt(probeX, probeY));
     EXPECT_TRUE(near(other.rgbAt(probeX, probeY), lit(teal, 1.3f), 4)) << "b keeps Z up";
     EXPECT_TRUE(near(back.rgbAt(probeX, probeY), lit(orange, 1.3f), 4)) << "a kept Y up";
+}
+
+// Without --up the window shows a file with the axis up that its model shows: a converted
+// file's tall box stands; U turns it over all the same, and back.
+TEST_F(FileModeTest, WithoutAnAxisGivenTheModelShowsWhichIsUpAndUStillTurnsIt) {
+    tds::Mesh mesh;
+    mesh.name = "tall";
+    for (int i = 0; i < 8; ++i)
+        mesh.points.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 3.0f : -3.0f, i & 4 ? 0.6f : -0.6f});
+    const uint16_t quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    tds::MaterialGroup group;
+    group.material = "paint";
+    for (const auto& q : quads) {
+        for (uint16_t f : {uint16_t(mesh.faces.size()), uint16_t(mesh.faces.size() + 1)}) group.faces.push_back(f);
+        mesh.faces.push_back({q[0], q[1], q[2]});
+        mesh.faces.push_back({q[0], q[2], q[3]});
+    }
+    mesh.groups.push_back(group);
+    tds::Material paint;
+    paint.name = "paint";
+    std::string a = model("tall.3ds", tds::modelFile({paint}, {mesh}));
+    blackBackground = true;
+    scripted::Frame start, turned;
+    lookAfter(0, start);
+    scripted::atIdle(1, {keyDown('U')});
+    lookAfter(1, turned);
+    quitAt(2);
+    ViewerOptions options = fileOptions({a});
+    options.fontSheet = "data/font.bmp";
+    options.background.kind = Background::Kind::Black;
+    options.upFromModel = true;
+    EXPECT_EQ(0, runViewer(GetModuleHandleA(nullptr), options));
+    auto tall = [](const scripted::Frame& frame) {
+        return columnExtent(frame, frame.width / 2, 20).length() > 2 * rowExtent(frame, frame.height / 2).length();
+    };
+    EXPECT_TRUE(tall(start));
+    EXPECT_FALSE(tall(turned));
 }
 
 // --up y: every file starts with Y up, and U still turns the shown one back to Z up.
@@ -563,6 +599,12 @@ TEST_F(FileModeTest, TheHelpPanelListsTheKeysOfTheCameraOfTheMomentInBothLanguag
         {16, 'S', 'M', &orbitEnglish, &orbitSlovak},
         {19, 'E', 'E', &orbitEnglish, &orbitSlovak},  // edges
         {21, 'I', 'I', &orbitEnglish, &orbitSlovak},  // facts
+        {22, 'N', 'N', &orbitEnglish, &orbitSlovak},  // the frame rate
+        {23, 'H', 'H', &orbitEnglish, &orbitSlovak},  // this help
+        {24, 'C', 'C', &orbitEnglish, &orbitSlovak},  // Ctrl+L: the other language
+        {25, 'F', 'F', &orbitEnglish, &orbitSlovak},  // F1: full screen
+        {26, 'F', 'F', &orbitEnglish, &orbitSlovak},  // F12: the picture
+        {27, 'E', 'E', &orbitEnglish, &orbitSlovak},  // Esc: quit
         {4, 'U', 'S', &flyEnglish, &flySlovak},       // flying forward and back
         {5, 'M', 'M', &flyEnglish, &flySlovak},       // the mouse turns
         {8, 'F', 'F', &flyEnglish, &flySlovak},       // F: back to the orbit camera
@@ -576,6 +618,88 @@ TEST_F(FileModeTest, TheHelpPanelListsTheKeysOfTheCameraOfTheMomentInBothLanguag
         EXPECT_TRUE(near(seenEnglish, inEnglish, 3))
             << hex(seenEnglish) << " not " << hex(inEnglish);
         EXPECT_TRUE(near(seenSlovak, inSlovak, 3)) << hex(seenSlovak) << " not " << hex(inSlovak);
+    }
+}
+
+namespace {
+
+// Whether the frame shows the glyphs of `text`'s characters from column on, in glyph set `set`,
+// at the given row of the 800 x 600 text space: each looked at where the next does not cover
+// it (glyphs 16 wide stand 11 apart).
+bool showsText(const scripted::Frame& frame, int row, int column, int set, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned seen = frame.rgbAt(11 * (column + int(i)) + 8, 584 - 16 * row + 8);
+        if (!near(seen, demo::glyphColour(text[i] - 32 + 128 * set), 3)) return false;
+    }
+    return true;
+}
+
+// Pixels that are not black in the corner where the frame rate stands, above any panel.
+int cornerPixels(const scripted::Frame& frame) {
+    int count = 0;
+    for (int y = frame.height - 14; y < frame.height; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (frame.rgbAt(x, y) != 0) ++count;
+    return count;
+}
+
+}  // namespace
+
+// A tap of H shows the help until the next tap; the frame rate is hidden until N shows it, and
+// N hides it again.
+TEST_F(FileModeTest, HTogglesTheHelpAndNTheFrameRateWhichStartsHidden) {
+    ASSERT_TRUE(folder.write("notes.3ds", "no model: the panels over black"));
+    blackBackground = true;
+    auto tap = [](int at, WPARAM key) {
+        scripted::atIdle(at, {keyDown(key)});
+        scripted::atIdle(at + 1, {keyUp(key)});
+    };
+    tap(1, 'H');
+    tap(4, 'H');
+    tap(6, 'N');
+    tap(8, 'N');
+    scripted::Frame start, helped, stillHelped, unhelped, rated, unrated;
+    lookAfter(0, start);
+    lookAfter(1, helped);
+    lookAfter(3, stillHelped);
+    lookAfter(4, unhelped);
+    lookAfter(6, rated);
+    lookAfter(8, unrated);
+    quitAt(10);
+    EXPECT_EQ(0, run({"notes.3ds"}));
+    const struct {
+        const char* when;
+        const scripted::Frame* frame;
+        bool help, rate;
+    } cases[] = {{"at the start", &start, false, false}, {"after H", &helped, true, false},
+                 {"H released", &stillHelped, true, false}, {"H again", &unhelped, false, false},
+                 {"after N", &rated, false, true}, {"N again", &unrated, false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.help, showsText(*c.frame, 3, 3, 0, "Orbit")) << c.when;
+        EXPECT_EQ(c.rate, cornerPixels(*c.frame) > 0) << c.when;
+    }
+}
+
+// The facts panel of a file that could not be read names the file and its problem.
+TEST_F(FileModeTest, TheFactsOfAFileThatFailedNameItAndItsProblem) {
+    ASSERT_TRUE(folder.write("notes.3ds", "plain text, no chunks"));
+    blackBackground = true;
+    scripted::atIdle(1, {keyDown('I')});
+    scripted::atIdle(2, {keyUp('I'), keyDown(VK_SPACE)});
+    scripted::Frame notA3ds, missing;
+    lookAfter(1, notA3ds);
+    lookAfter(2, missing);
+    quitAt(4);
+    EXPECT_EQ(0, run({"notes.3ds", "gone.3ds"}));
+    const struct {
+        const scripted::Frame* frame;
+        const char *name, *problem;
+    } cases[] = {{&notA3ds, "notes.3ds", "not"}, {&missing, "gone.3ds", "cannot"}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(showsText(*c.frame, 2, 3, 0, "File:")) << c.name;
+        EXPECT_TRUE(showsText(*c.frame, 2, 22, 1, c.name)) << c.name;
+        EXPECT_TRUE(showsText(*c.frame, 3, 3, 0, "Problem:")) << c.name;
+        EXPECT_TRUE(showsText(*c.frame, 3, 22, 1, c.problem)) << c.name;  // its first word
     }
 }
 

@@ -240,3 +240,53 @@ TEST(FileProjection, KeepsTheNearPlaneInFrontOfTheEyeWherever) {
 }
 
 }  // namespace
+
+namespace {
+
+// A closed box about (cx, cy, cz) of the given half sizes, twelve faces.
+Object box(float cx, float cy, float cz, float hx, float hy, float hz) {
+    Object o;
+    for (int i = 0; i < 8; ++i)
+        o.verts.push_back({cx + (i & 1 ? hx : -hx), cy + (i & 2 ? hy : -hy), cz + (i & 4 ? hz : -hz)});
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& q : quads) {
+        o.faces.push_back(Face{{q[0], q[1], q[2]}});
+        o.faces.push_back(Face{{q[0], q[2], q[3]}});
+    }
+    return o;
+}
+
+struct UpCase {
+    const char* what;
+    std::vector<Object> objects;
+    bool localAxes;
+    bool yUp;
+};
+
+std::vector<UpCase> upCases() {
+    return {
+        {"a converted long model stands on Y", {box(0, 0, 0, 0.5f, 2, 0.7f)}, false, true},
+        {"a modeller's long model keeps Z up", {box(0, 0, 0, 0.5f, 2, 0.7f)}, true, false},
+        {"a converted round model keeps Z up", {box(0, 0, 0, 1, 1.2f, 1)}, false, false},
+        {"a converted flat model keeps Z up", {box(0, 0, 0, 2, 0.1f, 2)}, false, false},
+        {"a converted thin model keeps Z up", {box(0, 0, 0, 0.1f, 3, 0.1f)}, false, false},
+        {"a map with relief on its ground lies on Y", {box(0, 0, 0, 100, 0.5f, 80), box(10, 5, 10, 5, 5, 5)}, true, true},
+        {"a wall as thick on both sides keeps Z up", {box(0, 0, 0, 100, 2, 80)}, true, false},
+        {"a map flat along Z keeps Z up", {box(0, 0, 0, 100, 80, 0.5f), box(10, 10, 5, 5, 5, 5)}, true, false},
+        {"a plane without relief keeps Z up", {square(0, 0, 0)}, true, false},
+    };
+}
+
+}  // namespace
+
+TEST(UpAxisShown, FollowsTheModelsShapeAndData) {
+    for (UpCase& c : upCases()) {
+        FitAccumulator fit;
+        for (Object& object : c.objects) {
+            MeshObject mesh = object.mesh();
+            mesh.hasLocalAxes = c.localAxes;
+            fit.add(mesh);
+        }
+        EXPECT_EQ(c.yUp, fit.fit().yUpShown) << c.what;
+    }
+}

@@ -10,6 +10,7 @@
 
 #include "app/file_options.h"
 #include "app/shell.h"
+#include "inspect/model_fit.h"
 #include "options/viewer_options.h"
 #include "platform/scripted/scripted.h"
 #include "state/globals.h"
@@ -24,6 +25,7 @@ using scripted::Message;
 namespace {
 
 const int centreX = 400, centreY = 300;  // client coordinates, y down
+const double pi = 3.14159265358979323846;
 
 // The sides of the cube, in the file's coordinates with Z up (the front is toward -Y).
 enum Side { Front, Right, Top, Back, Left, Bottom, Sides };
@@ -227,23 +229,23 @@ TEST_F(OrbitCameraTest, TheStartViewSeesTheFrontTheRightAndTheTop) {
     EXPECT_GT(pixelsOf(start, Front), pixelsOf(start, Top)) << "seen from a little above";
 }
 
-// At 20 frames a second, three frames of the Right arrow turn the eye by 13.5 degrees, with
-// Shift by 2.7.
+// At 20 frames a second, five frames of the Right arrow turn the eye by 22.5 degrees, with
+// Shift by 4.5 (from the framed front view, close by, too little to show the right side).
 TEST_F(OrbitCameraTest, ArrowsTurnAtASteadySpeedAndShiftSlowsThem) {
     scripted::setPerformanceFrequency(1000);
-    for (int frame = 0; frame < 10; ++frame)
+    for (int frame = 0; frame < 14; ++frame)
         scripted::atIdle(frame, [] { scripted::advancePerformanceCounter(50); });
     scripted::Frame front, turned, slow;
     press(0, VK_NUMPAD1);
     look(0, front);
     scripted::atIdle(1, {keyDown(VK_RIGHT)});
-    scripted::atIdle(4, {keyUp(VK_RIGHT)});
-    look(4, turned);
-    press(5, VK_NUMPAD1);
-    scripted::atIdle(6, {keyDown(VK_SHIFT), keyDown(VK_RIGHT)});
-    scripted::atIdle(9, {keyUp(VK_RIGHT), keyUp(VK_SHIFT)});
-    look(9, slow);
-    EXPECT_EQ(0, run(10));
+    scripted::atIdle(6, {keyUp(VK_RIGHT)});
+    look(6, turned);
+    press(7, VK_NUMPAD1);
+    scripted::atIdle(8, {keyDown(VK_SHIFT), keyDown(VK_RIGHT)});
+    scripted::atIdle(13, {keyUp(VK_RIGHT), keyUp(VK_SHIFT)});
+    look(13, slow);
+    EXPECT_EQ(0, run(14));
     EXPECT_EQ(0, pixelsOf(front, Right));
     int turnedRight = pixelsOf(turned, Right), slowRight = pixelsOf(slow, Right);
     EXPECT_GT(turnedRight, 0) << "the right side comes into view";
@@ -295,9 +297,9 @@ TEST_F(OrbitCameraTest, PanningMovesTheModelWithTheCursor) {
     Extent panned = sideAlongRow(middle, Front, centreY);
     EXPECT_NEAR(before.middle() + 100, panned.middle(), 2);
     EXPECT_NEAR(before.length(), panned.length(), 2);
-    // Shift+left pans from where the middle drag left the centre of turning.
+    // Keypad 1 frames the model again; Shift+left pans from there.
     Extent shiftPanned = sideAlongRow(shifted, Front, centreY);
-    EXPECT_NEAR(before.middle() + 200, shiftPanned.middle(), 3);
+    EXPECT_NEAR(before.middle() + 100, shiftPanned.middle(), 3);
 }
 
 // The wheel rolled away zooms in toward the point under the cursor, which stays where it is;
@@ -358,7 +360,7 @@ TEST_F(OrbitCameraTest, HomeFramesTheModelAndRAndZeroGoBackToTheStart) {
 // of turning: the view turns to it, so it comes to the middle.
 TEST_F(OrbitCameraTest, AMiddleClickMakesThePointClickedTheCentreOfTurning) {
     scripted::Frame front, clicked;
-    const int pointX = 500;
+    const int pointX = 450;
     press(0, VK_NUMPAD1);
     look(0, front);
     scripted::atIdle(1, {scripted::mouseMove(pointX, centreY),
@@ -438,6 +440,43 @@ TEST_F(OrbitCameraTest, FSwitchesToTheFlyCameraAndBackKeepingTheView) {
     // The fly camera's cross stands at the cursor; the model is seen as it was.
     EXPECT_LT(framesDiffering(orbit, flying), 200);
     EXPECT_LT(framesDiffering(orbit, back), 50);
+}
+
+// Ten frames of a tenth of a second each with Up held fly the eye toward the front side by a
+// share of the model's size (the box, corner to corner, crossed in two to six seconds), seen
+// by how much wider the side grows. Back in the orbit camera after F, a quarter turn by
+// dragging swings the eye about the model, which stays in the middle of the view.
+TEST_F(OrbitCameraTest, TheFlyCameraFliesByTheModelsSizeAndTheOrbitTurnsAboutTheModelAfter) {
+    scripted::setPerformanceFrequency(1000000);
+    for (int frame = 0; frame < 20; ++frame)
+        scripted::atIdle(frame, [] { scripted::advancePerformanceCounter(100000); });
+    scripted::Frame before, flown, turned;
+    press(0, VK_NUMPAD1);
+    look(1, before);
+    press(2, 'F');
+    scripted::atIdle(3, {keyDown(VK_UP)});
+    scripted::atIdle(13, {keyUp(VK_UP)});
+    look(13, flown);
+    press(14, 'F');
+    leftDrag(16, 196, 0);
+    look(19, turned);
+    EXPECT_EQ(0, run(20));
+    // The side's half width is fittedRadius / sqrt(3) in the fitted world; at eye distance d it
+    // spans half * 300 / (d * tan(22.5 degrees)) pixels each way.
+    const double half = fittedRadius / std::sqrt(3.0), halfAngleTangent = std::tan(pi / 8);
+    auto depthOf = [&](const scripted::Frame& frame) {
+        double width = sideAlongRow(frame, Front, centreY).length();
+        return width > 0 ? half * 600 / (width * halfAngleTangent) : 0;
+    };
+    double moved = depthOf(before) - depthOf(flown), diagonal = 2 * fittedRadius;
+    EXPECT_GT(depthOf(flown), 0) << "the front side is still ahead";
+    EXPECT_GT(moved, diagonal / 6);
+    EXPECT_LT(moved, diagonal / 2);
+    int seen = sideAt(turned, centreX, centreY);
+    EXPECT_TRUE(seen == Left || seen == Right) << hex(turned.rgbAt(centreX, centreY));
+    if (seen < Sides) {
+        EXPECT_NEAR(centreX, sideAlongRow(turned, seen, centreY).middle(), 4);
+    }
 }
 
 }  // namespace
@@ -559,6 +598,57 @@ TEST_F(OrbitCameraTest, PageUpAndPageDownZoom) {
     int before = sideAlongRow(front, Front, centreY).length();
     EXPECT_GT(sideAlongRow(closer, Front, centreY).length(), before + 10);
     EXPECT_LT(sideAlongRow(farther, Front, centreY).length(), before - 10);
+}
+
+}  // namespace
+
+namespace {
+
+// A detail a two hundred and fiftieth of the model's size, a plate standing a thousandth of
+// the model's size out of the middle of its front: the wheel over it brings the eye within a
+// few ten thousandths of the fitted model's size of it, where the plate fills the view, drawn,
+// not cut away by the near plane (which would show the front behind it).
+TEST_F(OrbitCameraTest, ZoomingTowardASmallDetailOfALargeModelShowsIt) {
+    const unsigned detailColour = 0x3070E0;
+    tds::Mesh detail;
+    detail.name = "detail";
+    addSide(detail, {0, -501, 0}, {2, 0, 0}, {0, 0, 2}, "detail");
+    std::vector<tds::Material> materials = sideMaterials();
+    materials.push_back(tds::Material{"detail", 0x30, 0x70, 0xE0, ""});
+    ASSERT_TRUE(tds::writeFile(folder.path() + "/large.3ds",
+                               tds::modelFile(materials, {cube(0, 0, 0, 500, "large"), detail})));
+    scripted::Frame close;
+    press(0, VK_NUMPAD1);
+    for (int notch = 2; notch <= 38; ++notch)
+        scripted::atIdle(notch, {scripted::mouseMove(centreX, centreY),
+                                 scripted::mouseWheel(WHEEL_DELTA, centreX, centreY)});
+    look(39, close);
+    EXPECT_EQ(0, run(40, "large.3ds"));
+    int seen = 0;
+    for (int y = 0; y < close.height; ++y)
+        for (int x = 0; x < close.width; ++x) seen += litAs(close.rgbAt(x, y), detailColour);
+    EXPECT_GT(seen, close.width * close.height * 9 / 10) << "the detail fills the view";
+}
+
+// A box ten thousand units from the origin with a thin plate a twentieth of its size in front
+// of its front side: from the front every pixel of the plate is the plate's, none the side's
+// behind it showing through.
+TEST_F(OrbitCameraTest, AModelFarFromTheOriginShowsNoDepthFighting) {
+    tds::Mesh plate;
+    plate.name = "plate";
+    addSide(plate, {1e4f, 1e4f - 0.55f, 1e4f}, {0.4f, 0, 0}, {0, 0, 0.4f}, sideNames[Right]);
+    ASSERT_TRUE(tds::writeFile(folder.path() + "/far.3ds",
+                               tds::modelFile(sideMaterials(), {cube(1e4f, 1e4f, 1e4f, 0.5f, "box"), plate})));
+    scripted::Frame front;
+    press(0, VK_NUMPAD1);
+    look(1, front);
+    EXPECT_EQ(0, run(2, "far.3ds"));
+    Extent onPlate = sideAlongRow(front, Right, centreY);
+    ASSERT_GT(onPlate.length(), 50);
+    int fighting = 0;
+    for (int y = centreY - onPlate.length() / 3; y <= centreY + onPlate.length() / 3; ++y)
+        for (int x = onPlate.first + 2; x <= onPlate.last - 2; ++x) fighting += sideAt(front, x, y) != Right;
+    EXPECT_EQ(0, fighting);
 }
 
 }  // namespace

@@ -16,10 +16,12 @@
 
 #include "app/file_options.h"
 #include "app/shell.h"
+#include "inspect/orbit_camera.h"
 #include "options/viewer_options.h"
 #include "picture/model_picture.h"
 #include "platform/headless/headless_gl.h"
 #include "platform/scripted/scripted.h"
+#include "tests/model/case_names.h"
 #include "tests/scene/frames_for_viewing.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/image_writer.h"
@@ -203,9 +205,7 @@ TEST_F(PictureTest, TwoMaterialGroupsEachShowTheirOwnColour) {
     EXPECT_EQ(0, channel(right, 0)) << hex(right);
 }
 
-// The fit scales the bounding sphere to 0.9 of the view's half height: a square of half side h
-// has a sphere of radius h * sqrt(2), so its side fills 0.9 * sin(22.5) / tan(22.5) / sqrt(2)
-// of the view's height, about 0.588, whatever its size and place and the picture's size.
+// The start view frames the square: its projection fills 0.9 of the picture's binding side.
 struct FarCase {
     const char* name;
     Square square;
@@ -215,8 +215,8 @@ struct FarCase {
 
 class FarAwayModel : public PictureTest, public ::testing::WithParamInterface<FarCase> {};
 
-// Seen from the front, to the right and above, the square fills most of the picture's narrower
-// side and stands in its middle, whatever its size, its place and the picture's shape.
+// Seen from the front, to the right and above, the square fills most of the side of the picture
+// it fills first and stands in its middle, whatever its size, its place and the picture's shape.
 TEST_P(FarAwayModel, IsFittedToTheMiddleOfThePicture) {
     const FarCase& c = GetParam();
     folder.write("far.3ds", squareOfOneColour(c.square, 0xB46414));
@@ -227,12 +227,11 @@ TEST_P(FarAwayModel, IsFittedToTheMiddleOfThePicture) {
     ASSERT_EQ(c.height, frame.height);
     Extent column = columnExtent(frame, c.width / 2);
     Extent row = rowExtent(frame, c.height / 2);
-    int narrower = std::min(c.width, c.height);
-    // The square's bounding sphere fills 90 % of the narrower angle: the square, turned away,
-    // less, and never the whole side (which would cut it off).
-    EXPECT_GT(std::max(column.length(), row.length()), 0.5 * narrower);
-    EXPECT_LT(column.length(), 0.8 * narrower);
-    EXPECT_LT(row.length(), 0.8 * narrower);
+    // Its projection fills 90 % of the side it fills first (the middle row and column of the
+    // square turned away a little less), and never the whole side (which would cut it off).
+    EXPECT_GT(std::max(column.length() / double(c.height), row.length() / double(c.width)), 0.6);
+    EXPECT_LT(column.length(), 0.92 * c.height);
+    EXPECT_LT(row.length(), 0.92 * c.width);
     EXPECT_GT(column.first, 0);
     EXPECT_LT(column.last, c.height - 1);
     EXPECT_GT(row.first, 0);
@@ -251,6 +250,95 @@ INSTANTIATE_TEST_SUITE_P(
                       FarCase{"Wide", {7, 7, 7, 0.5, Plane::FacesZUp}, false, 640, 200},
                       FarCase{"Narrow", {7, 7, 7, 0.5, Plane::FacesZUp}, false, 200, 600}),
     [](const ::testing::TestParamInfo<FarCase>& info) { return info.param.name; });
+
+// A box of the given half sizes about (x, y, z), its twelve faces outward, with `stray`
+// vertices far out that no face uses.
+tds::Bytes boxOfOneColour(double x, double y, double z, double hx, double hy, double hz, int stray = 0) {
+    tds::Mesh mesh;
+    mesh.name = "box";
+    for (int i = 0; i < 8; ++i)
+        mesh.points.push_back({float(x + (i & 1 ? hx : -hx)), float(y + (i & 2 ? hy : -hy)),
+                               float(z + (i & 4 ? hz : -hz))});
+    for (int i = 0; i < stray; ++i) mesh.points.push_back({float(x + 1e4 * (i + 1)), float(y - 1e4), float(z)});
+    const uint16_t quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    tds::MaterialGroup group;
+    group.material = "paint";
+    for (const auto& q : quads) {
+        group.faces.push_back(uint16_t(mesh.faces.size()));
+        mesh.faces.push_back({q[0], q[1], q[2]});
+        group.faces.push_back(uint16_t(mesh.faces.size()));
+        mesh.faces.push_back({q[0], q[2], q[3]});
+    }
+    mesh.groups.push_back(group);
+    return tds::modelFile({colour("paint", 0xB46414)}, {mesh});
+}
+
+struct FramedCase {
+    const char* what;
+    tds::Bytes model;
+    int width, height;
+};
+PRINT_CASE_AS_WHAT(FramedCase)
+
+class FramedShape : public PictureTest, public ::testing::WithParamInterface<FramedCase> {};
+
+// Whatever its shape, place and the picture's shape, the box of the model's drawn pixels fills
+// 0.9 of the side it fills first (to within the rasterising's pixel or two), never touches the
+// border, and stands in the middle.
+TEST_P(FramedShape, FillsTheBindingSideAndIsCentred) {
+    const FramedCase& c = GetParam();
+    folder.write("shape.3ds", c.model);
+    scripted::Frame frame = render(pictureOf("shape.3ds", c.width, c.height));
+    int left = c.width, right = -1, bottom = c.height, top = -1;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            if (frame.rgbAt(x, y) != 0)
+                left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y),
+                top = std::max(top, y);
+    ASSERT_GE(right, left) << "nothing drawn";
+    double across = (right - left + 1) / double(c.width), upward = (top - bottom + 1) / double(c.height);
+    EXPECT_NEAR(framedShare, std::max(across, upward), 0.02);
+    EXPECT_GT(left, 0);
+    EXPECT_GT(bottom, 0);
+    EXPECT_LT(right, c.width - 1);
+    EXPECT_LT(top, c.height - 1);
+    EXPECT_NEAR(c.width / 2.0, (left + right + 1) / 2.0, 0.01 * c.width + 1);
+    EXPECT_NEAR(c.height / 2.0, (bottom + top + 1) / 2.0, 0.01 * c.height + 1);
+}
+
+const FramedCase framedCases[] = {
+    {"rod along x", boxOfOneColour(0, 0, 0, 5, 0.05, 0.05), 400, 300},
+    {"rod along y", boxOfOneColour(0, 0, 0, 0.05, 5, 0.05), 400, 300},
+    {"rod along z", boxOfOneColour(0, 0, 0, 0.05, 0.05, 5), 400, 300},
+    {"plate in xy", boxOfOneColour(0, 0, 0, 3, 2, 0), 400, 300},
+    {"plate in yz", boxOfOneColour(0, 0, 0, 0, 3, 2), 400, 300},
+    {"plate in xz", boxOfOneColour(0, 0, 0, 3, 0, 2), 400, 300},
+    {"far from the origin", boxOfOneColour(4e4, -7e4, 2e4, 30, 20, 10), 400, 300},
+    {"stray vertices no face uses", boxOfOneColour(1, 2, 3, 1, 1, 1, 3), 400, 300},
+    {"wide picture", boxOfOneColour(0, 0, 0, 1, 1, 1), 640, 160},
+    {"tall picture", boxOfOneColour(0, 0, 0, 1, 1, 1), 160, 480},
+    {"long model in a tall picture", boxOfOneColour(0, 0, 0, 6, 1, 0.5), 200, 500},
+};
+INSTANTIATE_TEST_SUITE_P(Shapes, FramedShape, ::testing::ValuesIn(framedCases), NameByWhat());
+
+// Without --up a picture has up the axis its model shows: a converted file's tall box stands
+// (drawn taller than wide); with Z up it lies along the view's depth and width.
+TEST_F(PictureTest, WithoutAnAxisGivenTheModelShowsWhichIsUp) {
+    folder.write("tall.3ds", boxOfOneColour(0, 0, 0, 0.5, 3, 0.6));
+    for (bool fromModel : {true, false}) {
+        SCOPED_TRACE(fromModel ? "up from the model" : "Z up");
+        ViewerOptions options = pictureOf("tall.3ds", 300, 300);
+        options.upFromModel = fromModel;
+        scripted::Frame frame = render(options);
+        int left = 300, right = -1, bottom = 300, top = -1;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (frame.rgbAt(x, y) != 0)
+                    left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y),
+                    top = std::max(top, y);
+        EXPECT_EQ(fromModel, top - bottom > 2 * (right - left));
+    }
+}
 
 // Flat models lie in the file's XY plane (a floor, a decal: Z up) or in its XZ plane (a wall
 // facing the front); the start view sees every one of them, whichever axis is up.
@@ -700,7 +788,7 @@ TEST_F(PictureTest, HalfTransparentGlassKeepsItsColourWithHalfCoverage) {
     EXPECT_NEAR(128, glass.alpha, 3);
     EXPECT_NEAR(opaque.r, glass.r, 3) << "the glass's red, not darkened by its own alpha";
     EXPECT_EQ(0, glass.g);
-    tds::Mesh behind = squareMesh({0, 0.5, 0, 3, Plane::FacesZUp}, "blue", "blue");
+    tds::Mesh behind = squareMesh({0, 0.2, 0, 1, Plane::FacesZUp}, "blue", "blue");
     Centre overBlue = centreOf({glassRed, tds::materialBlock(colour("blue", 0x0000FF))},
                                {front, behind});
     EXPECT_EQ(255, overBlue.alpha) << "glass over an opaque face";

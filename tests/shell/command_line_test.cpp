@@ -265,6 +265,11 @@ TEST(CommandLineOptions, UpAxisAppliesToTheViewerToo) {
     folder.write("one.3ds", model);
     EXPECT_TRUE(readArguments({"--up", "y", "one.3ds"}).line.options.startYUp);
     EXPECT_FALSE(readArguments({"one.3ds"}).line.options.startYUp);
+    // Without --up each model shows its axis, in the window and in pictures; --up decides.
+    EXPECT_TRUE(readArguments({"one.3ds"}).line.options.upFromModel);
+    EXPECT_TRUE(readArguments({"--output", "p.png", "one.3ds"}).line.options.upFromModel);
+    EXPECT_FALSE(readArguments({"--up", "z", "one.3ds"}).line.options.upFromModel);
+    EXPECT_FALSE(readArguments({"--up", "z", "--output", "p.png", "one.3ds"}).line.options.upFromModel);
     EXPECT_TRUE(readArguments({"one.3ds"}).line.options.picturePath.empty());
 }
 

@@ -1,4 +1,5 @@
-// The settings file data/init.txt: line parsing, keys, defaults and hostile bytes.
+// The settings files, the demo's data/init.txt and the user's of files opened by name: line
+// parsing, keys, defaults and hostile bytes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,21 +16,35 @@ struct Outcome {
     int colorBits = 16;
     bool fullscreen = true;
     int english = 1;
+    bool antialias = true;
     bool ask = false;
 };
 
-Outcome readFile(const std::string& contents) {
-    TempFolder folder;
-    folder.write("data/init.txt", contents);
-    Settings = SettingsRecord();
+Outcome settingsOutcome(bool ask) {
     Outcome o;
-    o.ask = readSettings();
+    o.ask = ask;
     o.width = Settings.width;
     o.height = Settings.height;
     o.colorBits = Settings.colorBits;
     o.fullscreen = Settings.fullscreen;
     o.english = Settings.english;
+    o.antialias = Settings.antialias;
     return o;
+}
+
+Outcome readFile(const std::string& contents) {
+    TempFolder folder;
+    folder.write("data/init.txt", contents);
+    Settings = SettingsRecord();
+    return settingsOutcome(readSettings());
+}
+
+// The user's settings file of files opened by name, or none when contents is null.
+Outcome readUserFile(const char* contents) {
+    TempFolder folder;
+    if (contents) folder.write("config/init.txt", contents);
+    Settings = SettingsRecord();
+    return settingsOutcome(readSettingsFrom("config/init.txt", false));
 }
 
 void expectOutcome(const Outcome& expected, const Outcome& actual, const std::string& what) {
@@ -38,6 +53,7 @@ void expectOutcome(const Outcome& expected, const Outcome& actual, const std::st
     EXPECT_EQ(expected.colorBits, actual.colorBits) << what;
     EXPECT_EQ(expected.fullscreen, actual.fullscreen) << what;
     EXPECT_EQ(expected.english, actual.english) << what;
+    EXPECT_EQ(expected.antialias, actual.antialias) << what;
     EXPECT_EQ(expected.ask, actual.ask) << what;
 }
 
@@ -114,6 +130,28 @@ TEST(Settings, NoFileKeepsTheDefaultsAndAsks) {
 }
 
 TEST(Settings, EmptyFileKeepsTheDefaultsWithoutAsking) { expectOutcome(Outcome(), readFile(""), "empty"); }
+
+TEST(Settings, EachKeyOfTheUserFileChangesThatKeyOnly) {
+    auto windowed = [](void (*change)(Outcome&)) {
+        Outcome o;
+        o.fullscreen = false;
+        change(o);
+        return o;
+    };
+    const struct {
+        const char* contents;
+        Outcome expected;
+    } cases[] = {
+        {nullptr, windowed([](Outcome&) {})},
+        {"", windowed([](Outcome&) {})},
+        {"antialias = no\n", windowed([](Outcome& o) { o.antialias = false; })},
+        {"width = 1024\n", windowed([](Outcome& o) { o.width = 1024; })},
+        {"language = 1\n", windowed([](Outcome& o) { o.english = 0; })},
+        {"fullscreen = yes\n", windowed([](Outcome& o) { o.fullscreen = true; })},
+        {"fullscreen = maybe\n", windowed([](Outcome& o) { o.ask = true; })},
+    };
+    for (const auto& c : cases) expectOutcome(c.expected, readUserFile(c.contents), c.contents ? c.contents : "no file");
+}
 
 TEST(Settings, CrLfAndLfLineEndsGiveTheSameSettings) {
     const std::string lines[] = {"width = 1024", "height = 768", "colorbit = 32", "fullscreen = n",
