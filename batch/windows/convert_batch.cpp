@@ -68,16 +68,30 @@ int runConvertBatch(const BatchOptions& batch, bool yUp, FILE* err) {
     }
     BatchProgress progress(err, isatty(fileno(err)) != 0, batch.quiet, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
+    // A destination that may not be written is refused before a worker is started for it: the
+    // worker would take an existing folder for a folder of conversions.
+    std::vector<size_t> converted;
+    for (size_t i = 0; i < plan.pictures.size(); ++i) {
+        const PlannedPicture& file = plan.pictures[i];
+        ConvertRequest request;
+        request.model = file.model;
+        request.output = file.picture;
+        request.yUp = yUp;
+        std::string problem = convertDestinationProblem(request);
+        if (problem.empty()) converted.push_back(i);
+        else progress.pictureDone("vertiko: " + platform::quotedText(file.model) + ": cannot write " +
+                                  platform::quotedText(file.picture) + ": " + problem);
+    }
     runInWorkerProcesses(
-        plan.pictures.size(), batch.workers > 0 ? batch.workers : usableCores(),
+        converted.size(), batch.workers > 0 ? batch.workers : usableCores(),
         batch.timeoutSeconds,
         [&](size_t job) {
-            const PlannedPicture& file = plan.pictures[job];
+            const PlannedPicture& file = plan.pictures[converted[job]];
             return std::vector<std::string>{"--convert", file.picture, "--up", yUp ? "y" : "z",
                                             "--", file.model};
         },
         [&](size_t job, const JobOutcome& outcome) {
-            const PlannedPicture& file = plan.pictures[job];
+            const PlannedPicture& file = plan.pictures[converted[job]];
             bool converted = outcome.failure.empty() && outcome.exitStatus == 0;
             progress.pictureDone(converted ? ""
                                            : "vertiko: " + platform::quotedText(file.model) +
