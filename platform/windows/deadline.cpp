@@ -3,6 +3,9 @@
 // and ends the process with status 1 at once, as the alarm does elsewhere.
 #include "platform/deadline.h"
 
+#include <io.h>
+
+#include <cstdio>
 #include <mutex>
 
 #include "platform/win32.h"
@@ -24,9 +27,11 @@ Deadline* current = nullptr;
 DWORD WINAPI watch(LPVOID argument) {
     Deadline* deadline = static_cast<Deadline*>(argument);
     if (WaitForSingleObject(deadline->cancelled, deadline->milliseconds) != WAIT_TIMEOUT) return 0;
-    // Straight to the handle of standard error: the C library's stream may be held by the
-    // thread that ran out of time.
-    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    // Straight to the handle under standard error (the console's, when it was attached after
+    // the start): the C library's stream may be held by the thread that ran out of time.
+    int descriptor = _fileno(stderr);
+    HANDLE error = descriptor >= 0 ? HANDLE(_get_osfhandle(descriptor)) : INVALID_HANDLE_VALUE;
+    if (error == nullptr || error == INVALID_HANDLE_VALUE) error = GetStdHandle(STD_ERROR_HANDLE);
     if (error != nullptr && error != INVALID_HANDLE_VALUE) {
         DWORD written = 0;
         WriteFile(error, deadline->message.data(), DWORD(deadline->message.size()), &written,
