@@ -15,6 +15,7 @@
 #include "batch/windows/worker_processes.h"
 #include "export/gltf_convert.h"
 #include "platform/files.h"
+#include "platform/png_file.h"
 #include "platform/shown_text.h"
 
 namespace {
@@ -92,6 +93,9 @@ int runConvertBatch(const BatchOptions& batch, bool yUp, FILE* err) {
         },
         [&](size_t job, const JobOutcome& outcome) {
             const PlannedPicture& file = plan.pictures[converted[job]];
+            // A worker ended or crashed while it wrote may have left its temporary files.
+            if (!outcome.failure.empty() && outcome.worker != 0)
+                platform::removeTemporaries(platform::folderOf(file.picture), outcome.worker);
             bool converted = outcome.failure.empty() && outcome.exitStatus == 0;
             progress.pictureDone(converted ? ""
                                            : "vertiko: " + platform::quotedText(file.model) +

@@ -130,6 +130,9 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
         },
         [&](size_t job, const JobOutcome& outcome) {
             const PlannedPicture& file = plan.pictures[drawn[job]];
+            // A worker ended or crashed while it wrote may have left its temporary file.
+            if (!outcome.failure.empty() && outcome.worker != 0)
+                platform::removeTemporaries(platform::folderOf(file.picture), outcome.worker);
             bool drawn = outcome.failure.empty() && outcome.exitStatus == 0;
             progress.pictureDone(drawn ? "" : failureLine(file, reasonOf(outcome, file.model)));
         });
@@ -215,6 +218,8 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
             else
                 failure = reasonOf(outcome, file.model);
             _wremove(windowsbackend::wideName(cell).c_str());
+            if (!outcome.failure.empty() && outcome.worker != 0)
+                platform::removeTemporaries(platform::folderOf(cell), outcome.worker);
             if (failure.empty()) sheet.placePicture(job, rgb.data());
             else sheet.placeReason(job, shortReason(failure));
             sheet.placeName(job, platform::escapedText(platform::fileNameOf(file.model)));

@@ -122,7 +122,7 @@ private:
 
 volatile LONG EndAfterThePicture::noted = FALSE;
 
-// What is on the disk at a path, the name itself (a link is not followed).
+// What is on the disk at a path: what the name itself is, or with followLinks what it links to.
 struct Found {
     bool exists = false;
     bool regular = false;  // a file on the disk, not a folder or a device
@@ -144,15 +144,20 @@ Found look(const std::wstring& path, bool followLinks) {
         DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES) {
             found.exists = true;
-            found.regular = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+            DWORD other = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE |
+                          (followLinks ? 0 : FILE_ATTRIBUTE_REPARSE_POINT);
+            found.regular = (attributes & other) == 0;
         }
         return found;
     }
     found.exists = true;
     BY_HANDLE_FILE_INFORMATION information = {};
     if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information)) {
-        found.regular = (information.dwFileAttributes &
-                         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+        // A link itself (a reparse point, when links are not followed) is no regular file, as
+        // lstat has it.
+        DWORD other = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE |
+                      (followLinks ? 0 : FILE_ATTRIBUTE_REPARSE_POINT);
+        found.regular = (information.dwFileAttributes & other) == 0;
         found.size = (uint64_t(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
         found.links = information.nNumberOfLinks;
         found.volume = information.dwVolumeSerialNumber;
