@@ -185,11 +185,24 @@ FILE* createTemporary(const std::string& folder, std::wstring& temporary, std::s
             name += letters[(state >> 33) % (sizeof letters - 1)];
         }
         temporary = windowsbackend::wideName(joinPath(folder, name));
-        FILE* file = _wfopen(temporary.c_str(), L"wbx");
+        HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            DWORD code = GetLastError();
+            if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
+            error = problemOf(code);
+            return nullptr;
+        }
+        int fd = _open_osfhandle(intptr_t(handle), 0);
+        FILE* file = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
         if (file) return file;
-        if (errno != EEXIST) break;
+        error = std::strerror(errno);
+        if (fd >= 0) _close(fd);
+        else CloseHandle(handle);
+        DeleteFileW(temporary.c_str());
+        return nullptr;
     }
-    error = std::strerror(errno);
+    error = std::strerror(EEXIST);
     return nullptr;
 }
 
