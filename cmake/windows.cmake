@@ -39,13 +39,24 @@ function(vertiko_sources out folder)
 endfunction()
 
 # platform/: the portable files, less those that Windows itself provides (the drops are
-# shell32's) or that open files with POSIX calls, and platform/windows/.
+# shell32's) or that open files or keep time with POSIX calls, and platform/windows/.
 vertiko_sources(platform_sources platform files.cpp drops.cpp png_file.cpp arguments.cpp
-                user_folders.cpp)
+                user_folders.cpp deadline.cpp)
 file(GLOB windows_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/windows/*.cpp)
-list(FILTER windows_sources EXCLUDE REGEX "(console_boxes|standard_streams)\\.cpp$")
+list(FILTER windows_sources EXCLUDE REGEX "(console_boxes|standard_streams|gltf_library)\\.cpp$")
 set(standard_streams ${CMAKE_SOURCE_DIR}/platform/windows/standard_streams.cpp)
 add_library(vertiko_platform_windows STATIC ${platform_sources} ${windows_sources})
+# The glTF library and the JSON library it writes with are headers that Debian ships for Linux;
+# windows-deps.sh copies them into the deps (VERTIKO_GLTF_INCLUDE), and
+# platform/windows/gltf_library.cpp compiles the glTF library's own code into the program. The
+# converter hands the library encoded pictures only: it needs no image coder of its own.
+# (gltf_library.cpp goes with the writing, below.)
+set(VERTIKO_GLTF_INCLUDE ${CMAKE_PREFIX_PATH}/gltf-include)
+if(NOT EXISTS ${VERTIKO_GLTF_INCLUDE}/tiny_gltf.h)
+  message(FATAL_ERROR "the glTF headers are missing: run scripts/windows-deps.sh")
+endif()
+include_directories(SYSTEM ${VERTIKO_GLTF_INCLUDE})
+add_compile_definitions(TINYGLTF_NO_STB_IMAGE TINYGLTF_NO_STB_IMAGE_WRITE)
 target_link_libraries(vertiko_platform_windows PUBLIC PNG::PNG OpenGL::GLU OpenGL::GL
                       winmm shell32 gdi32 user32)
 # Compiled files that use POSIX calls mingw-w64 lacks get their Windows equivalents this way.
@@ -60,19 +71,25 @@ vertiko_sources(view_sources view)
 vertiko_sources(inspect_sources inspect)
 vertiko_sources(scene_sources scene)
 vertiko_sources(picture_sources picture)
-vertiko_sources(batch_sources batch worker_pool.cpp picture_batch.cpp)
+# The glTF writing itself touches no file, and the C++ streams it uses would not compile
+# under the shims' names: it is a library of its own, without them.
+vertiko_sources(export_sources export gltf_serialize.cpp)
+add_library(vertiko_gltf_serialize STATIC ${CMAKE_SOURCE_DIR}/export/gltf_serialize.cpp
+            ${CMAKE_SOURCE_DIR}/platform/windows/gltf_library.cpp)
+vertiko_sources(batch_sources batch worker_pool.cpp picture_batch.cpp convert_batch.cpp)
 vertiko_sources(shell_sources app main.cpp)
 
 add_library(vertiko_system STATIC
   ${state_sources} ${resources_sources} ${VERTIKO_HOST_BUILD}/resources/builtin_font_sheet.cpp
   ${import3ds_sources} ${model_sources} ${options_sources} ${view_sources} ${inspect_sources}
-  ${scene_sources} ${picture_sources} ${batch_sources} ${shell_sources}
+  ${scene_sources} ${picture_sources} ${export_sources} ${batch_sources} ${shell_sources}
   ${CMAKE_SOURCE_DIR}/batch/windows/picture_batch.cpp
+  ${CMAKE_SOURCE_DIR}/batch/windows/convert_batch.cpp
   ${CMAKE_SOURCE_DIR}/batch/windows/worker_processes.cpp)
 target_compile_options(vertiko_system PRIVATE ${posix_shims})
 target_compile_definitions(vertiko_system PRIVATE VERTIKO_VERSION="${PROJECT_VERSION}")
-target_link_libraries(vertiko_system PUBLIC vertiko_platform_windows JPEG::JPEG PNG::PNG
-                      Threads::Threads)
+target_link_libraries(vertiko_system PUBLIC vertiko_platform_windows vertiko_gltf_serialize
+                      JPEG::JPEG PNG::PNG Threads::Threads)
 
 # The resources: the icon (from the icon built into the program) and the version information.
 set(VERTIKO_ICON_FILE ${VERTIKO_HOST_BUILD}/resources/vertiko.ico)

@@ -104,3 +104,13 @@ if [ ! -f "$prefix/lib/libgtest.a" ]; then
   fetch_source googletest
   cross_build googletest -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
 fi
+
+# The glTF library and the JSON library are headers of Debian's own packages (the Linux build's
+# too): copied as they are, for the cross compiler, which must not see the rest of /usr/include.
+gltf_include=$prefix/gltf-include
+if [ ! -f "$gltf_include/tiny_gltf.h" ] || [ ! -f "$gltf_include/nlohmann/json.hpp" ]; then
+  echo "Copying the glTF and JSON headers"
+  rm -rf "$gltf_include" && mkdir -p "$gltf_include"
+  cp /usr/include/tiny_gltf.h "$gltf_include/"
+  cp -r /usr/include/nlohmann "$gltf_include/"
+fi

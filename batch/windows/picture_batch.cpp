@@ -14,6 +14,7 @@
 #include "batch/batch_progress.h"
 #include "batch/contact_sheet.h"
 #include "batch/picture_plan.h"
+#include "batch/worker_memory.h"
 #include "batch/windows/worker_processes.h"
 #include "model/picture.h"
 #include "platform/files.h"
@@ -24,8 +25,20 @@
 
 namespace {
 
-int workersOf(const BatchOptions& batch) {
-    return batch.workers > 0 ? batch.workers : usableCores();
+// The workers asked for (one a core by default), no more than the pictures nor than the
+// memory available now holds (as Windows tells it).
+WorkerCount workersOf(const BatchOptions& batch, const ViewerOptions& options, size_t pictures) {
+    size_t asked = size_t(batch.workers > 0 ? batch.workers : usableCores());
+    int wanted = int(std::max<size_t>(1, std::min(asked, pictures)));
+    MEMORYSTATUSEX memory = {};
+    memory.dwLength = sizeof memory;
+    if (!GlobalMemoryStatusEx(&memory)) {
+        WorkerCount all;
+        all.workers = wanted;
+        return all;
+    }
+    return workersInMemory(wanted, memory.ullAvailPhys,
+                           workerBytes(options.pictureWidth, options.pictureHeight));
 }
 
 std::string backgroundArgument(const Background& background) {
@@ -107,14 +120,19 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
         else progress.pictureDone(failureLine(file, "cannot write " +
                                   platform::quotedText(file.picture) + ": " + problem));
     }
+    WorkerCount workers = workersOf(batch, options, drawn.size());
+    if (!workers.notice.empty()) progress.printLine(workers.notice);
     runInWorkerProcesses(
-        drawn.size(), workersOf(batch), batch.timeoutSeconds,
+        drawn.size(), workers.workers, batch.timeoutSeconds,
         [&](size_t job) {
             const PlannedPicture& file = plan.pictures[drawn[job]];
             return pictureArguments(options, file.model, file.picture);
         },
         [&](size_t job, const JobOutcome& outcome) {
             const PlannedPicture& file = plan.pictures[drawn[job]];
+            // A worker ended or crashed while it wrote may have left its temporary file.
+            if (!outcome.failure.empty() && outcome.worker != 0)
+                platform::removeTemporaries(platform::folderOf(file.picture), outcome.worker);
             bool drawn = outcome.failure.empty() && outcome.exitStatus == 0;
             progress.pictureDone(drawn ? "" : failureLine(file, reasonOf(outcome, file.model)));
         });
@@ -156,32 +174,38 @@ std::string shortReason(const std::string& failure) {
 
 int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
                     PictureMaker) {
-    std::string destination = platform::isFolder(platform::folderOf(batch.sheet))
-                                  ? platform::pictureDestinationProblem(batch.sheet.c_str())
-                                  : "its folder does not exist";
+    PicturePlan plan;
+    findModelFiles(batch.paths, batch.recursive, plan);
+    std::vector<std::string> models;
+    for (const PlannedPicture& file : plan.pictures) models.push_back(file.model);
+    std::string destination =
+        platform::isFolder(platform::folderOf(batch.sheet))
+            ? platform::pictureDestinationProblem(batch.sheet.c_str(), models)
+            : "its folder does not exist";
     if (!destination.empty()) {
         std::fprintf(err, "vertiko: cannot write %s: %s; no picture drawn\n",
                      platform::quotedText(batch.sheet).c_str(), destination.c_str());
         return 1;
     }
-    PicturePlan plan;
-    findModelFiles(batch.paths, batch.recursive, plan);
     SheetLayout layout = sheetLayout(plan.pictures.size(), batch.columns, options.pictureWidth,
                                      options.pictureHeight);
-    if (plan.pictures.empty() || (long long)layout.width * layout.height > largestSheetPixels) {
+    if (plan.pictures.empty() || !layout.fits()) {
         for (const std::string& line : plan.failures) std::fprintf(err, "%s\n", line.c_str());
         if (plan.pictures.empty())
             std::fputs("vertiko: no .3ds file to put in the sheet\n", err);
         else
-            std::fprintf(err, "vertiko: a sheet of %d x %d pixels is too large; choose a "
-                         "smaller --size or fewer files\n", layout.width, layout.height);
+            std::fprintf(err, "vertiko: a sheet of %lld x %lld pixels is too large; choose a "
+                         "smaller --size or fewer files\n", (long long)layout.width,
+                         (long long)layout.height);
         return 1;
     }
     ContactSheet sheet(layout);
     BatchProgress progress = progressFor(err, batch, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
+    WorkerCount workers = workersOf(batch, options, plan.pictures.size());
+    if (!workers.notice.empty()) progress.printLine(workers.notice);
     runInWorkerProcesses(
-        plan.pictures.size(), workersOf(batch), batch.timeoutSeconds,
+        plan.pictures.size(), workers.workers, batch.timeoutSeconds,
         [&](size_t job) {
             return pictureArguments(options, plan.pictures[job].model, cellPicturePath(job));
         },
@@ -194,14 +218,18 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
             else
                 failure = reasonOf(outcome, file.model);
             _wremove(windowsbackend::wideName(cell).c_str());
+            if (!outcome.failure.empty() && outcome.worker != 0)
+                platform::removeTemporaries(platform::folderOf(cell), outcome.worker);
             if (failure.empty()) sheet.placePicture(job, rgb.data());
             else sheet.placeReason(job, shortReason(failure));
             sheet.placeName(job, platform::escapedText(platform::fileNameOf(file.model)));
             progress.pictureDone(failure.empty() ? "" : failureLine(file, failure));
         });
     std::string error;
-    bool written = platform::writePngFile(batch.sheet.c_str(), layout.width, layout.height, 3,
-                                          sheet.pixels().data(), false, error);
+    const bool bottomRowFirst = false;  // the sheet is laid out from its top row
+    bool written = platform::writePngFile(batch.sheet.c_str(), int(layout.width),
+                                          int(layout.height), 3,
+                                          sheet.pixels().data(), bottomRowFirst, error);
     progress.finish("pictures in " + platform::quotedText(batch.sheet), plan.failures.size());
     if (!written) {
         std::fprintf(err, "vertiko: cannot write %s: %s\n",

@@ -192,6 +192,7 @@ private:
             }
         }
         outcome.errorOutput = readWhole(running.errorFile);
+        outcome.worker = int(GetProcessId(running.process));
         CloseHandle(running.process);
         CloseHandle(running.errorFile);
         finished(running.job, outcome);

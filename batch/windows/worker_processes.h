@@ -15,10 +15,13 @@ typedef std::function<std::vector<std::string>(size_t job)> JobArguments;
 // Runs in the caller, once for each job as it ends: the job's exit status, or when it did not
 // exit by itself, failure says why ("took longer than N seconds", "its worker crashed (...)",
 // "no worker could be started: ..."); errorOutput is what it wrote to standard error.
+// worker is the process id of the job's worker (0 when none was started): the temporary files
+// of one that was ended or crashed are named after it.
 struct JobOutcome {
     int exitStatus = -1;
     std::string failure;
     std::string errorOutput;
+    int worker = 0;
 };
 typedef std::function<void(size_t job, const JobOutcome& outcome)> JobFinished;
 

@@ -50,6 +50,9 @@ inline int mallopt(int, int) { return 1; }
 #define opendir(path) windowsbackend::openFolderUtf8(path)
 #define readdir(folder) windowsbackend::readFolder(folder)
 #define closedir(folder) windowsbackend::closeFolder(folder)
+// A folder open stands for its own descriptor: names are looked up relative to it.
+#define dirfd(folder) (folder)
+#define fstatat(folder, name, status, flags) windowsbackend::statInFolder(folder, name, status)
 
 inline std::tm* localtime_r(const std::time_t* time, std::tm* result) {
     return localtime_s(result, time) == 0 ? result : nullptr;

@@ -20,6 +20,7 @@ struct Folder {
     WIN32_FIND_DATAW found = {};
     bool pending = false;  // found holds an entry not yet read
     FolderEntry entry = {};
+    std::string path;  // as opened
 };
 
 namespace {
@@ -82,6 +83,7 @@ Folder* openFolderUtf8(const char* path) {
         return nullptr;
     }
     folder->pending = true;
+    folder->path = path;
     return folder;
 }
 
@@ -94,6 +96,16 @@ FolderEntry* readFolder(Folder* folder) {
     std::memcpy(folder->entry.d_name, name.data(), length);
     folder->entry.d_name[length] = '\0';
     return &folder->entry;
+}
+
+int statInFolder(Folder* folder, const char* name, struct stat* status) {
+    if (folder == nullptr) {
+        errno = EBADF;
+        return -1;
+    }
+    std::string path = folder->path.empty() ? "." : folder->path;
+    if (path.back() != '/' && path.back() != '\\') path += '/';
+    return statUtf8((path + name).c_str(), status);
 }
 
 int closeFolder(Folder* folder) {

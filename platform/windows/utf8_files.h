@@ -20,5 +20,7 @@ struct Folder;
 Folder* openFolderUtf8(const char* path);
 FolderEntry* readFolder(Folder* folder);
 int closeFolder(Folder* folder);
+// stat of the entry called name in the folder open.
+int statInFolder(Folder* folder, const char* name, struct stat* status);
 
 }  // namespace windowsbackend

@@ -47,6 +47,7 @@ scenario() {
 
 # A worker past --timeout is ended and reported, and the run goes on to the next file: one
 # worker at a time, each picture of the largest size, which takes a worker several seconds.
+# Nothing of theirs is left in the folder of pictures.
 scenario_timeout() {
   local status
   wine_run "$E2E_DIR/slow.log" "$E2E_DIR/slow.log" vertiko.exe --output "$E2E_DIR/slow/" \
@@ -59,5 +60,7 @@ scenario_timeout() {
   done
   grep -q 'pictures written: 0, failed: 2' "$E2E_DIR/slow.log" ||
     fail "the slow batch's count: $(cat "$E2E_DIR/slow.log")"
+  [ -z "$(ls -A "$E2E_DIR/slow" 2>/dev/null)" ] ||
+    fail "the ended workers left files: $(ls -A "$E2E_DIR/slow")"
   note "both workers past the timeout were ended and reported"
 }

@@ -1,13 +1,18 @@
 // The Windows backend's own parts, run under Wine: names between UTF-8 and the wide functions,
 // files and folders opened by such names, the identities stat gives, PNG files written under
-// them, and the window class record of a 32-bit program's size.
+// them (and what they refuse to replace, the empty file written in place, the temporaries),
+// the process's time limit ended in time, and the window class record of a 32-bit program's
+// size.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/deadline.h"
 #include "platform/files.h"
 #include "platform/png_file.h"
 #include "platform/user_folders.h"
@@ -142,6 +147,100 @@ TEST_F(Folder, PngFilesAreWrittenUnderAnyNameAndReplaced) {
     ASSERT_TRUE(CreateDirectoryW(wideName(root + "/folder").c_str(), nullptr));
     EXPECT_EQ("not a regular file", platform::pictureDestinationProblem((root + "/folder").c_str()));
     EXPECT_FALSE(platform::writePngFile((root + "/folder").c_str(), 2, 2, 3, pixels, true, error));
+}
+
+TEST_F(Folder, PictureDestinationsAreRefusedAsOnEverySystem) {
+    const std::string text = write("text.png", "not a picture");
+    const std::string empty = write("empty.png", "");
+    const std::string picture = write("old.png", std::string("\x89PNG\r\n\x1A\n", 8) + "rest");
+    EXPECT_EQ("it exists and is not a PNG picture",
+              platform::pictureDestinationProblem(text.c_str()));
+    EXPECT_EQ("", platform::pictureDestinationProblem(empty.c_str()));
+    EXPECT_EQ("", platform::pictureDestinationProblem(picture.c_str()));
+    EXPECT_EQ("", platform::pictureDestinationProblem((root + "/" + names[1] + ".png").c_str()));
+    EXPECT_EQ("its folder does not exist",
+              platform::pictureDestinationProblem((root + "/missing/a.png").c_str()));
+    EXPECT_EQ(std::strerror(ENAMETOOLONG),
+              platform::pictureDestinationProblem((root + "/" + std::string(300, 'n')).c_str()));
+    EXPECT_EQ("it is one of the files the picture is made of",
+              platform::pictureDestinationProblem(picture.c_str(), {root + "\\OLD.PNG"}));
+    EXPECT_EQ("", platform::pictureDestinationProblem(picture.c_str(), {text}));
+    EXPECT_EQ("it exists and is not a text",
+              platform::destinationProblem(picture.c_str(), {"not"}, "a text"));
+    EXPECT_EQ("", platform::destinationProblem(text.c_str(), {"not"}, "a text"));
+    const unsigned char pixels[3] = {1, 2, 3};
+    std::string error;
+    EXPECT_FALSE(platform::writePngFile(text.c_str(), 1, 1, 3, pixels, true, error));
+    EXPECT_EQ("it exists and is not a PNG picture", error);
+}
+
+TEST_F(Folder, AnEmptyFileIsWrittenInPlaceWhileAnotherProgramHoldsIt) {
+    const std::string path = write(std::string(names[1]) + ".png", "");
+    HANDLE reader = CreateFileW(wideName(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    BY_HANDLE_FILE_INFORMATION before = {}, after = {};
+    GetFileInformationByHandle(reader, &before);
+    const unsigned char pixels[2 * 3] = {255, 0, 0, 0, 0, 255};
+    std::string error;
+    EXPECT_TRUE(platform::writePngFile(path.c_str(), 2, 1, 3, pixels, true, error)) << error;
+    // The holder reads the picture through the file it holds: the same file, now a picture.
+    char start[8] = {};
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(reader, start, sizeof start, &got, nullptr));
+    EXPECT_EQ(8u, got);
+    EXPECT_EQ(0, std::memcmp(start, "\x89PNG\r\n\x1A\n", 8));
+    GetFileInformationByHandle(reader, &after);
+    EXPECT_EQ(before.nFileIndexLow, after.nFileIndexLow);
+    EXPECT_EQ(before.nFileIndexHigh, after.nFileIndexHigh);
+    CloseHandle(reader);
+}
+
+TEST_F(Folder, BytesReplaceAFileWholeAndTemporariesOfAProcessAreRemoved) {
+    const std::string path = write("model.glb", "old");
+    const std::string data = "new content";
+    std::string error;
+    ASSERT_TRUE(platform::writeFileReplacing(
+        path.c_str(), reinterpret_cast<const unsigned char*>(data.data()), data.size(), error))
+        << error;
+    FILE* file = platform::openFile(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    char content[32] = {};
+    std::fread(content, 1, sizeof content - 1, file);
+    std::fclose(file);
+    EXPECT_EQ(data, content);
+    ASSERT_TRUE(CreateDirectoryW(wideName(root + "/folder").c_str(), nullptr));
+    EXPECT_FALSE(platform::writeFileReplacing((root + "/folder").c_str(),
+                                              reinterpret_cast<const unsigned char*>("x"), 1, error));
+    EXPECT_EQ(".vertiko-42-", platform::temporaryPrefixOf(42));
+    const std::string left = write(platform::temporaryPrefixOf(42) + "abc123", "half");
+    const std::string another = write(platform::temporaryPrefixOf(421) + "abc123", "half");
+    platform::removeTemporaries(root, 42);
+    EXPECT_FALSE(platform::isRegularFile(left));
+    EXPECT_TRUE(platform::isRegularFile(another));
+    EXPECT_TRUE(platform::isRegularFile(path));
+}
+
+TEST(PngBytes, APictureIsEncodedInMemory) {
+    const unsigned char pixels[2 * 2 * 4] = {0};
+    std::vector<unsigned char> bytes;
+    std::string error;
+    ASSERT_TRUE(platform::encodePngBytes(2, 2, 4, pixels, false, bytes, error)) << error;
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(0, std::memcmp(bytes.data(), "\x89PNG\r\n\x1A\n", 8));
+    EXPECT_FALSE(platform::encodePngBytes(0, 2, 4, pixels, false, bytes, error));
+    EXPECT_EQ("no picture to encode", error);
+}
+
+// A deadline ended before it passes ends nothing, and a later one replaces an earlier one.
+TEST(Deadline, OneEndedInTimeEndsNothing) {
+    platform::startDeadline(1, "vertiko: the first deadline passed\n");
+    platform::startDeadline(1, "vertiko: the second deadline passed\n");
+    platform::endDeadline();
+    platform::endDeadline();
+    Sleep(1500);
+    SUCCEED();
 }
 
 TEST(UserFolders, SettingsGoUnderTheApplicationDataFolder) {
