@@ -407,10 +407,9 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
     glFinish();
 }
 
-void keepPictureContexts() { contextsKept = true; }
-
-void releaseKeptPictureContext() {
-    if (keptContext) keptContext->destroy();
+void keepPictureContexts(bool keep) {
+    contextsKept = keep;
+    if (!keep && keptContext) keptContext->destroy();
 }
 
 void preparePictures() {
@@ -429,9 +428,52 @@ int supersamplingFor(int width, int height) {
     return fits && pixels <= largestSupersampledPixels ? supersampledBy : 1;
 }
 
+namespace {
+
+// averageSquares for squares of 2 x 2 and a fixed channel count: the same sums, rounded the
+// same way, without the general loop's per-sample work.
+template <int channels>
+void averageSquaresOfTwo(unsigned char* pixels, int width, int newWidth, int newHeight) {
+    const size_t fromRow = size_t(width) * channels;
+    for (int y = 0; y < newHeight; ++y) {
+        const unsigned char* top = pixels + size_t(2 * y) * fromRow;
+        const unsigned char* bottom = top + fromRow;
+        unsigned char* out = pixels + size_t(y) * size_t(newWidth) * channels;
+        for (int x = 0; x < newWidth; ++x, top += 2 * channels, bottom += 2 * channels,
+                 out += channels) {
+            const unsigned char* samples[4] = {top, top + channels, bottom, bottom + channels};
+            if (channels == 3) {
+                for (int c = 0; c < 3; ++c)
+                    out[c] = (unsigned char)((unsigned(samples[0][c]) + samples[1][c] +
+                                              samples[2][c] + samples[3][c] + 2) / 4);
+                continue;
+            }
+            unsigned sums[3] = {0, 0, 0}, weights = 0;
+            for (const unsigned char* sample : samples) {
+                for (int c = 0; c < 3; ++c) sums[c] += unsigned(sample[c]) * sample[3];
+                weights += sample[3];
+            }
+            for (int c = 0; c < 3; ++c)
+                out[c] = (unsigned char)(weights ? (sums[c] + weights / 2) / weights : 0);
+            out[3] = (unsigned char)((weights + 2) / 4);
+        }
+    }
+}
+
+}  // namespace
+
 void averageSquares(std::vector<unsigned char>& pixels, int& width, int& height, int factor,
                     int channels) {
     if (factor <= 1) return;
+    if (factor == 2 && (channels == 3 || channels == 4)) {
+        const int newWidth = width / 2, newHeight = height / 2;
+        if (channels == 3) averageSquaresOfTwo<3>(pixels.data(), width, newWidth, newHeight);
+        else averageSquaresOfTwo<4>(pixels.data(), width, newWidth, newHeight);
+        pixels.resize(size_t(newWidth) * size_t(newHeight) * size_t(channels));
+        width = newWidth;
+        height = newHeight;
+        return;
+    }
     const size_t fromRow = size_t(width) * size_t(channels), pixel = size_t(channels);
     const int newWidth = width / factor, newHeight = height / factor;
     const unsigned samples = unsigned(factor * factor);

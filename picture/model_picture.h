@@ -82,10 +82,10 @@ void preparePictures();
 // compiled drawing state kept with it), not in a context of their own each: every picture
 // starts from the state a new context has, and leaves no textures behind. For a process that
 // draws many pictures one after another, such as a batch's worker; call it before the first.
-void keepPictureContexts();
-// Destroys the kept context, if any (the next picture makes a new one); its context must be
-// current on this thread or on none.
-void releaseKeptPictureContext();
+// After a picture the kept context stays current, in the state of a new one.
+// With keep false, the kept context is destroyed (it must be current on this thread or on
+// none) and each picture has a context of its own again.
+void keepPictureContexts(bool keep = true);
 
 // One file's picture in memory: rows of `channels` bytes a pixel (RGB, or RGBA over a
 // transparent background) packed tightly, the bottom row first.
