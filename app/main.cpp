@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     if (line.manyPictures || !line.options.picturePath.empty()) preparePictures();
     // Each worker lists a folder once for the textures of all its pictures, not once a picture.
     if (line.manyPictures) keepFolderListings();
+    // And draws all its pictures in one context, whose drawing state is compiled once.
+    if (line.manyPictures) keepPictureContexts();
     if (line.manyPictures && !line.batch.sheet.empty())
         return runContactSheet(line.options, line.batch, stderr);
     if (line.manyPictures) return runPictureBatch(line.options, line.batch, stderr);

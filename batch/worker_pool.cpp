@@ -108,7 +108,10 @@ public:
          const PoolNotice& notice, const JobAbandoned& abandoned)
         : workers(size_t(workers)), timeout(timeoutSeconds), work(work), ended(ended),
           notice(notice), abandoned(abandoned) {}
+    // Every worker is told at once that no job follows, so that they end side by side; then
+    // each is waited for.
     ~Pool() {
+        for (Worker& worker : workers) closeFd(worker.jobs);
         for (size_t slot = 0; slot < workers.size(); ++slot) stop(slot, false);
     }
 
@@ -198,17 +201,24 @@ private:
     }
 
     // Gives every idle slot that can have a worker the next job; once every job is given, the
-    // idle workers are told that none follows.
+    // idle workers are told that none follows (and waited for at the end: meanwhile they end
+    // while the others work).
     void fillIdleSlots() {
         for (size_t slot = 0; slot < workers.size(); ++slot) {
             Worker& worker = workers[slot];
             if (worker.busy || worker.unusable) continue;
             if (next >= total) {
-                stop(slot, false);
+                dismiss(slot);
                 continue;
             }
             if (!giveJob(slot)) leaveEmpty(slot);
         }
+    }
+
+    // Tells the slot's idle worker that no job follows, without waiting for it to end.
+    void dismiss(size_t slot) {
+        closeFd(workers[slot].jobs);
+        closeFd(workers[slot].answers);
     }
 
     // Gives the slot the next job, starting its worker when it has none. A worker that died

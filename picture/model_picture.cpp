@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -64,6 +65,26 @@ public:
 
 private:
     GLuint query = 0;
+};
+
+// Deletes the model's textures once its picture is drawn (shared names once, none ignored),
+// so that a kept context holds none of them for the next picture.
+class TexturesDeletedAtEnd {
+public:
+    explicit TexturesDeletedAtEnd(const DrawableModel& model) : model(model) {}
+    ~TexturesDeletedAtEnd() {
+        std::vector<GLuint> names(std::begin(model.textureIds), std::end(model.textureIds));
+        for (const MaterialTexture& texture : model.materialTextures) names.push_back(texture.name);
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        names.erase(std::remove(names.begin(), names.end(), GLuint(0)), names.end());
+        if (!names.empty()) glDeleteTextures(GLsizei(names.size()), names.data());
+    }
+    TexturesDeletedAtEnd(const TexturesDeletedAtEnd&) = delete;
+    TexturesDeletedAtEnd& operator=(const TexturesDeletedAtEnd&) = delete;
+
+private:
+    const DrawableModel& model;
 };
 
 // The first frame's fixed state, background, and the projection and camera that frame the
@@ -225,29 +246,96 @@ bool readBack(const ViewerOptions& options, int factor, std::vector<unsigned cha
     return false;
 }
 
-// The file is surveyed while the context is being created on a thread of its own (neither
-// needs the other), and its arrays are gone again before the drawing takes its memory.
+// Whether keepPictureContexts was called, and the context kept for the pictures (null until
+// the first; never destroyed with the process, whose EGL display may be gone by then).
+bool contextsKept = false;
+headless::PbufferContext* keptContext = nullptr;
+
+// Empties the current context's error flags, so that a picture sees only its own errors.
+void clearGlErrors() {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
+// Whatever a picture sets, from its start to its end, is as it was before: the attributes and
+// client attributes pushed and popped, the matrices (which no attribute holds) the identity
+// again, as in a new context, and no error left over. The drawing pushes and pops its own
+// matrices in pairs, so each stack holds one matrix again at the end.
+class StateRestoredAtEnd {
+public:
+    StateRestoredAtEnd() {
+        clearGlErrors();
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    }
+    ~StateRestoredAtEnd() {
+        glPopClientAttrib();
+        glPopAttrib();
+        for (GLenum mode : {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW}) {
+            glMatrixMode(mode);
+            glLoadIdentity();
+        }
+        clearGlErrors();
+    }
+    StateRestoredAtEnd(const StateRestoredAtEnd&) = delete;
+    StateRestoredAtEnd& operator=(const StateRestoredAtEnd&) = delete;
+};
+
+bool hasSize(const headless::PbufferContext& context, int width, int height) {
+    return context.ok() && context.width() == width && context.height() == height;
+}
+
+// The context the picture is drawn in: a new one, or with kept contexts the kept one, new when
+// the size changes. A new one is created on a thread of its own while survey runs (neither
+// needs the other). On return, the context is current, or error says why not.
+bool contextForPicture(const ViewerOptions& options, headless::PbufferContext& own,
+                       headless::PbufferContext*& context, const std::function<void()>& survey,
+                       std::string& error) {
+    const int width = options.pictureWidth, height = options.pictureHeight;
+    if (contextsKept && !keptContext) keptContext = new headless::PbufferContext;
+    context = contextsKept ? keptContext : &own;
+    if (hasSize(*context, width, height)) {
+        survey();
+        return context->makeCurrent(error);
+    }
+    context->destroy();
+    bool created = false;
+    std::string creationError;
+    std::thread creation([&] { created = context->create(width, height, creationError); });
+    survey();
+    creation.join();
+    if (!created) error = creationError;
+    return created && context->makeCurrent(error);
+}
+
+// The survey's picture in the current context, read back.
+bool drawAndRead(const ViewerOptions& options, int factor, ModelSurvey& survey,
+                 ModelLoadProblem& problem, std::vector<unsigned char>& pixels, int& width,
+                 int& height, std::string& error) {
+    drawSurveyedPicture(options, survey, problem);
+    return problem != ModelLoadProblem::None || readBack(options, factor, pixels, width, height, error);
+}
+
+// The file is surveyed while a new context is being created, and its arrays are gone again
+// before the drawing takes its memory.
 bool renderSurveyed(const ViewerOptions& options, int factor, ModelLoadProblem& problem,
                     std::vector<unsigned char>& pixels, int& width, int& height,
                     std::string& error) {
-    headless::PbufferContext context;
-    bool created = false;
-    std::string creationError;
-    std::thread creation([&] {
-        created = context.create(options.pictureWidth, options.pictureHeight, creationError);
-    });
+    headless::PbufferContext own;
+    headless::PbufferContext* context = nullptr;
     ModelSurvey survey;
-    surveyModel(options, survey);
-    creation.join();
+    std::string contextError;
+    bool current = contextForPicture(options, own, context,
+                                     [&] { surveyModel(options, survey); }, contextError);
     problem = survey.problem;
     if (problem != ModelLoadProblem::None) return true;
-    if (!created) {
-        error = creationError;
+    if (!current) {
+        error = contextError;
         return false;
     }
-    if (!context.makeCurrent(error)) return false;
-    drawSurveyedPicture(options, survey, problem);
-    return problem != ModelLoadProblem::None || readBack(options, factor, pixels, width, height, error);
+    if (context == &own) return drawAndRead(options, factor, survey, problem, pixels, width, height, error);
+    StateRestoredAtEnd restored;
+    return drawAndRead(options, factor, survey, problem, pixels, width, height, error);
 }
 
 }  // namespace
@@ -281,6 +369,7 @@ void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
     Model model(options.modelPaths.at(0).c_str(), options.model);
     // One picture draws once: from the model's arrays, no list compiled.
     model.compileAtSecondDraw = true;
+    TexturesDeletedAtEnd texturesDeleted(model);
     problem = model.loadProblem();
     ModelFit fit = fitOf(model.modelData);
     const bool yUp = upOf(options, fit);
@@ -304,6 +393,7 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
     const std::string& path = options.modelPaths.at(0);
     CornerPieces pieces(trianglesPerPiece);
     DrawableModel drawable(options.model.materialGroups);
+    TexturesDeletedAtEnd texturesDeleted(drawable);
     drawable.pieces = &pieces;
     problem = survey.problem;
     if (problem == ModelLoadProblem::None)
@@ -322,6 +412,11 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
     glFinish();
 }
 
+void keepPictureContexts(bool keep) {
+    contextsKept = keep;
+    if (!keep && keptContext) keptContext->destroy();
+}
+
 void preparePictures() {
     headless::limitRasteriserThreads(pictureRasteriserThreads);
     mallopt(M_ARENA_MAX, 1);
@@ -338,9 +433,52 @@ int supersamplingFor(int width, int height) {
     return fits && pixels <= largestSupersampledPixels ? supersampledBy : 1;
 }
 
+namespace {
+
+// averageSquares for squares of 2 x 2 and a fixed channel count: the same sums, rounded the
+// same way, without the general loop's per-sample work.
+template <int channels>
+void averageSquaresOfTwo(unsigned char* pixels, int width, int newWidth, int newHeight) {
+    const size_t fromRow = size_t(width) * channels;
+    for (int y = 0; y < newHeight; ++y) {
+        const unsigned char* top = pixels + size_t(2 * y) * fromRow;
+        const unsigned char* bottom = top + fromRow;
+        unsigned char* out = pixels + size_t(y) * size_t(newWidth) * channels;
+        for (int x = 0; x < newWidth; ++x, top += 2 * channels, bottom += 2 * channels,
+                 out += channels) {
+            const unsigned char* samples[4] = {top, top + channels, bottom, bottom + channels};
+            if (channels == 3) {
+                for (int c = 0; c < 3; ++c)
+                    out[c] = (unsigned char)((unsigned(samples[0][c]) + samples[1][c] +
+                                              samples[2][c] + samples[3][c] + 2) / 4);
+                continue;
+            }
+            unsigned sums[3] = {0, 0, 0}, weights = 0;
+            for (const unsigned char* sample : samples) {
+                for (int c = 0; c < 3; ++c) sums[c] += unsigned(sample[c]) * sample[3];
+                weights += sample[3];
+            }
+            for (int c = 0; c < 3; ++c)
+                out[c] = (unsigned char)(weights ? (sums[c] + weights / 2) / weights : 0);
+            out[3] = (unsigned char)((weights + 2) / 4);
+        }
+    }
+}
+
+}  // namespace
+
 void averageSquares(std::vector<unsigned char>& pixels, int& width, int& height, int factor,
                     int channels) {
     if (factor <= 1) return;
+    if (factor == 2 && (channels == 3 || channels == 4)) {
+        const int newWidth = width / 2, newHeight = height / 2;
+        if (channels == 3) averageSquaresOfTwo<3>(pixels.data(), width, newWidth, newHeight);
+        else averageSquaresOfTwo<4>(pixels.data(), width, newWidth, newHeight);
+        pixels.resize(size_t(newWidth) * size_t(newHeight) * size_t(channels));
+        width = newWidth;
+        height = newHeight;
+        return;
+    }
     const size_t fromRow = size_t(width) * size_t(channels), pixel = size_t(channels);
     const int newWidth = width / factor, newHeight = height / factor;
     const unsigned samples = unsigned(factor * factor);

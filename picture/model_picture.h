@@ -78,6 +78,15 @@ const unsigned pictureRasteriserThreads = 4;
 const size_t keptFreeBytes = size_t(256) << 20;
 void preparePictures();
 
+// From now on the pictures of this process are drawn in one kept context for each size (its
+// compiled drawing state kept with it), not in a context of their own each: every picture
+// starts from the state a new context has, and leaves no textures behind. For a process that
+// draws many pictures one after another, such as a batch's worker; call it before the first.
+// After a picture the kept context stays current, in the state of a new one.
+// With keep false, the kept context is destroyed (it must be current on this thread or on
+// none) and each picture has a context of its own again.
+void keepPictureContexts(bool keep = true);
+
 // One file's picture in memory: rows of `channels` bytes a pixel (RGB, or RGBA over a
 // transparent background) packed tightly, the bottom row first.
 struct PictureImage {

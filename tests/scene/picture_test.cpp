@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include "app/file_options.h"
@@ -921,6 +922,152 @@ TEST(AverageSquares, GivesTheMeanColourAndCoverage) {
     width = 2, height = 2;
     averageSquares(rgba, width, height, 2, 4);
     EXPECT_EQ((std::vector<unsigned char>{200, 0, 0, 64}), rgba);
+}
+
+// Squares of 2 x 2 averaged as the general rule says: the mean colour rounded, over a
+// transparent background weighted by alpha, the mean alpha rounded; a last odd column and
+// row are left out.
+TEST(AverageSquares, SquaresOfTwoFollowTheGeneralRule) {
+    for (int channels : {3, 4}) {
+        const int width = 9, height = 7;
+        std::vector<unsigned char> pixels(size_t(width * height * channels));
+        unsigned seed = 12345;
+        for (unsigned char& value : pixels) {
+            seed = seed * 1103515245u + 12345u;
+            value = (unsigned char)(seed >> 16);
+        }
+        for (size_t i = 3; channels == 4 && i < pixels.size(); i += 16) pixels[i] = 0;
+        std::vector<unsigned char> expected;
+        for (int y = 0; y < height / 2; ++y)
+            for (int x = 0; x < width / 2; ++x) {
+                unsigned sums[4] = {0, 0, 0, 0}, weights = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const unsigned char* p =
+                            &pixels[size_t(((2 * y + dy) * width + 2 * x + dx) * channels)];
+                        unsigned weight = channels == 4 ? p[3] : 1;
+                        for (int c = 0; c < 3; ++c) sums[c] += p[c] * weight;
+                        sums[3] += channels == 4 ? p[3] : 0;
+                        weights += weight;
+                    }
+                for (int c = 0; c < 3; ++c)
+                    expected.push_back((unsigned char)(weights ? (sums[c] + weights / 2) / weights : 0));
+                if (channels == 4) expected.push_back((unsigned char)((sums[3] + 2) / 4));
+            }
+        int w = width, h = height;
+        averageSquares(pixels, w, h, 2, channels);
+        EXPECT_EQ(4, w);
+        EXPECT_EQ(3, h);
+        EXPECT_EQ(expected, pixels) << channels << " channels";
+    }
+}
+
+// What a context's state is made of, as far as a picture's drawing sets it: enables, values,
+// matrices, the current colour and normal, the material and the first light, the error flag.
+std::vector<double> drawingState() {
+    std::vector<double> state;
+    for (GLenum capability :
+         {GL_LIGHTING, GL_LIGHT0, GL_DEPTH_TEST, GL_TEXTURE_2D, GL_BLEND, GL_ALPHA_TEST,
+          GL_COLOR_MATERIAL, GL_CULL_FACE, GL_NORMALIZE, GL_POLYGON_OFFSET_FILL,
+          GL_COLOR_LOGIC_OP, GL_SCISSOR_TEST, GL_VERTEX_ARRAY, GL_NORMAL_ARRAY,
+          GL_TEXTURE_COORD_ARRAY})
+        state.push_back(glIsEnabled(capability));
+    for (GLenum name :
+         {GL_MATRIX_MODE, GL_DEPTH_FUNC, GL_BLEND_SRC, GL_BLEND_DST, GL_SHADE_MODEL,
+          GL_TEXTURE_BINDING_2D, GL_UNPACK_ALIGNMENT, GL_PACK_ALIGNMENT, GL_DEPTH_WRITEMASK,
+          GL_LIGHT_MODEL_TWO_SIDE, GL_PERSPECTIVE_CORRECTION_HINT, GL_LIST_BASE,
+          GL_ALPHA_TEST_FUNC, GL_LOGIC_OP_MODE, GL_MODELVIEW_STACK_DEPTH,
+          GL_PROJECTION_STACK_DEPTH, GL_TEXTURE_STACK_DEPTH}) {
+        GLint value = 0;
+        glGetIntegerv(name, &value);
+        state.push_back(value);
+    }
+    for (GLenum name : {GL_VIEWPORT, GL_COLOR_WRITEMASK}) {
+        GLint values[4] = {};
+        glGetIntegerv(name, values);
+        state.insert(state.end(), values, values + 4);
+    }
+    for (GLenum name :
+         {GL_CURRENT_COLOR, GL_CURRENT_NORMAL, GL_CURRENT_TEXTURE_COORDS, GL_COLOR_CLEAR_VALUE,
+          GL_DEPTH_CLEAR_VALUE, GL_MODELVIEW_MATRIX, GL_PROJECTION_MATRIX, GL_TEXTURE_MATRIX,
+          GL_LIGHT_MODEL_AMBIENT, GL_POLYGON_OFFSET_FACTOR, GL_POLYGON_OFFSET_UNITS,
+          GL_ALPHA_TEST_REF}) {
+        GLfloat values[16] = {};
+        glGetFloatv(name, values);
+        state.insert(state.end(), values, values + 16);
+    }
+    for (GLenum name : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION, GL_SHININESS}) {
+        GLfloat values[4] = {};
+        glGetMaterialfv(GL_FRONT, name, values);
+        state.insert(state.end(), values, values + 4);
+    }
+    for (GLenum name : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_POSITION}) {
+        GLfloat values[4] = {};
+        glGetLightfv(GL_LIGHT0, name, values);
+        state.insert(state.end(), values, values + 4);
+    }
+    state.push_back(glGetError());
+    return state;
+}
+
+// A picture drawn in a kept context leaves it in the state of a new context (it stays
+// current), so that the next picture starts from there.
+TEST_F(PictureTest, APictureLeavesItsKeptContextAsANewOne) {
+    std::vector<double> fresh;
+    {
+        headless::PbufferContext context;
+        std::string error;
+        ASSERT_TRUE(context.create(240, 180, error) && context.makeCurrent(error)) << error;
+        fresh = drawingState();
+    }
+    folder.write("redblue.bmp", redBlueTexture());
+    folder.write("glass.3ds", squaresOfSeveralMaterials(true));
+    folder.write("opaque.3ds", squaresOfSeveralMaterials(false));
+    keepPictureContexts();
+    for (const char* name : {"glass.3ds", "opaque.3ds"}) {
+        PictureImage picture;
+        std::string fileProblem, error;
+        EXPECT_TRUE(renderModelPicture(pictureOf(folder.path() + "/" + name, 120, 90), picture,
+                                       fileProblem, error))
+            << error << fileProblem;
+        EXPECT_TRUE(drawingState() == fresh) << name;
+    }
+    keepPictureContexts(false);
+}
+
+// Pictures drawn one after another in one kept context are those of new contexts, byte for
+// byte, whatever the picture before set: textures, glass, a background or none, another size.
+TEST_F(PictureTest, PicturesInAKeptContextAreThoseOfNewContexts) {
+    folder.write("redblue.bmp", redBlueTexture());
+    folder.write("holes.tga", redWithAHoleTga());
+    folder.write("glass.3ds", squaresOfSeveralMaterials(true));
+    folder.write("opaque.3ds", squaresOfSeveralMaterials(false));
+    folder.write("holes.3ds", squaresOneAfterTheOther());
+    std::vector<ViewerOptions> pictures;
+    for (const char* name : {"glass.3ds", "opaque.3ds", "holes.3ds"})
+        for (Background::Kind kind : {Background::Kind::Gradient, Background::Kind::None}) {
+            pictures.push_back(pictureOf(folder.path() + "/" + name, 120, 90));
+            pictures.back().background.kind = kind;
+        }
+    pictures.push_back(pictureOf(folder.path() + "/holes.3ds", 64, 64));
+    pictures.push_back(pictureOf(folder.path() + "/glass.3ds", 120, 90));
+    auto draw = [&](const ViewerOptions& options) {
+        PictureImage picture;
+        std::string fileProblem, error;
+        EXPECT_TRUE(renderModelPicture(options, picture, fileProblem, error)) << error << fileProblem;
+        return picture.pixels;
+    };
+    std::vector<std::vector<unsigned char>> fresh;
+    for (const ViewerOptions& options : pictures) fresh.push_back(draw(options));
+    keepPictureContexts();
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            std::vector<unsigned char> kept = draw(pictures[i]);
+            EXPECT_FALSE(kept.empty());
+            EXPECT_TRUE(kept == fresh[i]) << "picture " << i << " in round " << round;
+        }
+    keepPictureContexts(false);
+    EXPECT_TRUE(draw(pictures[0]) == fresh[0]);
 }
 
 }  // namespace
