@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#ifdef __linux__
+#include <cerrno>
+#include <unistd.h>
+#endif
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -26,6 +30,77 @@ const uint32_t scratchSize = 200000;
 const uint32_t nameAreaSize = 255;
 const uint64_t minArrayLimit = 64ull << 20;
 const uint64_t arrayLimitPerFileByte = 64;
+// A skip longer than this seeks instead of reading.
+const uint32_t longestReadSkip = scratchSize;
+const uint32_t headerBytes = 6;
+
+// A chunk that holds nothing and whose handler does nothing with it: six zero bytes (or a
+// zero identifier whose length was cut to nothing), as a run of zeros in a file reads.
+bool isEmptyZeroChunk(const Chunk& chunk) {
+    return chunk.id == 0 && chunk.length == 0 && chunk.bytesRead == headerBytes;
+}
+
+// How many headers of six bytes a reader takes before it has consumed bytes (the last one may
+// run past them).
+uint64_t headersToCover(uint64_t bytes) { return (bytes + headerBytes - 1) / headerBytes; }
+
+// The offset of the first byte at or after position that is not zero in the area's size bytes
+// at position, or size when all are zero.
+size_t zerosAtStart(const unsigned char* area, size_t size) {
+    size_t i = 0;
+    for (uint64_t word; i + 8 <= size; i += 8) {
+        std::memcpy(&word, area + i, 8);
+        if (word != 0) break;
+    }
+    while (i < size && area[i] == 0) ++i;
+    return i;
+}
+
+#ifdef __linux__
+// The bytes of the hole of a sparse file that starts at position (zero when position holds
+// data), up to the file's end. The descriptor's offset is left where it was, since the stream
+// reading through it counts on it.
+uint64_t holeAt(int descriptor, uint64_t position, uint64_t end) {
+    off_t kept = lseek(descriptor, 0, SEEK_CUR);
+    if (kept < 0) return 0;
+    off_t data = lseek(descriptor, off_t(position), SEEK_DATA);
+    bool noDataAfter = data < 0 && errno == ENXIO;
+    lseek(descriptor, kept, SEEK_SET);
+    if (noDataAfter) return end > position ? end - position : 0;
+    return data > off_t(position) ? uint64_t(data) - position : 0;
+}
+#endif
+
+// The zero bytes the file holds from position on, counted up to most: the holes of a sparse
+// file are passed without reading them. On Linux the stream's position is left as it is;
+// elsewhere it moves, and the caller sets it.
+uint64_t zeroBytesFrom(FILE* file, uint64_t position, uint64_t end, uint64_t most,
+                       std::vector<unsigned char>& area) {
+    if (area.empty()) area.resize(scratchSize);
+    uint64_t zeros = 0;
+    while (zeros < most && position + zeros < end) {
+        uint64_t at = position + zeros;
+#ifdef __linux__
+        uint64_t hole = holeAt(fileno(file), at, end);
+        if (hole > 0) {
+            zeros += hole < most - zeros ? hole : most - zeros;
+            continue;
+        }
+#endif
+        uint64_t wanted = most - zeros < area.size() ? most - zeros : area.size();
+#ifdef __linux__
+        ssize_t got = pread(fileno(file), area.data(), size_t(wanted), off_t(at));
+        if (got <= 0) break;
+#else
+        size_t got = std::fread(area.data(), 1, size_t(wanted), file);
+        if (got == 0) break;
+#endif
+        size_t zeroRun = zerosAtStart(area.data(), size_t(got));
+        zeros += zeroRun;
+        if (zeroRun < size_t(got)) break;
+    }
+    return zeros < most ? zeros : most;
+}
 
 // Record i of the records at the front of a Face array turned into face i, noted in summary.
 void widenFaceRecord(unsigned char* bytes, uint32_t i, FaceSummary& summary) {
@@ -158,6 +233,7 @@ void ModelImporter::setArrayLimit() {
     if (fseeko(file, 0, SEEK_END) == 0) size = ftello(file);
     if (size < 0) size = 0;
     std::rewind(file);
+    fileSize = uint64_t(size);
     const uint64_t largest = UINT64_MAX / arrayLimitPerFileByte;
     arrayLimit = uint64_t(size) > largest ? UINT64_MAX : uint64_t(size) * arrayLimitPerFileByte;
     if (arrayLimit < minArrayLimit) arrayLimit = minArrayLimit;
@@ -194,8 +270,8 @@ void ModelImporter::readChunkHeaderWithin(Chunk& chunk, uint32_t room) {
 
 // Reads up to and including the first zero byte. At most 254 characters are stored; the rest
 // of a longer name is consumed. Returns the bytes consumed.
-int ModelImporter::readString(char* destination) {
-    int consumed = 0;
+uint64_t ModelImporter::readString(char* destination) {
+    uint64_t consumed = 0;
     uint32_t stored = 0;
     unsigned char c;
     while (std::fread(&c, 1, 1, file) == 1) {
@@ -228,14 +304,25 @@ void ModelImporter::readRestInto(void* area, uint32_t areaSize, Chunk& chunk) {
 
 // readRestInto for a list: the part of the area the chunk does not fill is set to zero.
 void ModelImporter::readListInto(void* area, uint32_t areaSize, Chunk& chunk) {
-    uint32_t before = chunk.bytesRead;
+    uint64_t before = chunk.bytesRead;
     readRestInto(area, areaSize, chunk);
-    uint32_t filled = chunk.bytesRead - before;
+    uint32_t filled = uint32_t(chunk.bytesRead - before);
     if (filled < areaSize)
         std::memset(static_cast<unsigned char*>(area) + filled, 0, areaSize - filled);
 }
 
+// A long rest is seeked over, as far as the file goes: what a read would have consumed.
 void ModelImporter::skipRest(Chunk& chunk) {
+    uint32_t longRest = restOf(chunk);
+    long long position = longRest > longestReadSkip ? ftello(file) : -1;
+    if (position >= 0) {
+        uint64_t left = fileSize > uint64_t(position) ? fileSize - uint64_t(position) : 0;
+        uint64_t skipped = longRest < left ? longRest : left;
+        if (fseeko(file, position + (long long)skipped, SEEK_SET) == 0) {
+            chunk.bytesRead += skipped;
+            return;
+        }
+    }
     for (uint32_t rest = restOf(chunk); rest > 0; rest = restOf(chunk)) {
         if (scratch.empty()) scratch.resize(scratchSize);
         uint32_t piece = rest < scratchSize ? rest : scratchSize;
@@ -243,11 +330,30 @@ void ModelImporter::skipRest(Chunk& chunk) {
     }
 }
 
+// Consumes the empty zero chunks (six zero bytes each) that follow in the file, at most most of
+// them, and returns how many: a run of them is passed at once, as reading them one by one
+// would leave it, however long it is.
+uint64_t ModelImporter::takeEmptyChunks(uint64_t most) {
+    long long start = ftello(file);
+    if (most == 0 || start < 0) return 0;
+    uint64_t fitting = fileSize / headerBytes;
+    uint64_t wanted = (most < fitting ? most : fitting) * headerBytes;
+    uint64_t chunks = zeroBytesFrom(file, uint64_t(start), fileSize, wanted, scratch) / headerBytes;
+#ifdef __linux__
+    if (chunks == 0) return 0;
+#endif
+    if (fseeko(file, start + (long long)(chunks * headerBytes), SEEK_SET) != 0) return 0;
+    return chunks;
+}
+
 // Reads the sub-chunks of parent one after another, each handed to readOne, until the parent's
 // length is used up or the import ends; firstHeader, when given, is the first sub-chunk's
-// header, already read. One level of nesting while it runs.
+// header, already read. One level of nesting while it runs. An empty zero chunk, which every
+// readOne passes over (taking it from room, the face list's room the parent lies in, if any),
+// is followed by the rest of its run at once.
 template <typename ReadOne>
-void ModelImporter::readSubChunks(Chunk& parent, const Chunk* firstHeader, ReadOne readOne) {
+void ModelImporter::readSubChunks(Chunk& parent, const Chunk* firstHeader, ReadOne readOne,
+                                  FaceListRoom* room) {
     ++levels;
     Chunk record;
     Chunk* outer = currentChunk;
@@ -263,6 +369,10 @@ void ModelImporter::readSubChunks(Chunk& parent, const Chunk* firstHeader, ReadO
         }
         readOne(record);
         parent.bytesRead += record.bytesRead;
+        if (ended || !isEmptyZeroChunk(record) || parent.bytesRead >= parent.length) continue;
+        uint64_t more = takeEmptyChunks(headersToCover(parent.length - parent.bytesRead));
+        parent.bytesRead += more * headerBytes;
+        if (room) room->takeEmptyChunks(more);
     }
     currentChunk = outer;
     --levels;
@@ -362,7 +472,7 @@ void ModelImporter::readObjectChunks(ModelData& model, MeshObject& object, Chunk
         readFaceList(model, object, record, parent);
         // The new face list takes the place of the one around.
         if (room) room->open = false;
-    });
+    }, room);
 }
 
 // One chunk of a mesh other than a face list, in the face list room when it is one's sub-chunk.
@@ -471,6 +581,12 @@ void ModelImporter::readFaceListChunks(ModelData& model, MeshObject& object, Chu
         else if (readFaceRecords(object, record))
             room = FaceListRoom{true, restOf(record)};
         list.bytesRead += record.bytesRead;
+        uint64_t levelRead = level.bytesRead + list.bytesRead;
+        if (ended || !isEmptyZeroChunk(record) || !room.open || levelRead >= level.length) continue;
+        uint64_t byRoom = headersToCover(room.rest), byLevel = headersToCover(level.length - levelRead);
+        uint64_t more = takeEmptyChunks(byRoom < byLevel ? byRoom : byLevel);
+        room.takeEmptyChunks(more);
+        list.bytesRead += more * headerBytes;
     }
 }
 

@@ -70,6 +70,8 @@ private:
     uint64_t arrayBytes = 0;
     uint64_t arrayLimit = 0;
     uint32_t version = 0;
+    // The file's size, taken when it is opened: skipped bytes are seeked over up to it.
+    uint64_t fileSize = 0;
     // The first position of each material name, for the materials before the last one (only
     // the last material of the list still changes), so that face materials find theirs in
     // constant time however many materials the file holds.
@@ -86,16 +88,23 @@ private:
         bool holds(const Chunk& record) const { return open && record.length <= rest; }
         void take(const Chunk& record) {
             open = open && record.bytesRead <= rest;
-            rest = open ? rest - record.bytesRead : 0;
+            rest = open ? rest - uint32_t(record.bytesRead) : 0;
+        }
+        // What take does for count chunks of six bytes each, one after another.
+        void takeEmptyChunks(uint64_t count) {
+            open = open && count <= rest / 6;
+            rest = open ? rest - uint32_t(count * 6) : 0;
         }
     };
 
     void readChunkHeader(Chunk& chunk);
     // The header of a chunk inside a parent that has room bytes left for it.
     void readChunkHeaderWithin(Chunk& chunk, uint32_t room);
-    int readString(char* destination);
+    uint64_t readString(char* destination);
     template <typename ReadOne>
-    void readSubChunks(Chunk& parent, const Chunk* firstHeader, ReadOne readOne);
+    void readSubChunks(Chunk& parent, const Chunk* firstHeader, ReadOne readOne,
+                       FaceListRoom* room = nullptr);
+    uint64_t takeEmptyChunks(uint64_t most);
     void readMainChunks(ModelData& model, Chunk& parent, const Chunk* firstHeader = nullptr);
     void readObjectChunks(ModelData& model, MeshObject& object, Chunk& parent, FaceListRoom* room);
     void readMeshChunk(ModelData& model, MeshObject& object, Chunk& record, FaceListRoom* room);

@@ -87,11 +87,13 @@ struct ModelData {
     std::vector<MeshObject> objects;
 };
 
-// The header of one chunk while it is being read, with the bytes of it consumed so far.
+// The header of one chunk while it is being read, with the bytes of it consumed so far: counted
+// in 64 bits, since a chunk that runs past its length (into its parent's bytes or past them)
+// may consume more than a 32-bit length can say.
 struct Chunk {
     uint16_t id = 0;
     uint32_t length = 0;
-    uint32_t bytesRead = 0;
+    uint64_t bytesRead = 0;
 };
 
 // Releases the four arrays of the object and leaves them null; its counts stay as they are.
