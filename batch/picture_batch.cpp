@@ -172,30 +172,8 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
                     PictureMaker maker) {
     StopSignals stopSignals;
     PicturePlan plan;
-    findModelFiles(batch.paths, batch.recursive, plan);
-    std::vector<std::string> models;
-    for (const PlannedPicture& file : plan.pictures) models.push_back(file.model);
-    std::string destination =
-        platform::isFolder(platform::folderOf(batch.sheet))
-            ? platform::pictureDestinationProblem(batch.sheet.c_str(), models)
-            : "its folder does not exist";
-    if (!destination.empty()) {
-        std::fprintf(err, "vertiko: cannot write %s: %s; no picture drawn\n",
-                     platform::quotedText(batch.sheet).c_str(), destination.c_str());
-        return 1;
-    }
-    SheetLayout layout = sheetLayout(plan.pictures.size(), batch.columns, options.pictureWidth,
-                                     options.pictureHeight);
-    if (plan.pictures.empty() || !layout.fits()) {
-        for (const std::string& line : plan.failures) std::fprintf(err, "%s\n", line.c_str());
-        if (plan.pictures.empty())
-            std::fputs("vertiko: no .3ds file to put in the sheet\n", err);
-        else
-            std::fprintf(err, "vertiko: a sheet of %lld x %lld pixels is too large; choose a "
-                         "smaller --size or fewer files\n", (long long)layout.width,
-                         (long long)layout.height);
-        return 1;
-    }
+    SheetLayout layout;
+    if (!planSheet(batch, options.pictureWidth, options.pictureHeight, err, plan, layout)) return 1;
     ContactSheet sheet(layout);
     WorkerCount workers = workersOf(batch, options, plan.pictures.size());
     SharedSlots slots(workers.workers, size_t(options.pictureWidth) * size_t(options.pictureHeight) * 3);

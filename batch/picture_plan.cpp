@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/png_file.h"
 #include "platform/shown_text.h"
 
 namespace {
@@ -259,4 +260,30 @@ bool makePictureFolders(const PicturePlan& plan, std::string& error) {
         }
     }
     return true;
+}
+
+bool planSheet(const BatchOptions& batch, int cellWidth, int cellHeight, FILE* err,
+               PicturePlan& plan, SheetLayout& layout) {
+    findModelFiles(batch.paths, batch.recursive, plan);
+    std::vector<std::string> models;
+    for (const PlannedPicture& file : plan.pictures) models.push_back(file.model);
+    std::string destination =
+        platform::isFolder(platform::folderOf(batch.sheet))
+            ? platform::pictureDestinationProblem(batch.sheet.c_str(), models)
+            : "its folder does not exist";
+    if (!destination.empty()) {
+        std::fprintf(err, "vertiko: cannot write %s: %s; no picture drawn\n",
+                     platform::quotedText(batch.sheet).c_str(), destination.c_str());
+        return false;
+    }
+    layout = sheetLayout(plan.pictures.size(), batch.columns, cellWidth, cellHeight);
+    if (!plan.pictures.empty() && layout.fits()) return true;
+    for (const std::string& line : plan.failures) std::fprintf(err, "%s\n", line.c_str());
+    if (plan.pictures.empty())
+        std::fputs("vertiko: no .3ds file to put in the sheet\n", err);
+    else
+        std::fprintf(err, "vertiko: a sheet of %lld x %lld pixels is too large; choose a "
+                     "smaller --size or fewer files\n", (long long)layout.width,
+                     (long long)layout.height);
+    return false;
 }

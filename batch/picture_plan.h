@@ -3,8 +3,12 @@
 // folder or template, the clashes between them and the folders to make.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "batch/contact_sheet.h"
+#include "options/batch_options.h"
 
 // One file of the run.
 struct PlannedPicture {
@@ -42,3 +46,10 @@ bool namePictures(const std::string& output, PicturePlan& plan, std::string& err
 
 // Makes plan's folders that do not exist yet; false with the reason in error.
 bool makePictureFolders(const PicturePlan& plan, std::string& error);
+
+// The files of batch's contact sheet and its layout of cells of the given size, settled before
+// any picture is drawn. False, with the reason on err, when the sheet may not be written there
+// (not a regular file or PNG picture, one of its own files, no folder), has no file, or would
+// be too large.
+bool planSheet(const BatchOptions& batch, int cellWidth, int cellHeight, FILE* err,
+               PicturePlan& plan, SheetLayout& layout);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/picture_rows.h"
 
 namespace platform {
 
@@ -277,16 +278,10 @@ std::string pictureDestinationProblem(const char* path, const std::vector<std::s
 
 bool writePngFile(const char* path, int width, int height, int channels,
                   const unsigned char* pixels, bool bottomRowFirst, std::string& error) {
-    if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) || !pixels) {
-        error = "no picture to write";
+    std::vector<const unsigned char*> rows;
+    if (!pictureRows(width, height, channels, pixels, bottomRowFirst, rows, error,
+                     "no picture to write"))
         return false;
-    }
-    const size_t rowBytes = size_t(width) * size_t(channels);
-    std::vector<const unsigned char*> rows(static_cast<size_t>(height));
-    for (size_t y = 0; y < rows.size(); ++y) {
-        size_t source = bottomRowFirst ? rows.size() - 1 - y : y;
-        rows[y] = pixels + source * rowBytes;
-    }
     // An existing path that is not a regular file (a folder, a FIFO, a device) is refused:
     // writing would block or could not replace it; so is a file that is no picture.
     error = pictureDestinationProblem(path);
@@ -301,14 +296,10 @@ bool writePngFile(const char* path, int width, int height, int channels,
 
 bool encodePngBytes(int width, int height, int channels, const unsigned char* pixels,
                     bool bottomRowFirst, std::vector<unsigned char>& bytes, std::string& error) {
-    if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) || !pixels) {
-        error = "no picture to encode";
+    std::vector<const unsigned char*> rows;
+    if (!pictureRows(width, height, channels, pixels, bottomRowFirst, rows, error,
+                     "no picture to encode"))
         return false;
-    }
-    const size_t rowBytes = size_t(width) * size_t(channels);
-    std::vector<const unsigned char*> rows(static_cast<size_t>(height));
-    for (size_t y = 0; y < rows.size(); ++y)
-        rows[y] = pixels + (bottomRowFirst ? rows.size() - 1 - y : y) * rowBytes;
     char* buffer = nullptr;
     size_t size = 0;
     FILE* memory = open_memstream(&buffer, &size);
