@@ -2,14 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,53 +16,11 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/picture_rows.h"
+#include "platform/png_encoding.h"
 
 namespace platform {
 
 namespace {
-
-struct WriteFailure {
-    std::string message;
-};
-
-void onPngError(png_structp png, png_const_charp message) {
-    static_cast<WriteFailure*>(png_get_error_ptr(png))->message = message;
-    png_longjmp(png, 1);
-}
-
-void onPngWarning(png_structp, png_const_charp) {}
-
-// Every libpng call that can fail happens here, under the library's jump buffer, so that an
-// error comes back as false with what the library said.
-bool encode(FILE* file, int width, int height, int channels, const unsigned char* const* rows,
-            WriteFailure& failure) {
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
-    if (!png) {
-        failure.message = "out of memory";
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        if (failure.message.empty()) failure.message = "out of memory";
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    const int colorType = channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colorType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // The fastest zlib level with one cheap filter: for pictures of rendered models this costs a
-    // few per cent in size and saves most of the time of the default level.
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    png_write_image(png, const_cast<png_bytepp>(rows));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
 
 // While it lives, SIGINT, SIGTERM and SIGHUP are noted instead of acted on, in any thread; the
 // first is raised again, as it was handled before, when it ends: a process ended while it
@@ -124,16 +80,15 @@ bool writeAndSync(int fd, int width, int height, int channels, const unsigned ch
         close(fd);
         return false;
     }
-    WriteFailure failure;
-    bool written = encode(file, width, height, channels, rows, failure);
-    if (written && std::fflush(file) != 0) failure.message = std::strerror(errno);
-    else if (written && fsync(fd) != 0) failure.message = std::strerror(errno);
-    written = written && failure.message.empty();
+    bool written = encodePng(file, nullptr, width, height, channels, rows, error);
+    if (written && (std::fflush(file) != 0 || fsync(fd) != 0)) {
+        written = false;
+        error = std::strerror(errno);
+    }
     if (std::fclose(file) != 0 && written) {
         written = false;
-        failure.message = std::strerror(errno);
+        error = std::strerror(errno);
     }
-    error = failure.message;
     return written;
 }
 
@@ -292,28 +247,6 @@ bool writePngFile(const char* path, int width, int height, int channels,
         existing.st_nlink == 1)
         return writeInPlace(path, existing, width, height, channels, rows.data(), error);
     return writeBeside(path, width, height, channels, rows.data(), error);
-}
-
-bool encodePngBytes(int width, int height, int channels, const unsigned char* pixels,
-                    bool bottomRowFirst, std::vector<unsigned char>& bytes, std::string& error) {
-    std::vector<const unsigned char*> rows;
-    if (!pictureRows(width, height, channels, pixels, bottomRowFirst, rows, error,
-                     "no picture to encode"))
-        return false;
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* memory = open_memstream(&buffer, &size);
-    if (!memory) {
-        error = std::strerror(errno);
-        return false;
-    }
-    WriteFailure failure;
-    bool encoded = encode(memory, width, height, channels, rows.data(), failure);
-    encoded = std::fclose(memory) == 0 && encoded;
-    if (encoded) bytes.assign(buffer, buffer + size);
-    else error = failure.message.empty() ? "out of memory" : failure.message;
-    std::free(buffer);
-    return encoded;
 }
 
 bool writeFileReplacing(const char* path, const unsigned char* data, size_t size,

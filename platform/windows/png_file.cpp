@@ -5,10 +5,8 @@
 #include "platform/png_file.h"
 
 #include <io.h>
-#include <png.h>
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,63 +15,13 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/picture_rows.h"
+#include "platform/png_encoding.h"
 #include "platform/win32.h"
 #include "platform/windows/wide_text.h"
 
 namespace platform {
 
 namespace {
-
-struct WriteFailure {
-    std::string message;
-};
-
-void onPngError(png_structp png, png_const_charp message) {
-    static_cast<WriteFailure*>(png_get_error_ptr(png))->message = message;
-    png_longjmp(png, 1);
-}
-
-void onPngWarning(png_structp, png_const_charp) {}
-
-void appendBytes(png_structp png, png_bytep data, png_size_t size) {
-    auto* bytes = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
-    bytes->insert(bytes->end(), data, data + size);
-}
-
-void flushNothing(png_structp) {}
-
-// Every libpng call that can fail happens here, under the library's jump buffer, so that an
-// error comes back as false with what the library said. The picture goes to file, or to memory
-// when that is given.
-bool encode(FILE* file, std::vector<unsigned char>* memory, int width, int height, int channels,
-            const unsigned char* const* rows, WriteFailure& failure) {
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
-    if (!png) {
-        failure.message = "out of memory";
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        if (failure.message.empty()) failure.message = "out of memory";
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    if (memory) png_set_write_fn(png, memory, appendBytes, flushNothing);
-    else png_init_io(png, file);
-    const int colorType = channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colorType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // The fastest zlib level with one cheap filter, as on every system.
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    png_write_image(png, const_cast<png_bytepp>(rows));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
 
 // What a Windows error code says, in the words the C library uses for its POSIX counterpart
 // where there is one.
@@ -252,12 +200,7 @@ bool writeBesideWith(const char* path, const std::function<bool(FILE*, std::stri
 
 bool writePicture(FILE* file, int width, int height, int channels,
                   const unsigned char* const* rows, std::string& error) {
-    WriteFailure failure;
-    bool written = encode(file, nullptr, width, height, channels, rows, failure);
-    if (!written) {
-        error = failure.message;
-        return false;
-    }
+    if (!encodePng(file, nullptr, width, height, channels, rows, error)) return false;
     return flushToDisk(file, error);
 }
 
@@ -404,22 +347,6 @@ bool writePngFile(const char* path, int width, int height, int channels,
     if (existing.exists && existing.regular && existing.size == 0 && existing.links == 1)
         return writeInPlace(path, existing, width, height, channels, rows.data(), error);
     return writeBeside(path, width, height, channels, rows.data(), error);
-}
-
-bool encodePngBytes(int width, int height, int channels, const unsigned char* pixels,
-                    bool bottomRowFirst, std::vector<unsigned char>& bytes, std::string& error) {
-    std::vector<const unsigned char*> rows;
-    if (!pictureRows(width, height, channels, pixels, bottomRowFirst, rows, error,
-                     "no picture to encode"))
-        return false;
-    std::vector<unsigned char> encoded;
-    WriteFailure failure;
-    if (!encode(nullptr, &encoded, width, height, channels, rows.data(), failure)) {
-        error = failure.message.empty() ? "out of memory" : failure.message;
-        return false;
-    }
-    bytes.swap(encoded);
-    return true;
 }
 
 bool writeFileReplacing(const char* path, const unsigned char* data, size_t size,
