@@ -97,12 +97,7 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
                     PictureMaker maker) {
     StopSignals stopSignals;
     PicturePlan plan;
-    findModelFiles(batch.paths, batch.recursive, plan);
-    std::string error;
-    if (!namePictures(batch.output, plan, error) || !makePictureFolders(plan, error)) {
-        std::fprintf(err, "%s; no picture drawn\n", error.c_str());
-        return 1;
-    }
+    if (!planNamedFiles(batch, batch.output, "no picture drawn", err, plan)) return 1;
     BatchProgress progress = progressFor(err, batch, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
     WorkerCount workers = workersOf(batch, options, plan.pictures.size());

@@ -262,6 +262,15 @@ bool makePictureFolders(const PicturePlan& plan, std::string& error) {
     return true;
 }
 
+bool planNamedFiles(const BatchOptions& batch, const std::string& output, const char* nothingDone,
+                    FILE* err, PicturePlan& plan) {
+    findModelFiles(batch.paths, batch.recursive, plan);
+    std::string error;
+    if (namePictures(output, plan, error) && makePictureFolders(plan, error)) return true;
+    std::fprintf(err, "%s; %s\n", error.c_str(), nothingDone);
+    return false;
+}
+
 bool planSheet(const BatchOptions& batch, int cellWidth, int cellHeight, FILE* err,
                PicturePlan& plan, SheetLayout& layout) {
     findModelFiles(batch.paths, batch.recursive, plan);

@@ -47,6 +47,13 @@ bool namePictures(const std::string& output, PicturePlan& plan, std::string& err
 // Makes plan's folders that do not exist yet; false with the reason in error.
 bool makePictureFolders(const PicturePlan& plan, std::string& error);
 
+// The files batch's paths stand for, each named after output (a folder or a template), and
+// the folders the names need made: all settled before anything is drawn. False, with the
+// reason and then nothingDone on err ("...; no picture drawn"), when the names cannot be
+// settled or a folder cannot be made.
+bool planNamedFiles(const BatchOptions& batch, const std::string& output, const char* nothingDone,
+                    FILE* err, PicturePlan& plan);
+
 // The files of batch's contact sheet and its layout of cells of the given size, settled before
 // any picture is drawn. False, with the reason on err, when the sheet may not be written there
 // (not a regular file or PNG picture, one of its own files, no folder), has no file, or would

@@ -61,12 +61,7 @@ std::string reasonOf(const JobOutcome& outcome, const PlannedPicture& file) {
 
 int runConvertBatch(const BatchOptions& batch, bool yUp, FILE* err) {
     PicturePlan plan;
-    findModelFiles(batch.paths, batch.recursive, plan);
-    std::string error;
-    if (!namePictures(templateOf(batch.output), plan, error) || !makePictureFolders(plan, error)) {
-        std::fprintf(err, "%s; nothing converted\n", error.c_str());
-        return 1;
-    }
+    if (!planNamedFiles(batch, templateOf(batch.output), "nothing converted", err, plan)) return 1;
     BatchProgress progress(err, isatty(fileno(err)) != 0, batch.quiet, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
     // A destination that may not be written is refused before a worker is started for it: the

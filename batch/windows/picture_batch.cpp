@@ -102,12 +102,7 @@ BatchProgress progressFor(FILE* err, const BatchOptions& batch, size_t total) {
 int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
                     PictureMaker) {
     PicturePlan plan;
-    findModelFiles(batch.paths, batch.recursive, plan);
-    std::string error;
-    if (!namePictures(batch.output, plan, error) || !makePictureFolders(plan, error)) {
-        std::fprintf(err, "%s; no picture drawn\n", error.c_str());
-        return 1;
-    }
+    if (!planNamedFiles(batch, batch.output, "no picture drawn", err, plan)) return 1;
     BatchProgress progress = progressFor(err, batch, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
     // A destination that is no file is refused before a worker is started for it: the worker
