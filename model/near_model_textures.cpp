@@ -52,9 +52,12 @@ uint64_t keptBytes(uint32_t width, uint32_t height) {
 }
 
 // What the mipmap builder holds beside the picture while it runs: the picture scaled to powers
-// of two, or the levels it halves down.
+// of two, or the levels it halves down. A picture with alpha is built by the builder that keeps
+// its coverage, which holds a level, the next one and that one's coverage-scaled copy: half as
+// much again.
 uint64_t builderBytes(uint32_t width, uint32_t height, int channels) {
-    return powerOfTwoAtLeast(width) * powerOfTwoAtLeast(height) * uint64_t(channels);
+    uint64_t level = powerOfTwoAtLeast(width) * powerOfTwoAtLeast(height) * uint64_t(channels);
+    return channels == 4 ? level + level / 2 : level;
 }
 
 uint64_t decodedBytes(uint32_t width, uint32_t height, int channels) {

@@ -133,10 +133,9 @@ std::vector<unsigned char> halved(const std::vector<unsigned char>& level, int w
 // the texel and its neighbours (wrapping round, as the textures repeat). A picture of more than
 // 256 x 256 texels is sampled in every few rows and columns of texels.
 double magnifiedCoverage(const std::vector<unsigned char>& level, int width, int height) {
-    const double scale = 1;
     auto alpha = [&](int x, int y) {
         x = (x + width) % width, y = (y + height) % height;
-        return level[(size_t(y) * width + size_t(x)) * 4 + 3] * scale;
+        return double(level[(size_t(y) * width + size_t(x)) * 4 + 3]);
     };
     int stride = 1;
     while (double(width) * height / (double(stride) * stride) > 65536) stride *= 2;
