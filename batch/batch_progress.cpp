@@ -1,5 +1,7 @@
 #include "batch/batch_progress.h"
 
+#include <string>
+
 #include "batch/monotonic_clock.h"
 
 namespace {
@@ -63,4 +65,10 @@ void BatchProgress::finish(const std::string& what, size_t failedBefore) {
         std::fprintf(err, "vertiko: %s: %zu, failed: %zu, time: %.1f s\n", what.c_str(), written(),
                      failures + failedBefore, monotonicSeconds() - started);
     std::fflush(err);
+}
+
+void BatchProgress::stopped(const std::string& why, const char* undone) {
+    size_t left = total - done;
+    printLine("vertiko: stopped (" + why + "); " + std::to_string(left) +
+              (left == 1 ? " file " : " files ") + undone);
 }

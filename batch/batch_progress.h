@@ -20,6 +20,10 @@ public:
     // the time taken. what names the result ("pictures written", "pictures in sheet.png").
     void finish(const std::string& what, size_t failedBefore);
 
+    // A line that says the run was stopped (why: the signal's name) and how many files are
+    // left undone ("3 files " + undone).
+    void stopped(const std::string& why, const char* undone);
+
     size_t failed() const { return failures; }
     size_t written() const { return done - failures; }
 

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "batch/batch_progress.h"
@@ -10,6 +12,7 @@
 #include "batch/worker_pool.h"
 #include "export/gltf_convert.h"
 #include "platform/files.h"
+#include "platform/png_file.h"
 #include "platform/shown_text.h"
 
 namespace {
@@ -20,18 +23,10 @@ std::string templateOf(const std::string& output) {
     return platform::joinPath(output, "{name}.glb");
 }
 
-// In a worker: the lines the conversion writes about one file go nowhere, since the run's
-// output is the progress and its failures.
-void silenceWorker() {
-    int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nothing < 0) return;
-    dup2(nothing, 2);
-    close(nothing);
-}
-
 // In a worker: the file converted, or why not.
 std::string convertFile(const PlannedPicture& file, bool yUp) {
-    silenceWorker();
+    if (!silenceWorkerMessages())
+        return std::string("its worker cannot silence its messages: ") + std::strerror(errno);
     ConvertRequest request;
     request.model = file.model;
     request.output = file.picture;
@@ -47,6 +42,7 @@ std::string convertFile(const PlannedPicture& file, bool yUp) {
 }  // namespace
 
 int runConvertBatch(const BatchOptions& batch, bool yUp, FILE* err) {
+    StopSignals stopSignals;
     PicturePlan plan;
     if (!planNamedFiles(batch, templateOf(batch.output), "nothing converted", err, plan)) return 1;
     BatchProgress progress(err, isatty(fileno(err)) != 0, batch.quiet, plan.pictures.size());
@@ -61,7 +57,12 @@ int runConvertBatch(const BatchOptions& batch, bool yUp, FILE* err) {
                                                        platform::quotedText(plan.pictures[job].model) +
                                                        ": " + failure);
         },
-        [&](const std::string& line) { progress.printLine("vertiko: " + line); });
+        [&](const std::string& line) { progress.printLine("vertiko: " + line); },
+        [&](size_t job, int worker) {
+            platform::removeTemporaries(platform::folderOf(plan.pictures[job].picture), worker);
+        });
+    int status = progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
+    if (stopSignals.received()) status = stopSignals.stoppedStatus(progress, "not converted");
     progress.finish("files converted", plan.failures.size());
-    return progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
+    return status;
 }

@@ -27,27 +27,10 @@ WorkerCount workersOf(const BatchOptions& batch, const ViewerOptions& options, s
     return workersInAvailableMemory(wanted, options.pictureWidth, options.pictureHeight);
 }
 
-// In a worker: what the renderer and the importer say goes nowhere, since the run's output
-// is the progress and its failures. False, with errno set, when it cannot be sent there.
-bool silenceWorker() {
-    static bool silenced = false;
-    if (silenced) return true;
-    int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nothing < 0) return false;
-    int moved;
-    while ((moved = dup2(nothing, 2)) < 0 && errno == EINTR) {
-    }
-    int errorNumber = errno;
-    close(nothing);
-    errno = errorNumber;
-    silenced = moved == 2;
-    return silenced;
-}
-
 // In a worker: the file's picture drawn into memory with options, or why not.
 std::string makePicture(const ViewerOptions& options, const PlannedPicture& file,
                         PictureMaker maker, PictureImage& picture) {
-    if (!silenceWorker())
+    if (!silenceWorkerMessages())
         return std::string("its worker cannot silence its messages: ") + std::strerror(errno);
     ViewerOptions one = options;
     one.modelPaths = {file.model};
@@ -82,15 +65,6 @@ BatchProgress progressFor(FILE* err, const BatchOptions& batch, size_t total) {
     return BatchProgress(err, isatty(fileno(err)) != 0, batch.quiet, total);
 }
 
-// The exit status of a run stopped by signalNumber, after saying so and what was left undone.
-int stoppedStatus(BatchProgress& progress, int signalNumber, size_t total) {
-    size_t undone = total - progress.written() - progress.failed();
-    progress.printLine("vertiko: stopped (" + std::string(strsignal(signalNumber)) + "); " +
-                       std::to_string(undone) + (undone == 1 ? " file" : " files") +
-                       " not drawn");
-    return 128 + signalNumber;
-}
-
 }  // namespace
 
 int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
@@ -113,8 +87,8 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
             platform::removeTemporaries(platform::folderOf(plan.pictures[job].picture), worker);
         });
     int status = progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
-    if (int stoppedBy = stopSignals.received())
-        status = stoppedStatus(progress, stoppedBy, plan.pictures.size());
+    if (stopSignals.received())
+        status = stopSignals.stoppedStatus(progress, "not drawn");
     progress.finish("pictures written", plan.failures.size());
     return status;
 }
@@ -192,8 +166,8 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
             progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job], failure));
         },
         [&](const std::string& line) { progress.printLine("vertiko: " + line); });
-    if (int stoppedBy = stopSignals.received()) {
-        int status = stoppedStatus(progress, stoppedBy, plan.pictures.size());
+    if (stopSignals.received()) {
+        int status = stopSignals.stoppedStatus(progress, "not drawn");
         progress.finish("pictures drawn, no sheet written", plan.failures.size());
         return status;
     }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "batch/batch_progress.h"
 #include "batch/monotonic_clock.h"
 
 namespace {
@@ -395,6 +396,11 @@ StopSignals::~StopSignals() {
     stopHeld = false;
 }
 
+int StopSignals::stoppedStatus(BatchProgress& progress, const char* undone) const {
+    progress.stopped(strsignal(received()), undone);
+    return 128 + received();
+}
+
 int StopSignals::received() const {
     if (stopNoted != 0) return stopNoted;
     sigset_t pending;
@@ -434,4 +440,19 @@ int usableCores() {
         return CPU_COUNT(&cores);
     long online = sysconf(_SC_NPROCESSORS_ONLN);
     return online > 0 ? int(online) : 1;
+}
+
+bool silenceWorkerMessages() {
+    static bool silenced = false;
+    if (silenced) return true;
+    int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nothing < 0) return false;
+    int moved;
+    while ((moved = dup2(nothing, 2)) < 0 && errno == EINTR) {
+    }
+    int errorNumber = errno;
+    close(nothing);
+    errno = errorNumber;
+    silenced = moved == 2;
+    return silenced;
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+class BatchProgress;
+
 // Runs in a worker: does job number `job` in the worker's slot (0 to workers - 1, the same
 // slot for every job of the worker) and returns an empty text on success, otherwise the
 // reason it failed.
@@ -33,6 +35,8 @@ public:
     StopSignals& operator=(const StopSignals&) = delete;
     // The first of the two signals that came (held or noted), or 0.
     int received() const;
+    // The status of a run that the signal received stopped, after progress's line that says so.
+    int stoppedStatus(BatchProgress& progress, const char* undone) const;
 };
 
 // Runs jobs 0 to count - 1 on at most `workers` workers, each job given timeoutSeconds; a job
@@ -49,3 +53,8 @@ int runInWorkers(size_t count, int workers, int timeoutSeconds, const WorkerJob&
 
 // The cores this process may run on.
 int usableCores();
+
+// In a worker: standard error goes to /dev/null from now on, since the run's output is the
+// progress and its failures (what the renderer and the importer say about a file goes
+// nowhere). False, with errno set, when it cannot be done.
+bool silenceWorkerMessages();

@@ -1,6 +1,10 @@
 // vertiko --convert on the command line, and many files converted on the worker pool.
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <tiny_gltf.h>
 
 #include <cstdio>
@@ -10,6 +14,7 @@
 #include "app/command_line.h"
 #include "batch/convert_batch.h"
 #include "tests/export/gltf_fixtures.h"
+#include "tests/support/tds_writer.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -139,6 +144,73 @@ TEST(ConvertBatch, ConvertsEveryFileOnTheWorkers) {
             EXPECT_EQ(int(model.meshes.size()), fixture.meshes) << path;
         }
     }
+}
+
+// A model of three objects of 65,535 faces each: a conversion of a few hundredths of a second.
+tds::Bytes slowToConvert() {
+    tds::Mesh mesh;
+    const int side = 182;
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column)
+            mesh.points.push_back({float(column), float(row), float((row * column) % 7)});
+    tds::MaterialGroup group{"", {}};
+    for (int row = 0; row + 1 < side && mesh.faces.size() < 65534; ++row)
+        for (int column = 0; column + 1 < side && mesh.faces.size() < 65534; ++column)
+            tds::addGridCell(mesh, group, row, column, side);
+    std::vector<tds::Mesh> meshes(3, mesh);
+    for (size_t i = 0; i < meshes.size(); ++i) meshes[i].name = "part" + std::to_string(i);
+    return tds::modelFile({}, meshes);
+}
+
+// SIGTERM in the middle of a run: the run stops with 143 and says so, and the folder holds
+// finished files only, no temporary of a worker that was ended.
+TEST(ConvertBatch, AStoppedRunLeavesOnlyFinishedFiles) {
+    TempFolder folder;
+    folder.makeFolder("models");
+    const tds::Bytes model = slowToConvert();
+    for (int i = 0; i < 40; ++i) folder.write("models/m" + std::to_string(i) + ".3ds", model);
+    pid_t run = fork();
+    if (run == 0) {
+        BatchOptions batch;
+        batch.output = "out/";
+        batch.paths = {"models"};
+        batch.workers = 2;
+        FILE* err = std::fopen("err.txt", "w");
+        int status = runConvertBatch(batch, false, err);
+        std::fclose(err);
+        _exit(status);
+    }
+    // Once the first file is written the run is under way.
+    for (int wait = 0; wait < 3000 && !isRegularFile("out/m0.glb") && !isRegularFile("out/m1.glb");
+         ++wait)
+        usleep(1000);
+    kill(run, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(run, waitpid(run, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(143, WEXITSTATUS(status));
+    FILE* err = std::fopen("err.txt", "r");
+    ASSERT_NE(nullptr, err);
+    std::string lines = readAll(err);
+    std::fclose(err);
+    EXPECT_NE(lines.find("vertiko: stopped (Terminated); "), std::string::npos) << lines;
+    EXPECT_NE(lines.find(" not converted"), std::string::npos) << lines;
+    DIR* out = opendir("out");
+    ASSERT_NE(nullptr, out);
+    int finished = 0;
+    while (dirent* entry = readdir(out)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        EXPECT_EQ(std::string::npos, name.find(".vertiko-")) << "a temporary left: " << name;
+        tinygltf::Model converted;
+        tinygltf::TinyGLTF loader;
+        std::string error, warning;
+        EXPECT_TRUE(loader.LoadBinaryFromFile(&converted, &error, &warning, "out/" + name))
+            << name << ": " << error;
+        ++finished;
+    }
+    closedir(out);
+    EXPECT_LT(finished, 40) << "the run was stopped before its end";
 }
 
 }  // namespace
