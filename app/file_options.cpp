@@ -16,7 +16,7 @@ ViewerOptions fileOptions(const std::vector<std::string>& paths) {
     options.fontSheet.clear();
     options.model = fileModelOptions();
     options.fitToView = true;
-    options.windowSamples = 4;
+    options.stillFrameSamples = 4;
     options.background.kind = Background::Kind::Gradient;
     options.keepQuickTaps = true;
     return options;

@@ -5,7 +5,6 @@
 
 #include "app/shell.h"
 #include "options/viewer_options.h"
-#include "platform/multisampling.h"
 #include "scene/scene.h"
 #include "state/globals.h"
 
@@ -139,7 +138,6 @@ bool createGlWindow(const char* title, int width, int height, int colorBits, boo
     }
     if (Settings.fullscreen && !enterFullscreenMode(width, height, colorBits)) return false;
     ShowCursor(FALSE);
-    platform::requestMultisampling(Settings.antialias ? options.windowSamples : 0);
     DWORD style = Settings.fullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW;
     DWORD exStyle = Settings.fullscreen ? WS_EX_APPWINDOW : WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
     AdjustWindowRectEx(&rectangle, style, FALSE, exStyle);

@@ -7,6 +7,7 @@
 #include "app/key_taps.h"
 #include "app/screenshot.h"
 #include "app/shell.h"
+#include "inspect/model_read_ahead.h"
 #include "options/file_list.h"
 #include "options/viewer_options.h"
 #include "scene/scene.h"
@@ -133,7 +134,12 @@ int runViewer(HINSTANCE instance, const ViewerOptions& options) {
     Viewing viewing{options, FileList(options.modelPaths, options.startYUp, options.upFromModel)};
     hInstance = instance;
     if (readSettingsFrom(options.settingsPath, options.askWhenNoSettings)) askFullscreen();
-    if (!createWindowFromSettings(viewing)) return 0;
+    if (!viewing.files.paths.empty())
+        startReadingAhead(viewing.files.paths[viewing.files.shown], viewing.options.model);
+    if (!createWindowFromSettings(viewing)) {
+        dropReadAhead();
+        return 0;
+    }
 
     MSG msg;
     bool quitRequested = false;
@@ -165,6 +171,7 @@ int runViewer(HINSTANCE instance, const ViewerOptions& options) {
     }
     destroyScene();
     killGlWindow();
+    dropReadAhead();
     return exitCode;
 }
 

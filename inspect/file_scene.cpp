@@ -12,7 +12,8 @@
 FileScene::FileScene(const ViewerOptions& options, FileList& files)
     : overlay(options.fontSheet),
       background(options.background),
-      shelf(files, options.model, options.fitToView) {
+      shelf(files, options.model, options.fitToView),
+      stillSamples(Settings.antialias ? options.stillFrameSamples : 0) {
     if (sceneError == 0) initGlState();
 }
 
@@ -30,8 +31,9 @@ void FileScene::initGlState() {
 }
 
 // Background, camera, model, overlay; the cross only while flying (the orbit camera leaves the
-// system's cursor free).
+// system's cursor free). Background and model are multisampled once the view rests.
 void FileScene::renderFrame(FrameInput& input) {
+    stillSamples.begin(restingView.rested() && input.idle(), viewWidth, viewHeight);
     clearToBackground(background);
     setupOrthoViewport(viewWidth, viewHeight);
     glLoadIdentity();
@@ -40,10 +42,12 @@ void FileScene::renderFrame(FrameInput& input) {
     Model* model = shelf.shownModel();
     fileCamera.showModel(shelf.shownFit(), shelf.shownYUp(), viewWidth, viewHeight);
     fileCamera.update(overlay.fps, viewWidth, viewHeight, input);
+    restingView.note(model, shelf.shownYUp());
     switches.handleKeys(input);
     handleKeys(input);
     drawShownFile(model, input);
     fileCamera.afterDraw(input);
+    stillSamples.resolve();
 
     overlay.beginText(fileCamera.flying(), frameRateShown);
     drawPanels();

@@ -6,6 +6,7 @@
 
 #include "inspect/file_camera.h"
 #include "inspect/model_shelf.h"
+#include "inspect/still_samples.h"
 #include "options/background.h"
 #include "options/file_list.h"
 #include "options/viewer_options.h"
@@ -40,6 +41,8 @@ public:
     bool frameRateShown = false;
     int viewWidth = 0;
     int viewHeight = 0;
+    StillFrameSamples stillSamples;
+    RestingView restingView;
 
 private:
     void handleKeys(FrameInput& input);

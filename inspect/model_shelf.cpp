@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "inspect/model_read_ahead.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/shown_text.h"
@@ -85,15 +86,17 @@ ModelShelf::Loaded& ModelShelf::load(size_t index) {
     if (int(loaded.size()) >= loadedAtMost) unloadLeastRecentlyShown();
     const std::string& path = files.paths[index];
     Loaded entry{index, nullptr, ModelLoadProblem::CannotOpen, ModelFit(), 0, ModelFacts()};
-    if (platform::isRegularFile(path)) {
-        entry.model = new Model(path.c_str(), modelOptions);
+    ReadModel read;
+    if (!takeReadAhead(path, read)) read = readModelFile(path, modelOptions);
+    if (read.model) {
+        entry.model = read.model;
+        entry.model->addTexturesAndPrepare();
         entry.model->compileAtSecondDraw = true;
         entry.problem = entry.model->loadProblem();
-        FitAccumulator box = fitBoxOf(entry.model->modelData);
-        entry.fit = box.fit();
+        entry.fit = read.fit;
         if (!files.upSettled[index]) files.yUp[index] = entry.fit.yUpShown;
         files.upSettled[index] = true;
-        entry.facts = factsOf(path, *entry.model, box);
+        entry.facts = factsOf(path, *entry.model, read.box);
     } else {
         entry.facts.fileName = platform::fileNameOf(path);
         std::fprintf(stderr, "vertiko: %s: not a regular file\n",

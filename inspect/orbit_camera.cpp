@@ -82,8 +82,56 @@ AxisFit fitAlong(const std::vector<ViewPoint>& points, double ViewPoint::*axis, 
     return AxisFit{(low + high) / 2, (high - low) / (2 * spread)};
 }
 
+// A point of the plane of one view axis (value) and depth.
+struct AxisPoint {
+    double value, depth;
+};
+
+double cross(const AxisPoint& origin, const AxisPoint& a, const AxisPoint& b) {
+    return (a.value - origin.value) * (b.depth - origin.depth) -
+           (a.depth - origin.depth) * (b.value - origin.value);
+}
+
+// The points that may be outermost in the projection along the axis from an eye before them
+// all: those not inside the octagon of the points outermost in the plane of value and depth in
+// eight directions. An eye's projection is a ratio of value and depth, which takes its largest
+// and smallest values over a set of points at the corners of their convex hull; so the points
+// kept give the same outermost projections as all of them. A point within a hair of the
+// octagon's border is kept.
+std::vector<ViewPoint> outerPoints(const std::vector<ViewPoint>& points, double ViewPoint::*axis) {
+    if (points.size() < 64) return points;
+    const double directions[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    AxisPoint corners[8];
+    double reach[8];
+    for (int d = 0; d < 8; ++d) reach[d] = -HUGE_VAL;
+    double extent = 0;
+    for (const ViewPoint& p : points) {
+        AxisPoint q{p.*axis, p.depth};
+        extent = std::max(extent, std::max(std::fabs(q.value), std::fabs(q.depth)));
+        for (int d = 0; d < 8; ++d) {
+            double along = directions[d][0] * q.value + directions[d][1] * q.depth;
+            if (along > reach[d]) reach[d] = along, corners[d] = q;
+        }
+    }
+    const double hair = 1e-9 * extent * extent;
+    std::vector<ViewPoint> kept;
+    for (const ViewPoint& p : points) {
+        AxisPoint q{p.*axis, p.depth};
+        bool inside = true;
+        for (int d = 0; d < 8 && inside; ++d) {
+            const AxisPoint& from = corners[d];
+            const AxisPoint& to = corners[(d + 1) % 8];
+            if (from.value == to.value && from.depth == to.depth) continue;
+            inside = cross(from, to, q) > hair;
+        }
+        if (!inside) kept.push_back(p);
+    }
+    return kept;
+}
+
 // The offset across that centres the points' projection from an eye at the given depth.
-double centredOffset(const std::vector<ViewPoint>& points, double ViewPoint::*axis, double eyeDepth) {
+double centredOffset(const std::vector<ViewPoint>& allPoints, double ViewPoint::*axis, double eyeDepth) {
+    const std::vector<ViewPoint> points = outerPoints(allPoints, axis);
     double low = HUGE_VAL, high = -HUGE_VAL;
     for (const ViewPoint& p : points) {
         low = std::min(low, p.*axis);

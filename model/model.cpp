@@ -50,14 +50,21 @@ void useNearModelTextures(const char* path, const ModelData& modelData, GLuint t
 
 }  // namespace
 
-Model::Model(const char* path, const ModelOptions& options)
-    : DrawableModel(options.materialGroups), importer(), options(options) {
+Model::Model(const char* path, const ModelOptions& options) : Model(path, options, ReadOnly{}) {
+    addTexturesAndPrepare();
+}
+
+Model::Model(const char* path, const ModelOptions& options, ReadOnly)
+    : DrawableModel(options.materialGroups), importer(), options(options), path(path) {
     importer.messageBoxes = options.messageBoxes;
     importer.smoothsByGroups = options.smoothingGroups;
     importer.chunksEndWithTheirParent = options.chunksEndWithTheirParent;
     importer.import(modelData, path);
+}
+
+void Model::addTexturesAndPrepare() {
     if (options.textures == ModelOptions::Textures::NearModel)
-        useNearModelTextures(path, modelData, textureIds, materialTextures);
+        useNearModelTextures(path.c_str(), modelData, textureIds, materialTextures);
     else
         loadMaterialTextures(modelData, textureIds);
     prepare();

@@ -21,9 +21,9 @@ struct ViewerOptions {
     ModelOptions model;
     // Each model centred on its bounding box and scaled to fill the view.
     bool fitToView = false;
-    // Samples a pixel the window asks for where the display offers them (0: the pixel format
-    // alone); the settings' antialias = no turns them off.
-    int windowSamples = 0;
+    // Samples a pixel of the frames of a view at rest where the context offers multisampled
+    // framebuffers (0: none); the settings' antialias = no turns them off.
+    int stillFrameSamples = 0;
     // Every file shown with its Y axis up at first (false: Z up).
     bool startYUp = false;
     // Instead, each file with the axis up that its model shows (FitAccumulator): without --up.

@@ -21,3 +21,9 @@ void FrameInput::takePointerActions() {
     mouseRecord->wheel = 0;
     mouseRecord->middleClicks = 0;
 }
+
+bool FrameInput::idle() const {
+    for (bool keyDown : downKeys)
+        if (keyDown) return false;
+    return pointer.wheel == 0 && pointer.middleClicks == 0;
+}

@@ -29,6 +29,8 @@ public:
     // taken.
     int wheel() const { return pointer.wheel; }
     int middleClicks() const { return pointer.middleClicks; }
+    // No key or button down, no wheel turn or middle click waiting.
+    bool idle() const;
     // The wheel turns and middle clicks are taken: none from now on, here and in the record.
     void takePointerActions();
 

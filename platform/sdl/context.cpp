@@ -1,7 +1,6 @@
 // Device contexts, the pixel format and the OpenGL rendering context.
 #include <algorithm>
 
-#include "platform/multisampling.h"
 #include "platform/sdl/state.h"
 #include "platform/sdl/translate.h"
 
@@ -45,18 +44,11 @@ Uint32 windowFlagsOf(const Window& window) {
 
 // X11 fixes a window's visual when it is made, so the SDL window is made here, once the pixel
 // format is known, rather than in CreateWindowExA.
-// Multisampling, when asked for, where the display has a visual for it; else the window is
-// made without.
 bool makeSdlWindow(Window& window, const PIXELFORMATDESCRIPTOR& descriptor) {
     setGlAttributes(descriptor);
     Uint32 flags = windowFlagsOf(window);
-    for (int samples = platform::requestedMultisampling();; samples = 0) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window.sdl = SDL_CreateWindow(window.title.c_str(), 0, 0, std::max(window.clientWidth, 1),
-                                      std::max(window.clientHeight, 1), flags);
-        if (window.sdl != nullptr || samples == 0) break;
-    }
+    window.sdl = SDL_CreateWindow(window.title.c_str(), 0, 0, std::max(window.clientWidth, 1),
+                                  std::max(window.clientHeight, 1), flags);
     if (window.sdl == nullptr) return false;
     if (flags & SDL_WINDOW_FULLSCREEN)
         SDL_SetWindowDisplayMode(window.sdl, &state().displayChange.mode);

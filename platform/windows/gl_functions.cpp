@@ -109,3 +109,65 @@ void APIENTRY glGetQueryObjectuiv(GLuint name, GLenum what, GLuint* value) {
     }
     *value = what == GL_QUERY_RESULT_AVAILABLE ? GL_TRUE : 1;
 }
+
+// Framebuffer objects (3.0, or ARB_framebuffer_object, under the same names): without them no
+// framebuffer is made, and its status is never complete.
+void APIENTRY glGenFramebuffers(GLsizei count, GLuint* names) {
+    static PFNGLGENFRAMEBUFFERSPROC function = driverFunction<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
+    if (function != nullptr) function(count, names);
+    else for (GLsizei i = 0; i < count; ++i) names[i] = 0;
+}
+
+void APIENTRY glDeleteFramebuffers(GLsizei count, const GLuint* names) {
+    static PFNGLDELETEFRAMEBUFFERSPROC function =
+        driverFunction<PFNGLDELETEFRAMEBUFFERSPROC>("glDeleteFramebuffers");
+    if (function != nullptr) function(count, names);
+}
+
+void APIENTRY glBindFramebuffer(GLenum target, GLuint name) {
+    static PFNGLBINDFRAMEBUFFERPROC function = driverFunction<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
+    if (function != nullptr) function(target, name);
+}
+
+GLenum APIENTRY glCheckFramebufferStatus(GLenum target) {
+    static PFNGLCHECKFRAMEBUFFERSTATUSPROC function =
+        driverFunction<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
+    return function != nullptr ? function(target) : 0;
+}
+
+void APIENTRY glFramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbufferTarget,
+                                        GLuint renderbuffer) {
+    static PFNGLFRAMEBUFFERRENDERBUFFERPROC function =
+        driverFunction<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer");
+    if (function != nullptr) function(target, attachment, renderbufferTarget, renderbuffer);
+}
+
+void APIENTRY glGenRenderbuffers(GLsizei count, GLuint* names) {
+    static PFNGLGENRENDERBUFFERSPROC function = driverFunction<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers");
+    if (function != nullptr) function(count, names);
+    else for (GLsizei i = 0; i < count; ++i) names[i] = 0;
+}
+
+void APIENTRY glDeleteRenderbuffers(GLsizei count, const GLuint* names) {
+    static PFNGLDELETERENDERBUFFERSPROC function =
+        driverFunction<PFNGLDELETERENDERBUFFERSPROC>("glDeleteRenderbuffers");
+    if (function != nullptr) function(count, names);
+}
+
+void APIENTRY glBindRenderbuffer(GLenum target, GLuint name) {
+    static PFNGLBINDRENDERBUFFERPROC function = driverFunction<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer");
+    if (function != nullptr) function(target, name);
+}
+
+void APIENTRY glRenderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum format, GLsizei width,
+                                               GLsizei height) {
+    static PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC function =
+        driverFunction<PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC>("glRenderbufferStorageMultisample");
+    if (function != nullptr) function(target, samples, format, width, height);
+}
+
+void APIENTRY glBlitFramebuffer(GLint sourceX0, GLint sourceY0, GLint sourceX1, GLint sourceY1, GLint x0,
+                                GLint y0, GLint x1, GLint y1, GLbitfield mask, GLenum filter) {
+    static PFNGLBLITFRAMEBUFFERPROC function = driverFunction<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer");
+    if (function != nullptr) function(sourceX0, sourceY0, sourceX1, sourceY1, x0, y0, x1, y1, mask, filter);
+}

@@ -19,7 +19,6 @@
 #include "model/model.h"
 #include "options/file_list.h"
 #include "options/viewer_options.h"
-#include "platform/multisampling.h"
 #include "platform/scripted/scripted.h"
 #include "inspect/file_scene.h"
 #include "scene/scene.h"
@@ -179,22 +178,73 @@ TEST_F(FileModeTest, TheUsersSettingsFileIsReadWithTheSameRules) {
     EXPECT_EQ(480, scripted::createdWindows()[0].clientHeight);
 }
 
-// The window of files opened by name asks for four samples a pixel, unless the user's settings
-// say antialias = no; the demo's window asks for none.
-TEST_F(FileModeTest, TheWindowAsksForMultisampling) {
-    std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, orange));
-    quitAt(2);
-    EXPECT_EQ(0, run({a}));
-    EXPECT_EQ(4, platform::requestedMultisampling());
+// Pixels where two frames differ, and the largest difference of those of them away from every
+// edge of the first frame (its 3 x 3 neighbourhood within 24 levels in every channel), where
+// the samples of the faces meeting inside the model average to the same colour within a level
+// or two.
+struct FrameDifference {
+    int pixels = 0;
+    int awayFromEdges = 0;
+};
+
+FrameDifference differenceOf(const scripted::Frame& straight, const scripted::Frame& other) {
+    FrameDifference difference;
+    if (straight.width != other.width || straight.height != other.height) return {-1, -1};
+    for (int y = 1; y + 1 < straight.height; ++y)
+        for (int x = 1; x + 1 < straight.width; ++x) {
+            unsigned here = straight.rgbAt(x, y);
+            if (here == other.rgbAt(x, y)) continue;
+            ++difference.pixels;
+            int contrast = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int c = 0; c < 3; ++c)
+                        contrast = std::max(contrast, std::abs(channel(straight.rgbAt(x + dx, y + dy), c) -
+                                                               channel(here, c)));
+            if (contrast > 24) continue;
+            for (int c = 0; c < 3; ++c)
+                difference.awayFromEdges =
+                    std::max(difference.awayFromEdges, std::abs(channel(other.rgbAt(x, y), c) - channel(here, c)));
+        }
+    return difference;
 }
 
-TEST_F(FileModeTest, TheSettingAntialiasNoTurnsMultisamplingOff) {
+// The window is made without samples of its own (a software renderer would pay for them in
+// its start and in every frame): the first frames of a model go straight to it, the frames of
+// a view at rest are multisampled, and those of a view being moved are not. A button held,
+// even on a pointer that does not move, keeps them straight.
+TEST_F(FileModeTest, FramesOfAViewAtRestAreSmoothedAndMovingOnesNot) {
+    std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, orange));
+    scripted::Frame first, second, atRest, held, restedAgain;
+    lookAfter(0, first);
+    lookAfter(1, second);
+    lookAfter(4, atRest);
+    scripted::atIdle(6, {scripted::mouseButton(WM_LBUTTONDOWN, 400, 300, MK_LBUTTON)});
+    lookAfter(8, held);
+    scripted::atIdle(9, {scripted::mouseButton(WM_LBUTTONUP, 400, 300)});
+    lookAfter(12, restedAgain);
+    quitAt(13);
+    EXPECT_EQ(0, run({a}));
+    ASSERT_GT(first.width, 0);
+    EXPECT_EQ(0, differenceOf(first, second).pixels) << "the second frame is drawn as the first";
+    FrameDifference smoothed = differenceOf(second, atRest);
+    EXPECT_GT(smoothed.pixels, 40) << "the frame at rest smooths the square's edges";
+    EXPECT_LE(smoothed.awayFromEdges, 2) << "and nothing else";
+    EXPECT_EQ(0, differenceOf(second, held).pixels) << "a held button draws straight";
+    EXPECT_EQ(0, differenceOf(atRest, restedAgain).pixels) << "at rest again, smoothed again";
+}
+
+TEST_F(FileModeTest, TheSettingAntialiasNoLeavesEveryFrameStraight) {
     std::string settings = "antialias = no\n";
     model("config/vertiko/init.txt", tds::Bytes(settings.begin(), settings.end()));
     std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, orange));
-    quitAt(2);
+    scripted::Frame second, atRest;
+    lookAfter(1, second);
+    lookAfter(4, atRest);
+    quitAt(6);
     EXPECT_EQ(0, run({a}));
-    EXPECT_EQ(0, platform::requestedMultisampling());
+    ASSERT_GT(second.width, 0);
+    EXPECT_EQ(0, differenceOf(second, atRest).pixels);
     ASSERT_EQ(1u, scripted::createdWindows().size());
 }
 
@@ -282,6 +332,9 @@ INSTANTIATE_TEST_SUITE_P(Models, FileModeFit, ::testing::ValuesIn(fitCases),
                          });
 
 TEST_F(FileModeTest, TheFirstPictureDoesNotWaitForTheCompiledListAndMatchesIt) {
+    // The third frame, at rest, would be smoothed.
+    std::string settings = "antialias = no\n";
+    model("config/vertiko/init.txt", tds::Bytes(settings.begin(), settings.end()));
     std::string a = model("a.3ds", squareModel(3, 4, -2, 1, Plane::FacesZUp, orange));
     scripted::Frame first, compiled, replayed;
     lookAfter(0, first);
@@ -718,7 +771,6 @@ TEST(FileModeDemo, ADropOnTheDemoOpensTheDroppedFilesByName) {
     EXPECT_EQ(0, WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOW));
     std::vector<std::string> expected = {"Vertiko - mine.3ds"};
     EXPECT_EQ(expected, titles());
-    EXPECT_EQ(0, platform::requestedMultisampling()) << "the demo's window keeps its pixel format";
     // Fitted: the model, far from where the demo's camera looks, fills the centre.
     EXPECT_TRUE(litAs(dropped.rgbAt(probeX, probeY), orange))
         << hex(dropped.rgbAt(probeX, probeY));

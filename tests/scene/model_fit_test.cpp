@@ -3,6 +3,7 @@
 // view through the orbit camera stay finite; the colours of a transparent picture.
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -290,3 +291,66 @@ TEST(UpAxisShown, FollowsTheModelsShapeAndData) {
         EXPECT_EQ(c.yUp, fit.fit().yUpShown) << c.what;
     }
 }
+
+namespace {
+
+// The corners of an uneven solid, wider than tall, off the origin: 24 points on an ellipsoid.
+std::vector<Vec3> unevenCorners() {
+    std::vector<Vec3> corners;
+    for (int ring = 0; ring < 4; ++ring)
+        for (int i = 0; i < 6; ++i) {
+            double a = (i + 0.37 * ring) * 3.14159265358979 / 3, h = -0.8 + 0.53 * ring;
+            double r = std::sqrt(1 - h * h);
+            corners.push_back(Vec3{float(3 + 4 * r * std::cos(a)), float(1 + 1.5 * r * std::sin(a)),
+                                   float(-2 + 0.9 * h)});
+        }
+    return corners;
+}
+
+OrbitCamera framed(const std::vector<Vec3>& points, bool orthographic, double azimuth, double elevation) {
+    ModelFit fit;
+    fit.centre[0] = 3, fit.centre[1] = 1, fit.centre[2] = -2;
+    fit.scale = 0.4;
+    fit.points = std::make_shared<const std::vector<Vec3>>(points);
+    OrbitCamera camera;
+    camera.showModel(&fit, false);
+    camera.reset(800, 600);
+    camera.orthographic = orthographic;
+    camera.lookFrom(azimuth, elevation);
+    camera.frameModel(800, 600);
+    return camera;
+}
+
+// Points inside a model's outline never move the framed eye by a bit, however many there are:
+// only the outermost can touch the view's edges. (The inner points are mixtures of three
+// corners drawn a tenth of the way toward the middle, so that rounding leaves them inside.)
+TEST(FramedEye, PointsWithinTheOutlineLeaveItExactlyWhereTheCornersPutIt) {
+    const std::vector<Vec3> corners = unevenCorners();
+    std::vector<Vec3> many = corners;
+    const Vec3 middle{3, 1, -2};
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) / 4294967296.0; };
+    auto corner = [&] { return corners[size_t(next() * double(corners.size()))]; };
+    for (int i = 0; i < 20000; ++i) {
+        const Vec3 a = corner(), b = corner(), c = corner();
+        double u = next(), v = next() * (1 - u), w = 1 - u - v;
+        auto mixed = [&](float Vec3::*axis) {
+            double inside = u * (a.*axis) + v * (b.*axis) + w * (c.*axis);
+            return float(middle.*axis + 0.9 * (inside - middle.*axis));
+        };
+        many.push_back(Vec3{mixed(&Vec3::x), mixed(&Vec3::y), mixed(&Vec3::z)});
+    }
+    for (bool orthographic : {false, true})
+        for (double azimuth : {0.0, 0.7, 2.2, -1.3})
+            for (double elevation : {0.0, 0.4, -1.1}) {
+                OrbitCamera fromCorners = framed(corners, orthographic, azimuth, elevation);
+                OrbitCamera fromAll = framed(many, orthographic, azimuth, elevation);
+                Point3 a = fromCorners.eye(), b = fromAll.eye();
+                EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && fromCorners.distance == fromAll.distance)
+                    << "azimuth " << azimuth << ", elevation " << elevation
+                    << (orthographic ? ", orthographic" : "") << ": (" << a.x << ", " << a.y << ", "
+                    << a.z << ") against (" << b.x << ", " << b.y << ", " << b.z << ")";
+            }
+}
+
+}  // namespace

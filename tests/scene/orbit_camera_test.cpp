@@ -158,6 +158,9 @@ protected:
         ViewerOptions options = fileOptions({file});
         options.fontSheet = "data/font.bmp";
         if (blackBackground) options.background.kind = Background::Kind::Black;
+        // Frames of a view at rest would be smoothed and those of a moving one not: the frames
+        // compared here are all drawn alike.
+        options.stillFrameSamples = 0;
         return runViewer(GetModuleHandleA(nullptr), options);
     }
 
