@@ -7,6 +7,7 @@
 #include "inspect/facts_panel.h"
 #include "inspect/file_help.h"
 #include "inspect/file_model_drawing.h"
+#include "model/drawing_budget.h"
 #include "view/frame_setup.h"
 
 FileScene::FileScene(const ViewerOptions& options, FileList& files)
@@ -31,9 +32,25 @@ void FileScene::initGlState() {
 }
 
 // Background, camera, model, overlay; the cross only while flying (the orbit camera leaves the
-// system's cursor free). Background and model are multisampled once the view rests.
+// system's cursor free). Background and model are multisampled once the view rests, and drawn
+// within the frame's budget.
+namespace {
+
+// How long a frame draws before it looks for input to answer; Esc and F1, which end or remake
+// the window, are answered at once.
+const double frameBudget = 0.25;
+
+bool inputWaiting() { return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) != 0; }
+
+double budgetOf(const FrameInput& input) {
+    return input.down(VK_ESCAPE) || input.down(VK_F1) ? 0 : frameBudget;
+}
+
+}  // namespace
+
 void FileScene::renderFrame(FrameInput& input) {
     stillSamples.begin(restingView.rested() && input.idle(), viewWidth, viewHeight);
+    startBudgetedFrame(budgetOf(input), !input.idle(), inputWaiting);
     clearToBackground(background);
     setupOrthoViewport(viewWidth, viewHeight);
     glLoadIdentity();
@@ -47,6 +64,7 @@ void FileScene::renderFrame(FrameInput& input) {
     handleKeys(input);
     drawShownFile(model, input);
     fileCamera.afterDraw(input);
+    endBudgetedFrame();
     stillSamples.resolve();
 
     overlay.beginText(fileCamera.flying(), frameRateShown);

@@ -1,6 +1,8 @@
 #define GL_GLEXT_PROTOTYPES
 #include "model/array_drawing.h"
 
+#include "model/drawing_budget.h"
+
 #include <GL/glext.h>
 
 #include <cstdio>
@@ -28,14 +30,16 @@ void waitFor(GLsync fence) {
 }  // namespace
 
 CornerPieces::CornerPieces(GLsizei triangles)
-    : cornersPerPiece(3 * (triangles > 0 ? triangles : 1)) {}
+    : plainTriangles(triangles > 0 ? triangles : 1),
+      cornersPerPiece(3 * budgetedPieceTriangles(plainTriangles)),
+      lastSent(secondsIntoFrame()) {}
 
 CornerPieces::~CornerPieces() {
     for (int i = 0; i < held; ++i) glDeleteSync(fences[i]);
 }
 
 void CornerPieces::draw(const GLuint* corners, GLsizei count) {
-    while (count > 0) {
+    while (count > 0 && drawingGoesOn()) {
         GLsizei room = cornersPerPiece - cornersInPiece;
         GLsizei now = count < room ? count : room;
         glDrawElements(GL_TRIANGLES, now, GL_UNSIGNED_INT, corners);
@@ -49,6 +53,12 @@ void CornerPieces::draw(const GLuint* corners, GLsizei count) {
 // Sends the full piece on its way; waits first for the oldest while `limit` are in flight.
 void CornerPieces::sent() {
     cornersInPiece = 0;
+    if (inBudgetedFrame()) {
+        const double now = secondsIntoFrame();
+        pieceTook(cornersPerPiece / 3, now - lastSent);
+        lastSent = now;
+        cornersPerPiece = 3 * budgetedPieceTriangles(plainTriangles);
+    }
     if (fenced < 0) fenced = hasFences() ? 1 : 0;
     if (!fenced) {
         glFlush();

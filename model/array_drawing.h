@@ -16,6 +16,8 @@
 // however slowly its threads draw. One context's drawing at a time, made current.
 class CornerPieces {
 public:
+    // Pieces of at most `triangles`; in a budgeted frame fewer where pieces take long, and no
+    // piece past the point where the frame's drawing ends (drawing_budget.h).
     explicit CornerPieces(GLsizei triangles = 32768);
     ~CornerPieces();
     CornerPieces(const CornerPieces&) = delete;
@@ -26,7 +28,9 @@ public:
 private:
     void sent();
     static const int limit = 2;
+    GLsizei plainTriangles;
     GLsizei cornersPerPiece;
+    double lastSent = 0;  // seconds into the budgeted frame
     GLsizei cornersInPiece = 0;
     int fenced = -1;  // unknown until the first piece is sent
     GLsync fences[limit] = {};

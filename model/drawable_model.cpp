@@ -1,5 +1,7 @@
 #include "model/drawable_model.h"
 
+#include "model/drawing_budget.h"
+
 #include <utility>
 
 namespace {
@@ -293,18 +295,24 @@ void DrawableModel::drawBatchOutlines() {
 // instead while lists are off, for a model with nothing to draw (which so makes no GL call),
 // when no list name is left, and (with beforeList) at the first draw while the compile waits
 // for the second.
+// A model whose drawing before the list runs past a budgeted frame's budget keeps drawing that
+// way, in pieces that can stop, and is never compiled: a list is replayed whole.
 void DrawableModel::drawFromList(GLuint& list, int& draws, void (DrawableModel::*listed)(),
                          void (DrawableModel::*immediate)(), void (DrawableModel::*beforeList)()) {
-    bool waiting = useDisplayLists && compileAtSecondDraw && draws == 0;
+    bool waiting = useDisplayLists && compileAtSecondDraw && (draws == 0 || tooSlowForLists);
     if (draws < 2) ++draws;
     if (useDisplayLists && !list && !waiting && drawableObjectCount(modelData) > 0)
         list = compileList(listed);
-    if (useDisplayLists && list)
+    if (useDisplayLists && list) {
         glCallList(list);
-    else if (waiting)
+    } else if (waiting) {
+        const double start = secondsIntoFrame();
         (this->*beforeList)();
-    else
+        if (inBudgetedFrame() && (!drawingGoesOn() || secondsIntoFrame() - start > frameBudgetSeconds()))
+            tooSlowForLists = true;
+    } else {
         (this->*immediate)();
+    }
 }
 
 // A new list holding what draw issues, or 0 when no list name is left. When the GL runs out

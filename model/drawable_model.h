@@ -72,6 +72,9 @@ public:
     // true: the first draw in each mode issues its calls immediately and the list is compiled
     // at the next one, so a first picture does not wait for the compile.
     bool compileAtSecondDraw = false;
+    // Set when the drawing before the list ran past a window frame's budget (drawing_budget.h):
+    // the model then keeps drawing so, never compiled.
+    bool tooSlowForLists = false;
     // The compiled drawing of each mode, 0 until the model is first drawn in it; deleted with
     // the model.
     GLuint solidList = 0;

@@ -223,6 +223,16 @@ struct MSG {
 
 #define PM_REMOVE 0x0001
 
+// GetQueueStatus: the kinds of messages waiting (high word) and come since the last call (low
+// word), of those asked for.
+#define QS_KEY 0x0001
+#define QS_MOUSEMOVE 0x0002
+#define QS_MOUSEBUTTON 0x0004
+#define QS_POSTMESSAGE 0x0008
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_INPUT (QS_MOUSE | QS_KEY)
+DWORD WINAPI GetQueueStatus(UINT flags);
+
 BOOL WINAPI PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg);
 BOOL WINAPI TranslateMessage(const MSG* msg);
 LRESULT WINAPI DispatchMessageA(const MSG* msg);

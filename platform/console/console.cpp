@@ -55,6 +55,7 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
 
 // ---- Messages: the queue is always empty ----
 BOOL WINAPI PeekMessageA(MSG*, HWND, UINT, UINT, UINT) { return FALSE; }
+DWORD WINAPI GetQueueStatus(UINT) { return 0; }
 BOOL WINAPI TranslateMessage(const MSG*) { return FALSE; }
 LRESULT WINAPI DispatchMessageA(const MSG*) { return 0; }
 void WINAPI PostQuitMessage(int) {}

@@ -8,6 +8,7 @@ namespace scripted {
 void setPerformanceFrequency(int64_t ticksPerSecond) { state().frequency = ticksPerSecond; }
 void setPerformanceCounter(int64_t ticks) { state().counter = ticks; }
 void advancePerformanceCounter(int64_t ticks) { state().counter += ticks; }
+void advanceCounterOnEachRead(int64_t ticks) { state().counterStep = ticks; }
 void setMilliseconds(DWORD ms) { state().milliseconds = ms; }
 
 }  // namespace scripted
@@ -19,6 +20,7 @@ BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
 
 BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count) {
     count->QuadPart = state().counter;
+    state().counter += state().counterStep;
     return state().frequency != 0 ? TRUE : FALSE;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/drops.h"
+#include "platform/queue_kinds.h"
 #include "platform/scripted/state.h"
 
 using namespace scripted::detail;
@@ -54,6 +55,11 @@ namespace scripted {
 void atIdle(int iteration, const std::vector<Message>& messages) {
     std::vector<Message>& list = detail::state().messagesAtIdle[iteration];
     list.insert(list.end(), messages.begin(), messages.end());
+}
+
+void post(const Message& message) {
+    Window* w = currentWindow();
+    queueFor(w ? w->handle : nullptr, message.message, message.wParam, message.lParam);
 }
 
 void atIdle(int iteration, std::function<void()> action) {
@@ -109,6 +115,13 @@ BOOL WINAPI PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
     if (takeMessage(msg)) return TRUE;
     ++s.idleIterations;
     return FALSE;
+}
+
+// What waits now, without taking it or running the next idle iteration's script.
+DWORD WINAPI GetQueueStatus(UINT flags) {
+    log("GetQueueStatus");
+    runCallActions("GetQueueStatus");
+    return platform::queueStatusOf(state().queue, state().quitPosted, flags);
 }
 
 BOOL WINAPI TranslateMessage(const MSG*) { return FALSE; }

@@ -29,6 +29,8 @@ struct Message {
 };
 void atIdle(int iteration, const std::vector<Message>& messages);
 void atIdle(int iteration, std::function<void()> action);
+// Queues the message for the current window now (from an action run inside a frame).
+void post(const Message& message);
 Message keyDown(int virtualKey);
 Message keyUp(int virtualKey);
 // Mouse messages at client coordinates (x, y), with the MK_ flags of buttons and keys held;
@@ -106,6 +108,8 @@ int cursorDisplayCount();  // ShowCursor's counter: 0 = shown, negative = hidden
 void setPerformanceFrequency(int64_t ticksPerSecond);  // 0: the counter is unavailable
 void setPerformanceCounter(int64_t ticks);
 void advancePerformanceCounter(int64_t ticks);
+// From now on each read of the counter moves it on by ticks, as if time passed at every read.
+void advanceCounterOnEachRead(int64_t ticks);
 void setMilliseconds(DWORD ms);
 
 // ---- Rendering ----

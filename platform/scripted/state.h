@@ -76,6 +76,7 @@ struct State {
     int cursorCount = 0;
     int64_t frequency = 1000000;
     int64_t counter = 0;
+    int64_t counterStep = 0;
     DWORD milliseconds = 0;
 
     // Presented frames

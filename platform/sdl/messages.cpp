@@ -1,4 +1,5 @@
 // The message queue: posted messages and SDL's events translated into window messages.
+#include "platform/queue_kinds.h"
 #include "platform/sdl/held_inputs.h"
 #include "platform/sdl/state.h"
 #include "platform/sdl/translate.h"
@@ -253,6 +254,11 @@ BOOL WINAPI PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, 
     *msg = quit;
     if (removeMsg & PM_REMOVE) s.quitPosted = false;
     return TRUE;
+}
+
+DWORD WINAPI GetQueueStatus(UINT flags) {
+    pumpEvents();
+    return platform::queueStatusOf(state().queue, state().quitPosted, flags);
 }
 
 BOOL WINAPI TranslateMessage(const MSG* msg) {

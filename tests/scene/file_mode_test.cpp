@@ -248,6 +248,42 @@ TEST_F(FileModeTest, TheSettingAntialiasNoLeavesEveryFrameStraight) {
     ASSERT_EQ(1u, scripted::createdWindows().size());
 }
 
+// A frame that runs past its budget (a clock that moves a second at each reading) while a key
+// waits shows what it has, here nothing of the model, and the key is answered at the next frame
+// (Space: the next file). Without the key, the same slow frame is drawn whole.
+TEST_F(FileModeTest, ASlowFrameEndsEarlyWhenAKeyWaitsAndTheKeyIsAnsweredNext) {
+    std::string a = model("a.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, orange));
+    std::string b = model("b.3ds", squareModel(0, 0, 0, 1, Plane::FacesZUp, teal));
+    for (bool keyWaits : {false, true}) {
+        scripted::reset();
+        scripted::setIdleLimit(200);
+        blackBackground = true;
+        scripted::advanceCounterOnEachRead(1000000);
+        if (keyWaits)
+            scripted::atCall("GetQueueStatus", [] {
+                if (scripted::callsStartingWith("GetQueueStatus").size() == 1) scripted::post(keyDown(VK_SPACE));
+            });
+        scripted::Frame slow;
+        std::string titleAfter;
+        lookAfter(0, slow);
+        scripted::atIdle(2, [&titleAfter] { titleAfter = scripted::windowTitle(); });
+        quitAt(2);
+        EXPECT_EQ(0, run({a, b}));
+        ASSERT_EQ(viewWidth, slow.width);
+        int modelPixels = 0;
+        for (int y = 0; y < slow.height; ++y)
+            for (int x = 0; x < slow.width; ++x)
+                if (slow.rgbAt(x, y) != 0) ++modelPixels;
+        if (keyWaits) {
+            EXPECT_LT(modelPixels, 200) << "nothing of the model but the cursor's cross";
+            EXPECT_EQ("Vertiko - b.3ds", titleAfter);
+        } else {
+            EXPECT_GT(modelPixels, 20000);
+            EXPECT_EQ("Vertiko - a.3ds", titleAfter);
+        }
+    }
+}
+
 TEST_F(FileModeTest, DigitsSpaceAndBackspacePageThroughTheFilesAndTheTitleFollows) {
     std::vector<std::string> files;
     for (int i = 1; i <= 11; ++i) {
