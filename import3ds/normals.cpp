@@ -10,6 +10,8 @@
 #include <xmmintrin.h>
 #endif
 
+#include "import3ds/unit_scale.h"
+
 namespace {
 
 // Four floats (or four 32-bit masks) handled lane by lane in one instruction; each lane rounds
@@ -174,16 +176,58 @@ void addPlainFaceNormals(const Vec3* verts, uint32_t count, const Face* faces, i
     }
 }
 
+void takeLargest(const Vec3& v, float& largest) {
+    for (float coordinate : {v.x, v.y, v.z}) {
+        float size = std::fabs(coordinate);
+        if (size <= std::numeric_limits<float>::max() && size > largest) largest = size;
+    }
+}
+
+// The largest finite coordinate of the vertices the faces name (a vertex list may hold far
+// points no face uses).
+float largestUsedCoordinate(const Vec3* verts, uint32_t count, const Face* faces,
+                            int32_t numFaces) {
+    float largest = 0;
+    for (int32_t f = 0; f < numFaces; ++f)
+        for (int32_t corner : faces[f].vertexIndex)
+            if (uint32_t(corner) < count) takeLargest(verts[corner], largest);
+    return largest;
+}
+
+// For an object whose used vertices lie outside the plain binades (unitScaleExponent), its
+// vertices at unit scale, for the normals to be made from: a face's normal does not change
+// when it is scaled, so that a model is shaded the same at any scale. Null (the vertices as
+// they are) for the others, whose normals keep their bits; the faces are looked at only when
+// the whole vertex list lies outside those binades, since a pass over them costs about as much
+// as the normals.
+std::unique_ptr<Vec3[]> shapeAtUnitScale(const Vec3* verts, int32_t numVerts, const Face* faces,
+                                         int32_t numFaces) {
+    const uint32_t count = uint32_t(numVerts > 0 ? numVerts : 0);
+    float largest = 0;
+    for (uint32_t i = 0; i < count; ++i) takeLargest(verts[i], largest);
+    if (unitScaleExponent(largest) == 0) return nullptr;
+    const int exponent = unitScaleExponent(largestUsedCoordinate(verts, count, faces, numFaces));
+    if (exponent == 0) return nullptr;
+    std::unique_ptr<Vec3[]> scaled(new Vec3[count]);
+    for (uint32_t i = 0; i < count; ++i)
+        scaled[i] = Vec3{std::ldexp(verts[i].x, -exponent), std::ldexp(verts[i].y, -exponent),
+                         std::ldexp(verts[i].z, -exponent)};
+    return scaled;
+}
+
 void computeNormals(MeshObject& object, const FaceSummary* summary) {
     int32_t numVerts = object.numVerts > 0 ? object.numVerts : 0;
     int32_t numFaces = object.faces && object.verts && object.numFaces > 0 ? object.numFaces : 0;
     const uint32_t count = uint32_t(numVerts);
     object.normals = new Vec3[numVerts];
     Float4* sums = new Float4[numVerts];
+    std::unique_ptr<Vec3[]> scaled =
+        numFaces > 0 ? shapeAtUnitScale(object.verts, numVerts, object.faces, numFaces) : nullptr;
+    const Vec3* shape = scaled ? scaled.get() : object.verts;
     if (summary && !summary->repeatsACorner && uint64_t(summary->highestCorner) + 1 < count)
-        addPlainFaceNormals(object.verts, count, object.faces, numFaces, sums);
+        addPlainFaceNormals(shape, count, object.faces, numFaces, sums);
     else
-        addFaceNormals(object.verts, count, object.faces, numFaces, sums);
+        addFaceNormals(shape, count, object.faces, numFaces, sums);
     finishNormals(sums, object.normals, numVerts);
     delete[] sums;
 }
@@ -227,21 +271,23 @@ struct JoinedBits {
 
 // The faces around each vertex, each face once per distinct vertex it names, in ascending face
 // order: faces of vertex v are at[start[v]] to at[start[v + 1]]. Faces with a corner outside
-// the vertex list are around none; the others have their normal (as faceNormal gives it).
+// the vertex list are around none; the others have their normal (as faceNormal gives it, from
+// the vertices of shape).
 struct FacesAround {
     uint32_t* start;
     uint32_t* at;
     Float4* faceNormals;
 };
 
-FacesAround facesAround(const MeshObject& object, uint32_t count, SmoothingScratch& scratch) {
+FacesAround facesAround(const MeshObject& object, const Vec3* shape, uint32_t count,
+                        SmoothingScratch& scratch) {
     FacesAround around;
     around.start = scratch.start.take(size_t(count) + 1);
     std::memset(around.start, 0, (size_t(count) + 1) * sizeof(uint32_t));
     around.faceNormals = scratch.faceNormals.take(size_t(object.numFaces));
     uint32_t* start = around.start;
     const Face* faces = object.faces;
-    const Vec3* verts = object.verts;
+    const Vec3* verts = shape;
     const uint32_t last = count - 1;
     for (int32_t f = 0; f < object.numFaces; ++f) {
         uint32_t a = uint32_t(faces[f].vertexIndex[0]), b = uint32_t(faces[f].vertexIndex[1]),
@@ -426,7 +472,9 @@ bool smoothByGroups(MeshObject& object, SmoothingScratch& scratch) {
         masks.size() != size_t(object.numFaces))
         return false;
     const uint32_t count = uint32_t(object.numVerts);
-    FacesAround around = facesAround(object, count, scratch);
+    std::unique_ptr<Vec3[]> scaled =
+        shapeAtUnitScale(object.verts, object.numVerts, object.faces, object.numFaces);
+    FacesAround around = facesAround(object, scaled ? scaled.get() : object.verts, count, scratch);
     uint8_t* setAt = scratch.setAt.take(around.start[count]);
     const uint64_t copies = findSets(object, around, count, setAt);
     if (copies > uint64_t(std::numeric_limits<int32_t>::max()) - count) return false;

@@ -10,7 +10,9 @@
 // unnormalised normals of its faces in ascending face order, a face counting once however many
 // of its corners name the vertex; the sum is divided by the negated count and normalised.
 // A face with an index outside the vertex list contributes nothing. A vertex whose sum has no
-// usable length (zero, or not finite) gets the zero vector.
+// usable length (zero, or not finite) gets the zero vector. An object whose used vertices are
+// far larger or smaller than ordinary ones has its normals made from its vertices at unit scale
+// (unit_scale.h), so that they do not depend on its scale.
 void computeVertexNormals(ModelData& model);
 
 // The same for one object: gives it its normals array.

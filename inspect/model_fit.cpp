@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "import3ds/unit_scale.h"
+
 namespace {
 
-// The GL keeps its matrices in floats: a model smaller than this share of the fitted sphere
-// (below float's normal range) is scaled as a point would be, not past float's range.
+// The GL keeps its matrices in floats: a model drawn smaller than this share of the fitted
+// sphere is scaled as a point would be, not past float's range.
 const double largestScale = 1e30;
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -19,6 +21,13 @@ std::vector<Vec3> boxCorners(const double low[3], const double high[3]) {
         corners.push_back(Vec3{float(i & 1 ? high[0] : low[0]), float(i & 2 ? high[1] : low[1]),
                                float(i & 4 ? high[2] : low[2])});
     return corners;
+}
+
+double largestCoordinate(const double low[3], const double high[3]) {
+    double largest = 0;
+    for (int k = 0; k < 3; ++k)
+        largest = std::max(largest, std::max(std::fabs(low[k]), std::fabs(high[k])));
+    return largest;
 }
 
 }  // namespace
@@ -88,8 +97,9 @@ ModelFit FitAccumulator::fit() const {
         squared += side * side;
     }
     double radius = std::sqrt(squared) / 2;
+    fit.drawnExponent = unitScaleExponent(largestCoordinate(low, high));
     if (radius > 0 && std::isfinite(radius))
-        fit.scale = std::min(fittedRadius / radius, largestScale);
+        fit.scale = std::min(fittedRadius / radius, std::ldexp(largestScale, -fit.drawnExponent));
     fit.points = std::make_shared<const std::vector<Vec3>>(used.empty() ? boxCorners(low, high) : used);
     fit.yUpShown = showsYUp();
     return fit;
@@ -106,7 +116,26 @@ FitAccumulator fitBoxOf(const ModelData& data) {
 ModelFit fitOf(const ModelData& data) { return fitBoxOf(data).fit(); }
 
 void applyFit(const ModelFit& fit) {
-    glScaled(fit.scale, fit.scale, fit.scale);
-    glTranslated(-fit.centre[0], -fit.centre[1], -fit.centre[2]);
+    const int exponent = fit.drawnExponent;
+    const double scale = std::ldexp(fit.scale, exponent);
+    glScaled(scale, scale, scale);
+    glTranslated(-std::ldexp(fit.centre[0], -exponent), -std::ldexp(fit.centre[1], -exponent),
+                 -std::ldexp(fit.centre[2], -exponent));
     glEnable(GL_NORMALIZE);
+}
+
+void scaleForDrawing(MeshObject& object, const ModelFit& fit) {
+    const int exponent = fit.drawnExponent;
+    if (exponent == 0 || !object.verts) return;
+    for (int32_t i = 0; i < object.numVerts; ++i) {
+        Vec3& v = object.verts[i];
+        v = Vec3{std::ldexp(v.x, -exponent), std::ldexp(v.y, -exponent),
+                 std::ldexp(v.z, -exponent)};
+    }
+}
+
+void scaleForDrawing(ModelData& data, const ModelFit& fit) {
+    size_t counted = size_t(data.objectCount < 0 ? 0 : data.objectCount);
+    size_t objects = std::min(counted, data.objects.size());
+    for (size_t i = 0; i < objects; ++i) scaleForDrawing(data.objects[i], fit);
 }

@@ -17,6 +17,12 @@ const double fittedRadius = 0.9 * 5.0 * 0.38268343236508977;  // 0.9 * 5 * sin(2
 struct ModelFit {
     double centre[3] = {0, 0, 0};
     double scale = 1;
+    // The model is drawn from its vertices divided by 2 to this power (scaleForDrawing), 0 for
+    // a model of ordinary size: for one far larger or smaller, the exponent that brings its
+    // largest coordinate to unit scale (unitScaleExponent), so that the GL, which works in
+    // single precision, sees neither extreme coordinates nor an extreme scale. Centre and
+    // scale are in the file's units.
+    int drawnExponent = 0;
     // The points the camera frames, in the file's coordinates: the finite vertices that faces
     // use, or the box's eight corners (a model whose faces use no vertex, or one of more than
     // mostFramedPoints vertices); none for a model without vertices.
@@ -62,5 +68,11 @@ private:
 FitAccumulator fitBoxOf(const ModelData& data);
 // The fit of the objects the model data counts.
 ModelFit fitOf(const ModelData& data);
-// The fit as a modelview transform, with normals renormalised.
+// The fit as a modelview transform for the vertices as scaleForDrawing leaves them, with
+// normals renormalised.
 void applyFit(const ModelFit& fit);
+// The object's vertices, or those of every object the model data counts, as the fit draws
+// them: multiplied in place by the power of two of drawnExponent, once, for a model that is
+// drawn fitted. Nothing changes for a model of ordinary size.
+void scaleForDrawing(MeshObject& object, const ModelFit& fit);
+void scaleForDrawing(ModelData& data, const ModelFit& fit);

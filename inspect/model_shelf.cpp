@@ -97,6 +97,8 @@ ModelShelf::Loaded& ModelShelf::load(size_t index) {
         if (!files.upSettled[index]) files.yUp[index] = entry.fit.yUpShown;
         files.upSettled[index] = true;
         entry.facts = factsOf(path, *entry.model, read.box);
+        // The facts and the fit keep the file's units; the drawing takes the fit's.
+        if (fitToView) scaleForDrawing(entry.model->modelData, entry.fit);
     } else {
         entry.facts.fileName = platform::fileNameOf(path);
         std::fprintf(stderr, "vertiko: %s: not a regular file\n",

@@ -165,9 +165,10 @@ private:
 };
 
 // Reads the file, planning each object's batches as soon as it is read (ArrivalPlanner), and
-// gives the objects to runRead in runs, in file order. Returns the problem of this reading.
+// gives the objects to runRead in runs, in file order, their vertices as the fit draws them
+// (null: not fitted, as they are). Returns the problem of this reading.
 ModelLoadProblem readObjectRuns(const std::string& path, const std::vector<MaterialInfo>& materials,
-                                const ModelOptions& modelOptions,
+                                const ModelOptions& modelOptions, const ModelFit* fit,
                                 const std::function<void(ObjectRun&)>& runRead) {
     ArrivalPlanner planner(materials);
     ObjectRun run;
@@ -178,6 +179,7 @@ ModelLoadProblem readObjectRuns(const std::string& path, const std::vector<Mater
     importer.chunksEndWithTheirParent = modelOptions.chunksEndWithTheirParent;
     importer.keepsObjects = false;
     importer.objectRead = [&](ModelData&, MeshObject& object) {
+        if (fit) scaleForDrawing(object, *fit);
         run.emplace_back();
         run.back().batches = planner.plan(object);
         std::swap(run.back().object, object);
@@ -204,17 +206,19 @@ void drawRun(DrawableModel& drawable, ObjectRun& run) {
 
 // Reads the file again, handing each object to the drawable model as soon as it is read (in
 // file order, as the whole model's opaque batches go). A file of more than one run is read on a
-// thread of its own, a run ahead of the drawing; a smaller one has nothing to read ahead.
-// Returns the problem of this reading.
+// thread of its own, a run ahead of the drawing; a smaller one has nothing to read ahead. The
+// objects are drawn as the fit draws them (null: not fitted). Returns the problem of this
+// reading.
 ModelLoadProblem drawObjectsAsRead(const std::string& path, DrawableModel& drawable,
-                                   const ModelOptions& modelOptions, int64_t faces) {
+                                   const ModelOptions& modelOptions, const ModelFit* fit,
+                                   int64_t faces) {
     const std::vector<MaterialInfo>& materials = drawable.modelData.materials;
     auto draw = [&](ObjectRun& run) { drawRun(drawable, run); };
-    if (faces <= facesPerRun) return readObjectRuns(path, materials, modelOptions, draw);
+    if (faces <= facesPerRun) return readObjectRuns(path, materials, modelOptions, fit, draw);
     ModelLoadProblem problem = ModelLoadProblem::None;
     ObjectHandover handover;
     std::thread reading([&] {
-        problem = readObjectRuns(path, materials, modelOptions,
+        problem = readObjectRuns(path, materials, modelOptions, fit,
                                  [&](ObjectRun& run) { handover.put(run); });
         handover.finish();
     });
@@ -372,13 +376,15 @@ void drawModelPicture(const ViewerOptions& options, ModelLoadProblem& problem) {
     TexturesDeletedAtEnd texturesDeleted(model);
     problem = model.loadProblem();
     ModelFit fit = fitOf(model.modelData);
+    const ModelFit* shownFit = options.fitToView ? &fit : nullptr;
+    if (shownFit) scaleForDrawing(model.modelData, fit);
     const bool yUp = upOf(options, fit);
     Camera camera(Camera::AwayFromCursor{});
-    beginPicture(options, camera, options.fitToView ? &fit : nullptr, yUp);
+    beginPicture(options, camera, shownFit, yUp);
     if (problem != ModelLoadProblem::None) return;
     const bool wireframe = false;
     CoveredSamples covered;
-    drawFileModel(&model, camera, yUp, options.fitToView ? &fit : nullptr, wireframe, FrameInput());
+    drawFileModel(&model, camera, yUp, shownFit, wireframe, FrameInput());
     if (!covered.any()) problem = ModelLoadProblem::NothingToDraw;
     glFinish();
 }
@@ -401,13 +407,14 @@ void drawSurveyedPicture(const ViewerOptions& options, ModelSurvey& survey,
     drawable.modelData.materials = std::move(survey.data.materials);
     drawable.modelData.materialCount = int32_t(drawable.modelData.materials.size());
     const bool yUp = upOf(options, survey.fit);
+    const ModelFit* shownFit = options.fitToView ? &survey.fit : nullptr;
     Camera camera(Camera::AwayFromCursor{});
-    beginPicture(options, camera, options.fitToView ? &survey.fit : nullptr, yUp);
+    beginPicture(options, camera, shownFit, yUp);
     drawable.prepare();
-    placeFileModel(camera, yUp, options.fitToView ? &survey.fit : nullptr, FrameInput());
+    placeFileModel(camera, yUp, shownFit, FrameInput());
     if (problem != ModelLoadProblem::None) return;
     CoveredSamples covered;
-    problem = drawObjectsAsRead(path, drawable, options.model, survey.faces);
+    problem = drawObjectsAsRead(path, drawable, options.model, shownFit, survey.faces);
     if (problem == ModelLoadProblem::None && !covered.any()) problem = ModelLoadProblem::NothingToDraw;
     glFinish();
 }

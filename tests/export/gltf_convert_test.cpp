@@ -150,6 +150,28 @@ TEST_F(GltfConversion, NormalsFollowTheSmoothingGroups) {
     }
 }
 
+// The normals do not depend on the model's scale: the round cube far larger or smaller than
+// ordinary ones, where its faces' products overflow or vanish in single precision, has the
+// normals of the cube of side 1.
+TEST_F(GltfConversion, NormalsDoNotDependOnTheModelsScale) {
+    auto normalsOf = [&](const std::string& name) {
+        tinygltf::Model model = converted(name);
+        EXPECT_EQ(model.meshes.size(), 1u) << name;
+        if (model.meshes.empty()) return std::vector<double>();
+        return values(model, model.meshes[0].primitives.at(0).attributes.at("NORMAL"));
+    };
+    const std::vector<double> unit = normalsOf("one_mask");
+    ASSERT_EQ(unit.size(), 8u * 3);
+    for (float scale : {1e-44f, 1e-30f, 1e-20f, 1e20f, 1e30f, 3.4e38f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        tds::writeFile("scaled.3ds", gltffixture::roundCubeFile(scale));
+        const std::vector<double> scaled = normalsOf("scaled");
+        ASSERT_EQ(scaled.size(), unit.size());
+        for (size_t i = 0; i < unit.size() / 3; ++i)
+            expectNear(element(scaled, i), element(unit, i), "corner " + std::to_string(i));
+    }
+}
+
 // Materials as the viewer shows them: sRGB bytes as linear factors, transparency as alpha with
 // blending, two-sided; faces in no material light grey.
 TEST_F(GltfConversion, MaterialsAsTheViewerShowsThem) {

@@ -51,12 +51,17 @@ Bytes textureMap(const std::string& fileName, uint16_t percent, const Bytes& mor
                                          tds::chunk(tds::MAP_FILENAME, tds::cstr(fileName)), more});
 }
 
-// A cube whose faces all carry the masks given (one for each of its sides, two faces each).
-Bytes cubeFile(const std::string& objectName, const std::vector<uint32_t>& sideMasks) {
+// A cube whose faces all carry the masks given (one for each of its sides, two faces each),
+// its corners multiplied by scale.
+Bytes cubeFile(const std::string& objectName, const std::vector<uint32_t>& sideMasks,
+               float scale = 1) {
     std::vector<uint32_t> masks;
     for (uint32_t mask : sideMasks) masks.insert(masks.end(), {mask, mask});
+    std::vector<tds::Point> points = cubePoints();
+    for (tds::Point& point : points)
+        for (float& coordinate : point) coordinate *= scale;
     return file({material("red", 200, 30, 20)},
-                {object(objectName, cubePoints(), {}, cubeFaces(),
+                {object(objectName, points, {}, cubeFaces(),
                         {tds::faceMaterial("red", facesUpTo(12)), smoothingGroups(masks)})});
 }
 
@@ -123,6 +128,8 @@ std::vector<tds::Triangle> cubeFaces() {
     return {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
             {3, 7, 6}, {3, 6, 2}, {0, 4, 7}, {0, 7, 3}, {1, 2, 6}, {1, 6, 5}};
 }
+
+tds::Bytes roundCubeFile(float scale) { return cubeFile("round", {1, 1, 1, 1, 1, 1}, scale); }
 
 picturefile::Image decalImage() {
     return picturefile::makeImage(4, 2, [](int x, int y) {

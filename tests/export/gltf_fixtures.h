@@ -21,6 +21,8 @@ struct Fixture {
 // The cube's eight corners and its twelve faces, wound outward.
 std::vector<tds::Point> cubePoints();
 std::vector<tds::Triangle> cubeFaces();
+// The cube of one smoothing mask (one_mask.3ds), its corners multiplied by scale.
+tds::Bytes roundCubeFile(float scale);
 // The texture of the tiled fixture: 4 x 2 pixels, its alpha cutting the left half.
 picturefile::Image decalImage();
 // The tiling the tiled fixture stores.

@@ -113,7 +113,6 @@ TEST(VertexNormals, SingleTrianglePointsOutOfItsCounterClockwiseSide) {
 }
 
 TEST(VertexNormals, VerticesWithoutUsableLengthGetTheZeroVector) {
-    const float huge = 3e38f;
     struct Case {
         TestMesh mesh;
         int vertex;
@@ -123,11 +122,6 @@ TEST(VertexNormals, VerticesWithoutUsableLengthGetTheZeroVector) {
         {{"opposite faces", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {face(0, 1, 2), face(0, 2, 1)}},
          0},
         {{"no faces", {{1, 2, 3}}, {}}, 0},
-        {{"overflowing coordinates", {{0, 0, 0}, {huge, 0, 0}, {0, huge, 0}}, {face(0, 1, 2)}},
-         0},
-        {{"underflowing coordinates", {{0, 0, 0}, {1e-30f, 0, 0}, {0, 1e-30f, 0}},
-          {face(0, 1, 2)}},
-         2},
         {{"NaN coordinate", {{0, 0, 0}, {NAN, 0, 0}, {0, 1, 0}}, {face(0, 1, 2)}}, 2},
     };
     for (const Case& c : cases) {
@@ -138,6 +132,35 @@ TEST(VertexNormals, VerticesWithoutUsableLengthGetTheZeroVector) {
             << c.mesh.name << ": got (" << n.x << ", " << n.y << ", " << n.z << ")";
         releaseModelData(model);
         expectSameNormals(c.mesh);
+    }
+}
+
+// Coordinates whose products overflow (3e38) or vanish (1e-30) in single precision: the
+// triangle's corners get its normal all the same, computed alone and by the importer (which
+// takes the quicker way for faces below the last vertex); the unused last vertex gets none.
+TEST(VertexNormals, TrianglesAtTheEndsOfFloatsRangeGetTheirNormal) {
+    const float huge = 3e38f, tiny = 1e-30f;
+    const TestMesh cases[] = {
+        {"overflowing coordinates", {{0, 0, 0}, {huge, 0, 0}, {0, huge, 0}, {0, 0, 0}},
+         {face(0, 1, 2)}},
+        {"underflowing coordinates", {{0, 0, 0}, {tiny, 0, 0}, {0, tiny, 0}, {0, 0, 0}},
+         {face(0, 1, 2)}},
+    };
+    for (const TestMesh& mesh : cases) {
+        ModelData model = modelOf(mesh);
+        computeVertexNormals(model);
+        Imported imported(fileOf(mesh));
+        ASSERT_EQ(imported.model.objectCount, 1) << mesh.name;
+        for (const MeshObject* object : {&model.objects[0], &imported.model.objects[0]}) {
+            for (int i = 0; i < 4; ++i) {
+                const Vec3& n = object->normals[i];
+                const float z = i < 3 ? 1.0f : 0.0f;
+                EXPECT_TRUE(n.x == 0 && n.y == 0 && n.z == z)
+                    << mesh.name << (object == &model.objects[0] ? "" : ", imported") << ": vertex "
+                    << i << " got (" << n.x << ", " << n.y << ", " << n.z << ")";
+            }
+        }
+        releaseModelData(model);
     }
 }
 
@@ -219,6 +242,75 @@ TEST(VertexNormals, EveryObjectGetsItsArrayAndEmptyObjectsAnEmptyOne) {
     EXPECT_NE(model.objects[1].normals, nullptr);
     EXPECT_EQ(model.objects[0].normals[0].z, 1.0f);
     releaseModelData(model);
+}
+
+// A cube of side 2 around the origin, its corners scaled by scale, in twelve triangles facing
+// out.
+TestMesh cubeAt(float scale) {
+    TestMesh cube{"cube", {}, {}};
+    for (int i = 0; i < 8; ++i)
+        cube.verts.push_back(
+            {(i & 1 ? 1 : -1) * scale, (i & 2 ? 1 : -1) * scale, (i & 4 ? 1 : -1) * scale});
+    const int sides[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& side : sides) {
+        cube.faces.push_back(face(side[0], side[1], side[2]));
+        cube.faces.push_back(face(side[0], side[2], side[3]));
+    }
+    return cube;
+}
+
+// The normals of the cube at the given scale, smoothed over all faces or by six groups (one
+// mask for each side).
+std::vector<Vec3> cubeNormals(float scale, bool byGroups) {
+    ModelData model = modelOf(cubeAt(scale));
+    MeshObject& object = model.objects[0];
+    if (byGroups) {
+        for (int f = 0; f < object.numFaces; ++f) object.smoothingGroups.push_back(1u << (f / 2));
+        EXPECT_TRUE(smoothByGroups(object));
+    } else {
+        computeVertexNormals(model);
+    }
+    std::vector<Vec3> normals(object.normals, object.normals + object.numVerts);
+    releaseModelData(model);
+    return normals;
+}
+
+// From a denormal 1e-44 to the largest float, the cube's normals, smoothed or by groups, are
+// those of the cube at scale 1: a face's products of coordinates neither overflow nor vanish.
+TEST(VertexNormals, ACubeIsShadedTheSameAtAnyScale) {
+    struct Case {
+        float scale;
+        // Powers of two scale exactly, and their normals keep the unit cube's bits.
+        bool exact;
+    } cases[] = {
+        {1e-44f, false}, {0x1p-140f, true}, {1e-38f, false}, {1e-30f, false}, {1e-20f, false},
+        {1e-10f, false}, {1e-5f, false},    {0.5f, true},    {3.0f, false},   {1e5f, false},
+        {1e10f, false},  {0x1p64f, true},   {1e20f, false},  {1e30f, false},  {1e38f, false},
+        {0x1p127f, true}, {3.4e38f, false},
+    };
+    for (bool byGroups : {false, true}) {
+        const std::vector<Vec3> unit = cubeNormals(1, byGroups);
+        ASSERT_FALSE(unit.empty());
+        for (const Vec3& n : unit)
+            ASSERT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1.0f, 1e-6f);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "scale " << c.scale << (byGroups ? ", by groups" : ""));
+            std::vector<Vec3> scaled = cubeNormals(c.scale, byGroups);
+            ASSERT_EQ(scaled.size(), unit.size());
+            for (size_t i = 0; i < unit.size(); ++i) {
+                const float got[3] = {scaled[i].x, scaled[i].y, scaled[i].z};
+                const float wanted[3] = {unit[i].x, unit[i].y, unit[i].z};
+                for (int k = 0; k < 3; ++k) {
+                    if (c.exact)
+                        EXPECT_EQ(bitsOf(got[k]), bitsOf(wanted[k])) << "vertex " << i;
+                    else
+                        EXPECT_NEAR(got[k], wanted[k], 1e-6f) << "vertex " << i;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// The fit of files opened by name: which vertices it counts, and models that would break it
-// (one point, all vertices in one place, the ends of float's range, NaN), whose fit and whose
-// view through the orbit camera stay finite; the colours of a transparent picture.
+// The fit of files opened by name: which vertices it counts, models of extreme size drawn at
+// unit scale, and models that would break it (one point, all vertices in one place, the ends of
+// float's range, NaN), whose fit and whose view through the orbit camera stay finite; the
+// colours of a transparent picture.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -113,6 +116,54 @@ Object points(std::vector<Vec3> verts, std::vector<Face> faces) {
     o.verts = verts;
     o.faces = faces;
     return o;
+}
+
+// A model far larger or smaller than ordinary ones is drawn at unit scale: its drawn vertices'
+// largest coordinate lies in [1, 2), the fit's modelview holds no extreme scale, and it takes
+// every drawn vertex to where the fit places the file's vertex. An ordinary model is drawn from
+// its own vertices.
+TEST(ModelFit, AModelOfExtremeSizeIsDrawnAtUnitScaleWhereTheFitPlacesIt) {
+    const struct Case {
+        float size;
+        bool atUnitScale;
+    } cases[] = {{1e-44f, true}, {1e-30f, true}, {1e-5f, false}, {1, false},
+                 {1e5f, false},  {1e20f, true},  {1e37f, true}};
+    scripted::GlContext context(8, 8);
+    ASSERT_TRUE(context.ok());
+    for (const Case& c : cases) {
+        const float s = c.size;
+        Object file = points({{3 * s, 4 * s, 5 * s}, {4 * s, 4 * s, 5 * s}, {4 * s, 5 * s, 6 * s}},
+                             {{{0, 1, 2}}});
+        ModelFit fit = fitOfObject(file);
+        Object drawn = file;
+        MeshObject mesh = drawn.mesh();
+        scaleForDrawing(mesh, fit);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        applyFit(fit);
+        GLdouble m[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        float largest = 0;
+        for (const Vec3& v : drawn.verts) largest = std::max({largest, v.x, v.y, v.z});
+        if (c.atUnitScale) {
+            EXPECT_TRUE(largest >= 1 && largest < 2) << "size " << s << ": drawn up to " << largest;
+            EXPECT_TRUE(m[0] > 1e-3 && m[0] < 1e3)
+                << "size " << s << ": the modelview scales by " << m[0];
+        } else {
+            EXPECT_EQ(0, fit.drawnExponent) << "size " << s;
+            EXPECT_EQ(0, std::memcmp(drawn.verts.data(), file.verts.data(), sizeof(Vec3) * 3))
+                << "size " << s;
+        }
+        for (size_t i = 0; i < file.verts.size(); ++i) {
+            const Vec3 &d = drawn.verts[i], &v = file.verts[i];
+            const double placed[3] = {(v.x - fit.centre[0]) * fit.scale,
+                                      (v.y - fit.centre[1]) * fit.scale,
+                                      (v.z - fit.centre[2]) * fit.scale};
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(placed[k], m[k] * d.x + m[4 + k] * d.y + m[8 + k] * d.z + m[12 + k], 1e-5)
+                    << "size " << s << ", vertex " << i << ", axis " << k;
+        }
+    }
 }
 
 std::vector<BadCase> badCases() {

@@ -426,6 +426,63 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1e-30f, 1e-30f, 0}, {1e30f, 0, 0}, {0, 1e-30f, 1e30f}}, {{0, 1, 2}}, true}),
     [](const ::testing::TestParamInfo<BadGeometry>& info) { return info.param.name; });
 
+// Pixels of the cube lit by the headlight well beyond the ambient light alone (which leaves
+// its colour's red at about 0x36).
+int headlitPixels(const scripted::Frame& frame) {
+    int count = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) count += channel(frame.rgbAt(x, y), 0) > 0x80;
+    return count;
+}
+
+// Pixels with a channel more than tolerance levels away from the reference's.
+int pixelsOff(const scripted::Frame& picture, const scripted::Frame& reference, int tolerance) {
+    int count = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            count += !near(picture.rgbAt(x, y), reference.rgbAt(x, y), tolerance);
+    return count;
+}
+
+struct ScaleCase {
+    const char* what;
+    double scale;
+};
+PRINT_CASE_AS_WHAT(ScaleCase)
+
+class ScaledCube : public PictureTest, public ::testing::WithParamInterface<ScaleCase> {
+protected:
+    scripted::Frame pictureAt(double scale, bool whole) {
+        folder.write("cube.3ds", boxOfOneColour(0, 0, 0, scale, scale, scale));
+        ViewerOptions options = pictureOf("cube.3ds", 160, 120);
+        return whole ? drawWhole(options) : render(options);
+    }
+};
+
+// A cube is shaded alike at every finite scale, in both ways a picture is drawn (streamed as
+// the file is read, and from the whole model): its normals, and the GL's, which normalising
+// squares the inverse of the fit's scale, neither overflow nor vanish in single precision, and
+// vertices that are denormal floats are not drawn as zero. No pixel may be more than 3 levels
+// off the picture at scale 1 in any channel, but for ten of them (rounding at the edges).
+TEST_P(ScaledCube, IsShadedAsAtScaleOne) {
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "the whole model" : "streamed");
+        scripted::Frame reference = pictureAt(1, whole);
+        ASSERT_GT(headlitPixels(reference), 160 * 120 / 10) << "the cube at scale 1 is lit";
+        scripted::Frame scaled = pictureAt(GetParam().scale, whole);
+        ASSERT_EQ(reference.rgb.size(), scaled.rgb.size());
+        EXPECT_LE(pixelsOff(scaled, reference, 3), 10)
+            << "lit pixels: " << headlitPixels(scaled) << " against " << headlitPixels(reference);
+    }
+}
+
+const ScaleCase scaleCases[] = {
+    {"1e-44 (denormal)", 1e-44}, {"1e-30", 1e-30}, {"1e-20", 1e-20}, {"1e-10", 1e-10},
+    {"1e10", 1e10},  {"1e20", 1e20},  {"1e30", 1e30},  {"1e38", 1e38},
+    {"3.4e38 (largest float)", 3.4e38},
+};
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledCube, ::testing::ValuesIn(scaleCases), NameByWhat());
+
 TEST_F(PictureTest, ThePictureTouchesNothingOfTheWindowBackend) {
     folder.write("a.3ds", squareOfOneColour(Square(), 0xB46414));
     scripted::Frame frame = render(pictureOf("a.3ds"));
@@ -528,6 +585,11 @@ TEST_P(SameAsTheWindow, PixelForPixelOutsideTheOverlay) {
         folder.write("m.3ds", tds::modelFile({colour("red", 0xC00000), colour("green", 0x00C000)},
                                              {squareMesh(Square(), "red", "green")}));
         model = folder.path() + "/m.3ds";
+    } else if (name == "tinyCube" || name == "hugeCube") {
+        // Shaded as at scale 1 (ScaledCube), in the window too.
+        const double scale = name == "tinyCube" ? 1e-44 : 3.4e38;
+        folder.write("m.3ds", boxOfOneColour(0, 0, 0, scale, scale, scale));
+        model = folder.path() + "/m.3ds";
     } else {
         model = std::string(VERTIKO_DEMO_RUN_DIR "/data/model/") + name;
     }
@@ -552,7 +614,8 @@ TEST_P(SameAsTheWindow, PixelForPixelOutsideTheOverlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SameAsTheWindow,
-                         ::testing::Values("textured", "groups", "korvane.3ds", "chair.3ds"),
+                         ::testing::Values("textured", "groups", "tinyCube", "hugeCube",
+                                           "korvane.3ds", "chair.3ds"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
