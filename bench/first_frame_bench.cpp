@@ -1,4 +1,6 @@
-// Files opened by name, the whole viewer on the scripted platform (Mesa's software rasteriser):
+// Files opened by name, the whole viewer in this process on the scripted platform (Mesa's
+// software rasteriser; bench/window_bench.sh times the real program in a real window from the
+// start of its process):
 // from the start of the viewer to its first frame presented, for a model of about a million
 // triangles (16 objects of 65,535 faces) and for a folder of a thousand small files; the second
 // frame, which compiles the display list; and Space from a small model to one of 100,000

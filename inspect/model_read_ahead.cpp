@@ -27,6 +27,7 @@ ReadModel readModelFile(const std::string& path, const ModelOptions& options) {
     ReadModel read;
     if (!platform::isRegularFile(path)) return read;
     read.model = new Model(path.c_str(), options, Model::ReadOnly{});
+    read.model->planBatchesAhead();
     read.box = fitBoxOf(read.model->modelData);
     read.fit = read.box.fit();
     return read;

@@ -114,13 +114,14 @@ void drawFaceSegments(const ModelData& modelData, const MeshObject& object) {
 // The face batches of the drawing by material groups; with the demo's textures, those of the
 // table stand for the materials' textures.
 void planMaterialDrawing(const ModelData& modelData, const GLuint textureIds[textureSlots],
-                         std::vector<MaterialTexture>& materialTextures, std::vector<FaceBatch>& faceBatches) {
+                         std::vector<MaterialTexture>& materialTextures, std::vector<FaceBatch>& faceBatches,
+                         bool batchesPlanned) {
     if (materialTextures.empty()) {
         materialTextures.resize(modelData.materials.size());
         for (size_t i = 0; i < materialTextures.size() && i < size_t(textureSlots); ++i)
             materialTextures[i].name = textureIds[i];
     }
-    faceBatches = planFaceBatches(modelData);
+    if (!batchesPlanned) faceBatches = planFaceBatches(modelData);
 }
 
 // An object whose triangles can go from its arrays exactly as the corner loop sends them.
@@ -183,8 +184,14 @@ DrawableModel::~DrawableModel() {
     std::vector<MaterialInfo>().swap(modelData.materials);
 }
 
+void DrawableModel::planBatchesAhead() {
+    if (!materialGroups) return;
+    faceBatches = planFaceBatches(modelData);
+    batchesPlanned = true;
+}
+
 void DrawableModel::prepare() {
-    if (materialGroups) planMaterialDrawing(modelData, textureIds, materialTextures, faceBatches);
+    if (materialGroups) planMaterialDrawing(modelData, textureIds, materialTextures, faceBatches, batchesPlanned);
     setModelDrawingState();
 }
 

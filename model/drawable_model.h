@@ -31,6 +31,9 @@ public:
     // material groups the faces are planned in batches (the table's textures stand for the
     // materials' when materialTextures is empty); then setModelDrawingState.
     void prepare();
+    // The batches planned ahead, from the objects and materials alone (no rendering context
+    // needed), for prepare to keep.
+    void planBatchesAhead();
 
     // Every object as filled triangles, and every face as a closed outline. The first call in
     // each mode compiles the drawing into a display list of the model's own; later calls replay
@@ -62,6 +65,7 @@ public:
     // groups the faces in the order their materials draw them.
     std::vector<MaterialTexture> materialTextures;
     std::vector<FaceBatch> faceBatches;
+    bool batchesPlanned = false;
     // With material groups: the transparent faces, drawn after the compiled ones.
     DepthOrder depthOrder;
 
