@@ -38,7 +38,7 @@ namespace {
 
 // How long a frame draws before it looks for input to answer; Esc and F1, which end or remake
 // the window, are answered at once.
-const double frameBudget = 0.25;
+const double frameBudget = 0.4;
 
 bool inputWaiting() { return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) != 0; }
 
