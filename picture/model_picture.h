@@ -78,6 +78,16 @@ const unsigned pictureRasteriserThreads = 4;
 const size_t keptFreeBytes = size_t(256) << 20;
 void preparePictures();
 
+// The rasteriser threads of each picture when `workers` processes draw side by side on `cores`
+// processors: as many as the processors a worker has to itself, at most
+// pictureRasteriserThreads; none when that is one or none, since the drawing thread then does
+// the rasterising itself rather than wait for one other thread to do it.
+unsigned rasteriserThreadsBeside(int workers, int cores);
+// Just before `workers` workers are forked to draw pictures side by side on `cores`
+// processors, while no other thread runs: each picture is given rasteriserThreadsBeside's
+// threads.
+void preparePictureWorkers(int workers, int cores);
+
 // From now on the pictures of this process are drawn in one kept context for each size (its
 // compiled drawing state kept with it), not in a context of their own each: every picture
 // starts from the state a new context has, and leaves no textures behind. For a process that

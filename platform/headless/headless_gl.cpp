@@ -252,10 +252,24 @@ bool readCurrentPixels(int& width, int& height, std::vector<unsigned char>& rgb)
     return true;
 }
 
+namespace {
+
+// The thread count limitRasteriserThreads put in the environment last, to tell it from one set
+// before the program started.
+std::string& countSetHere() {
+    static std::string count;
+    return count;
+}
+
+}  // namespace
+
 void limitRasteriserThreads(unsigned threads) {
+    const char* count = std::getenv("LP_NUM_THREADS");
+    if (count && count != countSetHere()) return;
     const unsigned processors = std::thread::hardware_concurrency();
     if (processors > 0) threads = std::min(threads, processors);
-    if (threads > 0) setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+    countSetHere() = std::to_string(threads);
+    setenv("LP_NUM_THREADS", countSetHere().c_str(), 1);
 }
 
 int alphaBits() {

@@ -43,9 +43,10 @@ private:
 };
 
 // Has Mesa's software rasteriser fill each context's pixels on at most `threads` threads (it
-// takes one for each processor otherwise), unless its thread count is set in the environment
-// already. Takes effect only before the first context of the process; call it while no other
-// thread runs, since it changes the environment.
+// takes one for each processor otherwise; with none, the drawing thread fills them itself),
+// unless the environment holds a thread count that an earlier call did not set. Takes effect
+// only before the first context of the process; call it while no other thread runs, since it
+// changes the environment.
 void limitRasteriserThreads(unsigned threads);
 
 // Makes no context current on this thread.

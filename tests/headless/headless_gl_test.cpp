@@ -1,5 +1,6 @@
 // The headless context: made without any display, 8-bit colour read back exactly, a 16-bit
-// depth buffer, resizing that keeps the context's objects, and clear failures.
+// depth buffer, resizing that keeps the context's objects, and clear failures; the rasteriser's
+// thread count.
 #include "platform/headless/headless_gl.h"
 
 #include <GL/gl.h>
@@ -187,6 +188,28 @@ TEST(RasteriserThreads, LimitSetUnlessAlreadySet) {
     setenv("LP_NUM_THREADS", "7", 1);
     headless::limitRasteriserThreads(3);
     EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "7");
+    if (before) setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    else unsetenv("LP_NUM_THREADS");
+}
+
+// A later limit replaces the one set before (none at all included: the drawing thread
+// rasterises), as long as nobody else changed the count in between.
+TEST(RasteriserThreads, ALaterLimitReplacesTheEarlierOne) {
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::string saved = before ? before : "";
+    unsetenv("LP_NUM_THREADS");
+    struct Step {
+        unsigned limit;
+        const char* count;  // in the environment afterwards
+    };
+    for (const Step& step : {Step{1, "1"}, Step{0, "0"}, Step{1, "1"}, Step{0, "0"}}) {
+        headless::limitRasteriserThreads(step.limit);
+        ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr) << step.limit;
+        EXPECT_STREQ(step.count, std::getenv("LP_NUM_THREADS")) << step.limit;
+    }
+    setenv("LP_NUM_THREADS", "5", 1);
+    headless::limitRasteriserThreads(1);
+    EXPECT_STREQ("5", std::getenv("LP_NUM_THREADS")) << "a count set by someone else";
     if (before) setenv("LP_NUM_THREADS", saved.c_str(), 1);
     else unsetenv("LP_NUM_THREADS");
 }
