@@ -426,12 +426,15 @@ void preparePictures() {
     mallopt(M_TRIM_THRESHOLD, int(keptFreeBytes));
 }
 
+void loadRendererAhead() { headless::startLoadingDriverLibraries(); }
+
 unsigned rasteriserThreadsBeside(int workers, int cores) {
     const int own = workers > 0 ? cores / workers : cores;
     return own <= 1 ? 0 : std::min(unsigned(own), pictureRasteriserThreads);
 }
 
 void preparePictureWorkers(int workers, int cores) {
+    headless::awaitDriverLibraries();
     headless::limitRasteriserThreads(rasteriserThreadsBeside(workers, cores));
 }
 

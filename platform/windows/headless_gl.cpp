@@ -220,6 +220,10 @@ void limitRasteriserThreads(unsigned threads) {
     SetEnvironmentVariableA("LP_NUM_THREADS", countSetHere().c_str());
 }
 
+// Windows has no fork: each worker is a program of its own, which loads what it draws with.
+void startLoadingDriverLibraries() {}
+void awaitDriverLibraries() {}
+
 int alphaBits() { return alphaBitsSeen(); }
 
 }  // namespace headless

@@ -376,7 +376,8 @@ tds::Bytes manySquares() {
 
 // The pictures of a run of many files are those of a run for each file, byte for byte, over
 // the gradient and over nothing, however many threads each worker's rasteriser has (none of
-// its own included): each worker draws all its pictures in one kept context.
+// its own included): the workers share the renderer loaded once, and each draws all its
+// pictures in one kept context.
 TEST_F(BatchCommand, EachPictureIsThatOfTheFilesOwnRun) {
     folder.write("kinds/stripes.bmp", stripes());
     folder.write("kinds/glass.3ds", squaresBehindGlass());
