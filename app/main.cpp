@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     if (line.manyPictures) keepFolderListings();
     // And draws all its pictures in one context, whose drawing state is compiled once.
     if (line.manyPictures) keepPictureContexts();
+    // While the files are planned, the renderer is loaded once for all the workers.
+    if (line.manyPictures) loadRendererAhead();
     if (line.manyPictures && !line.batch.sheet.empty())
         return runContactSheet(line.options, line.batch, stderr);
     if (line.manyPictures) return runPictureBatch(line.options, line.batch, stderr);

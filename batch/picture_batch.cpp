@@ -76,6 +76,7 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
     for (const std::string& line : plan.failures) progress.printLine(line);
     WorkerCount workers = workersOf(batch, options, plan.pictures.size());
     if (!workers.notice.empty()) progress.printLine(workers.notice);
+    preparePictureWorkers(workers.workers, usableCores());
     runInWorkers(
         plan.pictures.size(), workers.workers, batch.timeoutSeconds,
         [&](size_t job, int) { return writePicture(options, plan.pictures[job], maker); },
@@ -153,6 +154,7 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
     BatchProgress progress = progressFor(err, batch, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
     if (!workers.notice.empty()) progress.printLine(workers.notice);
+    preparePictureWorkers(workers.workers, usableCores());
     runInWorkers(
         plan.pictures.size(), workers.workers, batch.timeoutSeconds,
         [&](size_t job, int slot) {

@@ -433,6 +433,18 @@ void preparePictures() {
     mallopt(M_TRIM_THRESHOLD, int(keptFreeBytes));
 }
 
+void loadRendererAhead() { headless::startLoadingDriverLibraries(); }
+
+unsigned rasteriserThreadsBeside(int workers, int cores) {
+    const int own = workers > 0 ? cores / workers : cores;
+    return own <= 1 ? 0 : std::min(unsigned(own), pictureRasteriserThreads);
+}
+
+void preparePictureWorkers(int workers, int cores) {
+    headless::awaitDriverLibraries();
+    headless::limitRasteriserThreads(rasteriserThreadsBeside(workers, cores));
+}
+
 int supersamplingFor(int width, int height) {
     const uint64_t pixels = uint64_t(width) * uint64_t(height) * supersampledBy * supersampledBy;
     bool fits = uint64_t(width) * supersampledBy <= uint64_t(largestPictureSide) &&

@@ -78,6 +78,20 @@ const unsigned pictureRasteriserThreads = 4;
 const size_t keptFreeBytes = size_t(256) << 20;
 void preparePictures();
 
+// For a process that will fork workers to draw its pictures (after preparePictures): the
+// renderer's libraries are loaded from now on, on a thread of their own, while the process
+// plans its work, so that every worker finds them loaded (headless::startLoadingDriverLibraries).
+void loadRendererAhead();
+// The rasteriser threads of each picture when `workers` processes draw side by side on `cores`
+// processors: as many as the processors a worker has to itself, at most
+// pictureRasteriserThreads; none when that is one or none, since the drawing thread then does
+// the rasterising itself rather than wait for one other thread to do it.
+unsigned rasteriserThreadsBeside(int workers, int cores);
+// Just before `workers` workers are forked to draw pictures side by side on `cores`
+// processors: the renderer's libraries loaded ahead are waited for, so that no other thread
+// runs, and each picture is given rasteriserThreadsBeside's threads.
+void preparePictureWorkers(int workers, int cores);
+
 // From now on the pictures of this process are drawn in one kept context for each size (its
 // compiled drawing state kept with it), not in a context of their own each: every picture
 // starts from the state a new context has, and leaves no textures behind. For a process that

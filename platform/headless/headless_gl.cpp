@@ -1,6 +1,9 @@
 // EGL on Mesa's surfaceless platform: one display for the process, a pbuffer per context.
 #include "platform/headless/headless_gl.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -252,10 +255,88 @@ bool readCurrentPixels(int& width, int& height, std::vector<unsigned char>& rgb)
     return true;
 }
 
+namespace {
+
+// The thread count limitRasteriserThreads put in the environment last, to tell it from one set
+// before the program started.
+std::string& countSetHere() {
+    static std::string count;
+    return count;
+}
+
+}  // namespace
+
 void limitRasteriserThreads(unsigned threads) {
+    const char* count = std::getenv("LP_NUM_THREADS");
+    if (count && count != countSetHere()) return;
     const unsigned processors = std::thread::hardware_concurrency();
     if (processors > 0) threads = std::min(threads, processors);
-    if (threads > 0) setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+    countSetHere() = std::to_string(threads);
+    setenv("LP_NUM_THREADS", countSetHere().c_str(), 1);
+}
+
+namespace {
+
+// The thread that loads the driver's libraries ahead, joined when they are awaited or at the
+// latest when the process ends.
+struct DriverLoading {
+    std::thread thread;
+    ~DriverLoading() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+DriverLoading& driverLoading() {
+    static DriverLoading instance;
+    return instance;
+}
+
+// The folder a loaded library was found in.
+std::string folderOfLibrary(void* library) {
+    link_map* map = nullptr;
+    if (dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return "";
+    std::string path = map->l_name;
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+// Where Mesa's loader looks for the software renderer: in the folders LIBGL_DRIVERS_PATH
+// names, or else in the dri folder beside Mesa's EGL library.
+std::vector<std::string> softwareDriverPaths(void* mesaEgl) {
+    std::vector<std::string> folders;
+    const char* named = std::getenv("LIBGL_DRIVERS_PATH");
+    for (std::string list = named ? named : ""; !list.empty();) {
+        size_t colon = list.find(':');
+        folders.push_back(list.substr(0, colon));
+        list = colon == std::string::npos ? "" : list.substr(colon + 1);
+    }
+    if (!named) folders.push_back(folderOfLibrary(mesaEgl) + "/dri");
+    std::vector<std::string> paths;
+    for (const std::string& folder : folders)
+        if (!folder.empty()) paths.push_back(folder + "/swrast_dri.so");
+    return paths;
+}
+
+// Each as its own loader opens it (the GL dispatcher opens Mesa's EGL for itself, Mesa makes
+// its driver global), but with every symbol bound at once: the forked processes then share
+// the bound tables instead of each binding its own.
+void loadDriverLibraries() {
+    void* mesaEgl = dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!mesaEgl) return;
+    for (const std::string& path : softwareDriverPaths(mesaEgl))
+        if (dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL)) return;
+}
+
+}  // namespace
+
+void startLoadingDriverLibraries() {
+    DriverLoading& loading = driverLoading();
+    if (!loading.thread.joinable()) loading.thread = std::thread(loadDriverLibraries);
+}
+
+void awaitDriverLibraries() {
+    DriverLoading& loading = driverLoading();
+    if (loading.thread.joinable()) loading.thread.join();
 }
 
 int alphaBits() {

@@ -43,10 +43,20 @@ private:
 };
 
 // Has Mesa's software rasteriser fill each context's pixels on at most `threads` threads (it
-// takes one for each processor otherwise), unless its thread count is set in the environment
-// already. Takes effect only before the first context of the process; call it while no other
-// thread runs, since it changes the environment.
+// takes one for each processor otherwise; with none, the drawing thread fills them itself),
+// unless the environment holds a thread count that an earlier call did not set. Takes effect
+// only before the first context of the process; call it while no other thread runs, since it
+// changes the environment.
 void limitRasteriserThreads(unsigned threads);
+
+// Loads the libraries of Mesa's EGL and of its software renderer on a thread of its own,
+// without starting either, for a process that forks processes to draw: forked once they are
+// loaded, each finds them loaded and linked, which would cost each one tens of milliseconds at
+// its first context. awaitDriverLibraries() waits for the loading to end (it returns at once
+// when none was started); call it before forking, since a forked process keeps only the thread
+// that forked. A library that cannot be loaded ahead is left to the first context, as before.
+void startLoadingDriverLibraries();
+void awaitDriverLibraries();
 
 // Makes no context current on this thread.
 void releaseCurrent();

@@ -197,14 +197,32 @@ bool readCurrentPixels(int& width, int& height, std::vector<unsigned char>& rgb)
     return true;
 }
 
+namespace {
+
+// The thread count limitRasteriserThreads put in the environment last, to tell it from one set
+// before the program started.
+std::string& countSetHere() {
+    static std::string count;
+    return count;
+}
+
+}  // namespace
+
 // The software rasteriser Wine hands bitmaps to reads its thread count from the environment;
 // Windows' own draws on one thread.
 void limitRasteriserThreads(unsigned threads) {
+    char count[16] = "";
+    DWORD length = GetEnvironmentVariableA("LP_NUM_THREADS", count, sizeof count);
+    if (length > 0 && (length >= sizeof count || countSetHere() != count)) return;
     const unsigned processors = std::thread::hardware_concurrency();
     if (processors > 0) threads = std::min(threads, processors);
-    if (threads > 0 && GetEnvironmentVariableA("LP_NUM_THREADS", nullptr, 0) == 0)
-        SetEnvironmentVariableA("LP_NUM_THREADS", std::to_string(threads).c_str());
+    countSetHere() = std::to_string(threads);
+    SetEnvironmentVariableA("LP_NUM_THREADS", countSetHere().c_str());
 }
+
+// Windows has no fork: each worker is a program of its own, which loads what it draws with.
+void startLoadingDriverLibraries() {}
+void awaitDriverLibraries() {}
 
 int alphaBits() { return alphaBitsSeen(); }
 

@@ -1,6 +1,10 @@
 // The headless context: made without any display, 8-bit colour read back exactly, a 16-bit
-// depth buffer, resizing that keeps the context's objects, and clear failures.
+// depth buffer, resizing that keeps the context's objects, and clear failures; the driver's
+// libraries loaded ahead, and the rasteriser's thread count.
 #include "platform/headless/headless_gl.h"
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -9,6 +13,45 @@
 #include <string>
 
 namespace {
+
+int countObject(dl_phdr_info*, size_t, void* count) {
+    ++*static_cast<int*>(count);
+    return 0;
+}
+
+// The shared objects loaded into this process.
+int loadedObjects() {
+    int count = 0;
+    dl_iterate_phdr(countObject, &count);
+    return count;
+}
+
+// Loaded ahead, the driver's libraries are all that a context needs: making one and drawing in
+// it loads nothing more, so that processes forked after the loading load nothing of their own.
+// (First in this file: no context of the process may have loaded them before.)
+TEST(DriverLibraries, LoadedAheadTheyAreAllThatAContextNeeds) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    ASSERT_EQ(nullptr, dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NOLOAD))
+        << "Mesa's EGL was loaded before the test";
+    const int before = loadedObjects();
+    headless::awaitDriverLibraries();
+    EXPECT_EQ(before, loadedObjects()) << "awaited without a start, nothing is loaded";
+    headless::startLoadingDriverLibraries();
+    headless::awaitDriverLibraries();
+    const int loaded = loadedObjects();
+    EXPECT_GT(loaded, before + 1) << "Mesa's EGL and the renderer with their libraries";
+    headless::PbufferContext gl;
+    std::string error;
+    ASSERT_TRUE(gl.create(16, 16, error) && gl.makeCurrent(error)) << error;
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    ASSERT_TRUE(headless::readCurrentPixels(width, height, rgb));
+    EXPECT_EQ(0xFF, rgb.at(0));
+    EXPECT_EQ(loaded, loadedObjects()) << "the context loaded libraries of its own";
+}
 
 // No display of any kind may be needed.
 class HeadlessGl : public ::testing::Test {
@@ -187,6 +230,28 @@ TEST(RasteriserThreads, LimitSetUnlessAlreadySet) {
     setenv("LP_NUM_THREADS", "7", 1);
     headless::limitRasteriserThreads(3);
     EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "7");
+    if (before) setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    else unsetenv("LP_NUM_THREADS");
+}
+
+// A later limit replaces the one set before (none at all included: the drawing thread
+// rasterises), as long as nobody else changed the count in between.
+TEST(RasteriserThreads, ALaterLimitReplacesTheEarlierOne) {
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::string saved = before ? before : "";
+    unsetenv("LP_NUM_THREADS");
+    struct Step {
+        unsigned limit;
+        const char* count;  // in the environment afterwards
+    };
+    for (const Step& step : {Step{1, "1"}, Step{0, "0"}, Step{1, "1"}, Step{0, "0"}}) {
+        headless::limitRasteriserThreads(step.limit);
+        ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr) << step.limit;
+        EXPECT_STREQ(step.count, std::getenv("LP_NUM_THREADS")) << step.limit;
+    }
+    setenv("LP_NUM_THREADS", "5", 1);
+    headless::limitRasteriserThreads(1);
+    EXPECT_STREQ("5", std::getenv("LP_NUM_THREADS")) << "a count set by someone else";
     if (before) setenv("LP_NUM_THREADS", saved.c_str(), 1);
     else unsetenv("LP_NUM_THREADS");
 }

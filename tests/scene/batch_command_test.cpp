@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/scene/batch_fixtures.h"
+#include "tests/support/image_writer.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -308,6 +309,98 @@ TEST_F(BatchCommand, RunsStartedAtOnceIntoAMissingFolderAllSucceed) {
         for (pid_t child : children) succeeded += exitStatusOf(child) == 0;
         EXPECT_EQ(runs, succeeded) << "round " << round;
         EXPECT_TRUE(exists(out + "a.png") && exists(out + "b.png")) << out;
+    }
+}
+
+// A square of 2 x 2 cells at (x, z) facing the start camera, in material `paint`, with
+// texture coordinates across it.
+tds::Mesh squareAt(float x, float z, float half, const std::string& paint) {
+    tds::Mesh mesh;
+    mesh.name = "square";
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            mesh.points.push_back({x + half * float(column - 1), 0.0f, z + half * float(row - 1)});
+            mesh.uvs.push_back({float(column) / 2, float(row) / 2});
+        }
+    tds::MaterialGroup group{paint, {}};
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column) tds::addGridCell(mesh, group, row, column, 3);
+    mesh.groups.push_back(group);
+    return mesh;
+}
+
+tds::Material paintOf(const std::string& name, uint8_t r, uint8_t g, uint8_t b,
+                      const std::string& texture = "") {
+    tds::Material paint;
+    paint.name = name;
+    paint.r = r;
+    paint.g = g;
+    paint.b = b;
+    paint.textureFile = texture;
+    return paint;
+}
+
+// A textured square beside a coloured one, half behind a square of glass.
+tds::Bytes squaresBehindGlass() {
+    std::vector<tds::Bytes> blocks = {
+        tds::materialBlock(paintOf("paint", 0xB4, 0x64, 0x14)),
+        tds::materialBlock(paintOf("tex", 0xC8, 0xC8, 0xC8, "stripes.bmp")),
+        tds::materialBlock(paintOf("glass", 0x40, 0x40, 0xF0),
+                           tds::intPercentChunk(tds::TRANSPARENCY, 50), {})};
+    return tds::modelFileOfBlocks(blocks, {squareAt(-1, 0, 0.9f, "paint"),
+                                           squareAt(1, 0, 0.9f, "tex"),
+                                           squareAt(0, -0.5f, 1, "glass")});
+}
+
+// Red and blue stripes, a column each.
+std::vector<uint8_t> stripes() {
+    imagefile::Picture picture;
+    picture.width = picture.height = 8;
+    picture.rgb.resize(8 * 8 * 3);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) picture.set(x, y, x % 2 ? 220 : 0, 40, x % 2 ? 0 : 220);
+    return imagefile::bmp24(picture);
+}
+
+// 3,600 small squares, an object each: far more faces than the drawing takes in one run, so
+// that they are read on a thread of their own.
+tds::Bytes manySquares() {
+    std::vector<tds::Mesh> meshes;
+    for (int row = 0; row < 60; ++row)
+        for (int column = 0; column < 60; ++column)
+            meshes.push_back(squareAt(float(column) / 30 - 1, float(row) / 30 - 1, 0.01f,
+                                      (row + column) % 2 ? "paint" : "light"));
+    return tds::modelFile({paintOf("paint", 0xB4, 0x64, 0x14), paintOf("light", 0xF0, 0xF0, 0x80)},
+                          meshes);
+}
+
+// The pictures of a run of many files are those of a run for each file, byte for byte, over
+// the gradient and over nothing, however many threads each worker's rasteriser has (none of
+// its own included): the workers share the renderer loaded once, and each draws all its
+// pictures in one kept context.
+TEST_F(BatchCommand, EachPictureIsThatOfTheFilesOwnRun) {
+    folder.write("kinds/stripes.bmp", stripes());
+    folder.write("kinds/glass.3ds", squaresBehindGlass());
+    folder.write("kinds/many.3ds", manySquares());
+    folder.write("kinds/square.3ds", orangeSquare());
+    folder.makeFolder("one");
+    const std::vector<std::string> names = {"glass", "many", "square"};
+    for (const char* background : {"gradient", "none"}) {
+        for (const std::string& name : names) {
+            Outcome one = runVertiko({"--output", "one/" + name + ".png", "--size", "48",
+                                      "--background", background, "kinds/" + name + ".3ds"});
+            ASSERT_EQ(0, one.status) << name << ": " << one.err;
+        }
+        for (const char* threads : {"", "0", "4"}) {
+            if (*threads) setenv("LP_NUM_THREADS", threads, 1);
+            Outcome run = runVertiko({"--output", "many/", "--size", "48", "--background",
+                                      background, "-j", "2", "kinds"});
+            unsetenv("LP_NUM_THREADS");
+            EXPECT_EQ(0, run.status) << run.err;
+            for (const std::string& name : names)
+                EXPECT_EQ(contentOf("one/" + name + ".png"), contentOf("many/" + name + ".png"))
+                    << name << " over " << background << ", rasteriser threads: " << threads;
+        }
     }
 }
 

@@ -1133,4 +1133,17 @@ TEST_F(PictureTest, PicturesInAKeptContextAreThoseOfNewContexts) {
     EXPECT_TRUE(draw(pictures[0]) == fresh[0]);
 }
 
+// Each of many workers drawing side by side gets the processors it has to itself, at most
+// pictureRasteriserThreads; with one or none, the drawing thread rasterises alone.
+TEST(RasteriserThreadsBeside, AreTheProcessorsAWorkerHasToItself) {
+    struct Case {
+        int workers, cores;
+        unsigned threads;
+    };
+    for (const Case& c : {Case{1, 16, 4}, Case{1, 3, 3}, Case{1, 1, 0}, Case{4, 15, 3},
+                          Case{7, 15, 2}, Case{8, 15, 0}, Case{15, 15, 0}, Case{16, 4, 0}})
+        EXPECT_EQ(c.threads, rasteriserThreadsBeside(c.workers, c.cores))
+            << c.workers << " workers on " << c.cores << " processors";
+}
+
 }  // namespace
