@@ -327,6 +327,7 @@ void DrawableModel::drawFromList(GLuint& list, int& draws, void (DrawableModel::
 GLuint DrawableModel::compileList(void (DrawableModel::*draw)()) {
     GLuint list = glGenLists(1);
     if (!list) return 0;
+    UnbudgetedDrawing whole;
     glNewList(list, GL_COMPILE);
     (this->*draw)();
     glEndList();

@@ -81,3 +81,7 @@ void pieceTook(GLsizei triangles, double seconds) {
     else if (seconds < aim / 4 && b.pieceTriangles > 0)
         b.pieceTriangles = triangles * 2;
 }
+
+UnbudgetedDrawing::UnbudgetedDrawing() : wasActive(budget().active) { budget().active = false; }
+
+UnbudgetedDrawing::~UnbudgetedDrawing() { budget().active = wasActive; }

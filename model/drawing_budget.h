@@ -29,3 +29,19 @@ double frameBudgetSeconds();
 // triangles took to draw.
 GLsizei budgetedPieceTriangles(GLsizei plain);
 void pieceTook(GLsizei triangles, double seconds);
+
+// Every piece is drawn while one of these lives, in a budgeted frame too: a display list being
+// compiled must hold the whole drawing.
+class UnbudgetedDrawing {
+public:
+    UnbudgetedDrawing();
+    ~UnbudgetedDrawing();
+    UnbudgetedDrawing(const UnbudgetedDrawing&) = delete;
+    UnbudgetedDrawing& operator=(const UnbudgetedDrawing&) = delete;
+
+private:
+    bool wasActive;
+};
+
+// How many faces drawn one by one go between two questions to drawingGoesOn.
+const int facesBetweenQuestions = 4096;

@@ -1,6 +1,8 @@
 #define GL_GLEXT_PROTOTYPES
 #include "model/material_drawing.h"
 
+#include "model/drawing_budget.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -143,7 +145,12 @@ void sendCorner(const MeshObject& object, int32_t index, bool textured) {
 void drawBatchFaces(const MeshObject& object, const FaceBatch& batch, bool textured, FaceShape shape) {
     const bool outlined = shape == FaceShape::Outlined;
     if (!outlined) glBegin(GL_TRIANGLES);
+    int asked = 0;
     for (int32_t f : batch.faces) {
+        if (++asked == facesBetweenQuestions) {
+            asked = 0;
+            if (!drawingGoesOn()) break;
+        }
         const Face& face = object.faces[f];
         if (!faceInRange(object, face) || (!outlined && repeatsACorner(face))) continue;
         if (outlined) glBegin(GL_LINE_LOOP);
@@ -236,6 +243,7 @@ void drawFaceBatches(const ModelData& modelData, const std::vector<FaceBatch>& b
     CornerPieces& sent = pieces ? *pieces : ownPieces;
     glDisable(GL_COLOR_MATERIAL);
     for (const FaceBatch& batch : batches) {
+        if (!drawingGoesOn()) break;
         if (kinds == BatchKinds::Opaque && isTransparentBatch(modelData, batch)) continue;
         const MeshObject& object = modelData.objects[size_t(batch.object)];
         setBatchState(modelData, batch, textures);
@@ -291,12 +299,14 @@ void DepthOrder::draw(const ModelData& modelData, const std::vector<FaceBatch>& 
     // Each run of faces of one material is one block of triangles in that material, whatever
     // objects its faces belong to.
     glDisable(GL_COLOR_MATERIAL);
-    for (size_t i = 0; i < entries.size();) {
+    bool goesOn = true;
+    for (size_t i = 0; i < entries.size() && goesOn;) {
         const FaceBatch& batch = batches[size_t(entries[i].batch)];
         setBatchState(modelData, batch, textures);
         bool textured = textureOf(textures, batch.material).name != 0;
         glBegin(GL_TRIANGLES);
         for (; i < entries.size() && batches[size_t(entries[i].batch)].material == batch.material; ++i) {
+            if (i % facesBetweenQuestions == 0 && !(goesOn = drawingGoesOn())) break;
             const MeshObject& object = modelData.objects[size_t(batches[size_t(entries[i].batch)].object)];
             for (int32_t index : object.faces[entries[i].face].vertexIndex) sendCorner(object, index, textured);
         }

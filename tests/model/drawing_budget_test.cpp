@@ -154,3 +154,44 @@ TEST_F(DrawingBudget, AModelTooSlowForTheBudgetIsNeverCompiled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A model of the strip drawn by material batches, as files opened by name are.
+struct BatchedStrip {
+    Strip strip{20000};
+    DrawableModel model{true};
+    BatchedStrip() {
+        model.modelData.objectCount = 1;
+        model.modelData.objects.resize(1);
+        model.modelData.objects[0] = strip.object;
+        model.prepare();
+    }
+    ~BatchedStrip() {
+        model.modelData.objects[0] = MeshObject();
+        model.modelData.objects.clear();
+    }
+};
+
+// The faces sent one by one stop too, between batches and every few thousand faces; but a
+// display list compiled in a budgeted frame holds the whole model, since it is replayed whole
+// ever after.
+TEST_F(DrawingBudget, FacesSentOneByOneStopTooButACompiledListHoldsTheWholeModel) {
+    BatchedStrip batched;
+    ASSERT_FALSE(batched.model.faceBatches.empty());
+    scripted::advanceCounterOnEachRead(100);
+    startBudgetedFrame(0.25, true, nothingWaiting);
+    GLuint sentOneByOne = trianglesDrawn([&] { batched.model.drawSolidImmediate(); });
+    endBudgetedFrame();
+    EXPECT_GT(sentOneByOne, 0u);
+    EXPECT_LT(sentOneByOne, 20000u);
+
+    startBudgetedFrame(0.25, true, nothingWaiting);
+    GLuint compiledAndReplayed = trianglesDrawn([&] { batched.model.drawSolid(); });
+    endBudgetedFrame();
+    scripted::advanceCounterOnEachRead(0);
+    EXPECT_EQ(compiledAndReplayed, 20000u);
+    EXPECT_EQ(trianglesDrawn([&] { batched.model.drawSolid(); }), 20000u) << "the list, replayed";
+}
+
+}  // namespace
