@@ -1,5 +1,7 @@
 #include "batch/batch_progress.h"
 
+#include <unistd.h>
+
 #include <string>
 
 #include "batch/monotonic_clock.h"
@@ -71,4 +73,8 @@ void BatchProgress::stopped(const std::string& why, const char* undone) {
     size_t left = total - done;
     printLine("vertiko: stopped (" + why + "); " + std::to_string(left) +
               (left == 1 ? " file " : " files ") + undone);
+}
+
+BatchProgress progressOn(FILE* err, bool quiet, size_t total) {
+    return BatchProgress(err, isatty(fileno(err)) != 0, quiet, total);
 }

@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <string>
 
+class BatchProgress;
+
+// The progress of a run of total files on err, drawn in place when err is a terminal.
+BatchProgress progressOn(FILE* err, bool quiet, size_t total);
+
 class BatchProgress {
 public:
     // terminal: err is a terminal; quiet: only failures are printed.

@@ -110,3 +110,5 @@ void ContactSheet::printGlyph(int x, int y, unsigned char character) {
         }
     }
 }
+
+std::string cellReason(const std::string& failure) { return failure.substr(0, failure.find(':')); }

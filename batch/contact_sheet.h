@@ -37,6 +37,9 @@ SheetLayout sheetLayout(size_t count, int columns, int cellWidth, int cellHeight
 // text as it fits in width pixels of glyphs: whole, or cut and ended with "...".
 std::string fittedText(const std::string& text, int width);
 
+// The reason a failed file's cell shows: the failure's first words, up to its first colon.
+std::string cellReason(const std::string& failure);
+
 class ContactSheet {
 public:
     explicit ContactSheet(const SheetLayout& layout);

@@ -17,12 +17,6 @@
 
 namespace {
 
-// A folder stands for the template of its files' binary glTF names.
-std::string templateOf(const std::string& output) {
-    if (output.find("{name}") != std::string::npos) return output;
-    return platform::joinPath(output, "{name}.glb");
-}
-
 // In a worker: the file converted, or why not.
 std::string convertFile(const PlannedPicture& file, bool yUp) {
     if (!silenceWorkerMessages())
@@ -44,8 +38,8 @@ std::string convertFile(const PlannedPicture& file, bool yUp) {
 int runConvertBatch(const BatchOptions& batch, bool yUp, FILE* err) {
     StopSignals stopSignals;
     PicturePlan plan;
-    if (!planNamedFiles(batch, templateOf(batch.output), "nothing converted", err, plan)) return 1;
-    BatchProgress progress(err, isatty(fileno(err)) != 0, batch.quiet, plan.pictures.size());
+    if (!planNamedFiles(batch, conversionTemplate(batch.output), "nothing converted", err, plan)) return 1;
+    BatchProgress progress = progressOn(err, batch.quiet, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
     runInWorkers(
         plan.pictures.size(), batch.workers > 0 ? batch.workers : usableCores(),
@@ -53,9 +47,7 @@ int runConvertBatch(const BatchOptions& batch, bool yUp, FILE* err) {
         [&](size_t job, int) { return convertFile(plan.pictures[job], yUp); },
         [&](size_t job, int, const std::string& failure) {
             progress.pictureDone(failure.empty() ? ""
-                                                 : "vertiko: " +
-                                                       platform::quotedText(plan.pictures[job].model) +
-                                                       ": " + failure);
+                                                 : failureLine(plan.pictures[job].model, failure));
         },
         [&](const std::string& line) { progress.printLine("vertiko: " + line); },
         [&](size_t job, int worker) {

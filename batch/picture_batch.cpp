@@ -57,14 +57,6 @@ std::string writePicture(const ViewerOptions& options, const PlannedPicture& fil
     return "";
 }
 
-std::string failureLine(const PlannedPicture& file, const std::string& reason) {
-    return "vertiko: " + platform::quotedText(file.model) + ": " + reason;
-}
-
-BatchProgress progressFor(FILE* err, const BatchOptions& batch, size_t total) {
-    return BatchProgress(err, isatty(fileno(err)) != 0, batch.quiet, total);
-}
-
 }  // namespace
 
 int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
@@ -72,7 +64,7 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
     StopSignals stopSignals;
     PicturePlan plan;
     if (!planNamedFiles(batch, batch.output, "no picture drawn", err, plan)) return 1;
-    BatchProgress progress = progressFor(err, batch, plan.pictures.size());
+    BatchProgress progress = progressOn(err, batch.quiet, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
     WorkerCount workers = workersOf(batch, options, plan.pictures.size());
     if (!workers.notice.empty()) progress.printLine(workers.notice);
@@ -81,7 +73,7 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
         plan.pictures.size(), workers.workers, batch.timeoutSeconds,
         [&](size_t job, int) { return writePicture(options, plan.pictures[job], maker); },
         [&](size_t job, int, const std::string& failure) {
-            progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job], failure));
+            progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job].model, failure));
         },
         [&](const std::string& line) { progress.printLine("vertiko: " + line); },
         [&](size_t job, int worker) {
@@ -130,12 +122,6 @@ std::string drawCell(const ViewerOptions& options, const PlannedPicture& file,
     return "";
 }
 
-// The reason in a cell: the failure's first words, as far as they fit.
-std::string shortReason(const std::string& failure) {
-    size_t colon = failure.find(':');
-    return failure.substr(0, colon);
-}
-
 }  // namespace
 
 int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
@@ -151,7 +137,7 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
         std::fprintf(err, "vertiko: no memory for the pictures of %d workers\n", workers.workers);
         return 1;
     }
-    BatchProgress progress = progressFor(err, batch, plan.pictures.size());
+    BatchProgress progress = progressOn(err, batch.quiet, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
     if (!workers.notice.empty()) progress.printLine(workers.notice);
     preparePictureWorkers(workers.workers, usableCores());
@@ -162,10 +148,10 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
         },
         [&](size_t job, int slot, const std::string& failure) {
             if (failure.empty()) sheet.placePicture(job, slots.slot(slot));
-            else sheet.placeReason(job, shortReason(failure));
+            else sheet.placeReason(job, cellReason(failure));
             sheet.placeName(job,
                             platform::escapedText(platform::fileNameOf(plan.pictures[job].model)));
-            progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job], failure));
+            progress.pictureDone(failure.empty() ? "" : failureLine(plan.pictures[job].model, failure));
         },
         [&](const std::string& line) { progress.printLine("vertiko: " + line); });
     if (stopSignals.received()) {

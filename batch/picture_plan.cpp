@@ -31,10 +31,6 @@ struct Search {
     std::set<FileIdentity> seen;
 };
 
-std::string failureLine(const std::string& path, const std::string& reason) {
-    return "vertiko: " + platform::quotedText(path) + ": " + reason;
-}
-
 // A name in a folder, with what it names.
 struct FolderEntry {
     std::string name;
@@ -201,6 +197,15 @@ bool replacesAModel(const PlannedPicture& file, const std::set<FileIdentity>& mo
 }
 
 }  // namespace
+
+std::string failureLine(const std::string& path, const std::string& reason) {
+    return "vertiko: " + platform::quotedText(path) + ": " + reason;
+}
+
+std::string conversionTemplate(const std::string& output) {
+    if (output.find("{name}") != std::string::npos) return output;
+    return platform::joinPath(output, "{name}.glb");
+}
 
 void findModelFiles(const std::vector<std::string>& paths, bool recursive, PicturePlan& plan) {
     Search search{plan, recursive, {}};

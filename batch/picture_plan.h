@@ -33,6 +33,13 @@ struct PicturePlan {
 // without .3ds files adds a failure.
 void findModelFiles(const std::vector<std::string>& paths, bool recursive, PicturePlan& plan);
 
+// The line that says a file failed: "vertiko: 'PATH': REASON", the path quoted as shown.
+std::string failureLine(const std::string& path, const std::string& reason);
+
+// The output of a run of conversions as a template: a folder stands for its files' binary
+// glTF names ("FOLDER/{name}.glb").
+std::string conversionTemplate(const std::string& output);
+
 // The file's name without its extension ("ship" of "models/ship.3ds").
 std::string stemOf(const std::string& path);
 

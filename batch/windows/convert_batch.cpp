@@ -20,29 +20,11 @@
 
 namespace {
 
-// A folder stands for the template of its files' binary glTF names.
-std::string templateOf(const std::string& output) {
-    if (output.find("{name}") != std::string::npos) return output;
-    return platform::joinPath(output, "{name}.glb");
-}
-
-bool startsWith(const std::string& text, const std::string& start) {
-    return text.compare(0, start.size(), start) == 0;
-}
-
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // Why the worker converted nothing, as the forked workers say it, from the last line it wrote
 // to standard error (convertModelFile's message).
 std::string reasonOf(const JobOutcome& outcome, const PlannedPicture& file) {
     if (!outcome.failure.empty()) return outcome.failure;
-    std::string text = outcome.errorOutput;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    size_t lineStart = text.rfind('\n');
-    std::string line = text.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
-    if (startsWith(line, "vertiko: ")) line = line.substr(9);
+    const std::string line = lastErrorLine(outcome);
     const std::string model = platform::escapedText(file.model);
     const std::string noGltf = "no glTF of " + model + ": ", nothing = "; nothing written";
     const std::string cannotWrite = "cannot write " + platform::escapedText(file.picture) + ": ";
@@ -52,17 +34,15 @@ std::string reasonOf(const JobOutcome& outcome, const PlannedPicture& file) {
     if (startsWith(line, noGltf)) return line.substr(noGltf.size());
     if (startsWith(line, model + ": ") && endsWith(line, nothing))
         return line.substr(model.size() + 2, line.size() - model.size() - 2 - nothing.size());
-    if (!line.empty()) return line;
-    return "its worker ended without an answer (exit status " +
-           std::to_string(outcome.exitStatus) + ")";
+    return line.empty() ? endedWithoutAnswer(outcome) : line;
 }
 
 }  // namespace
 
 int runConvertBatch(const BatchOptions& batch, bool yUp, FILE* err) {
     PicturePlan plan;
-    if (!planNamedFiles(batch, templateOf(batch.output), "nothing converted", err, plan)) return 1;
-    BatchProgress progress(err, isatty(fileno(err)) != 0, batch.quiet, plan.pictures.size());
+    if (!planNamedFiles(batch, conversionTemplate(batch.output), "nothing converted", err, plan)) return 1;
+    BatchProgress progress = progressOn(err, batch.quiet, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
     // A destination that may not be written is refused before a worker is started for it: the
     // worker would take an existing folder for a folder of conversions.
@@ -75,8 +55,8 @@ int runConvertBatch(const BatchOptions& batch, bool yUp, FILE* err) {
         request.yUp = yUp;
         std::string problem = convertDestinationProblem(request);
         if (problem.empty()) converted.push_back(i);
-        else progress.pictureDone("vertiko: " + platform::quotedText(file.model) + ": cannot write " +
-                                  platform::quotedText(file.picture) + ": " + problem);
+        else progress.pictureDone(failureLine(file.model, "cannot write " +
+                                                          platform::quotedText(file.picture) + ": " + problem));
     }
     runInWorkerProcesses(
         converted.size(), batch.workers > 0 ? batch.workers : usableCores(),
@@ -93,8 +73,7 @@ int runConvertBatch(const BatchOptions& batch, bool yUp, FILE* err) {
                 platform::removeTemporaries(platform::folderOf(file.picture), outcome.worker);
             bool converted = outcome.failure.empty() && outcome.exitStatus == 0;
             progress.pictureDone(converted ? ""
-                                           : "vertiko: " + platform::quotedText(file.model) +
-                                                 ": " + reasonOf(outcome, file));
+                                           : failureLine(file.model, reasonOf(outcome, file)));
         });
     progress.finish("files converted", plan.failures.size());
     return progress.failed() == 0 && plan.failures.empty() ? 0 : 1;

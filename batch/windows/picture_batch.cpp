@@ -63,38 +63,17 @@ std::vector<std::string> pictureArguments(const ViewerOptions& options, const st
             "--", model};
 }
 
-bool startsWith(const std::string& text, const std::string& start) {
-    return text.compare(0, start.size(), start) == 0;
-}
-
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // Why the worker drew no picture of model, as the forked workers say it, from the last line it
 // wrote to standard error (writeModelPicture's message).
 std::string reasonOf(const JobOutcome& outcome, const std::string& model) {
     if (!outcome.failure.empty()) return outcome.failure;
-    std::string text = outcome.errorOutput;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    std::string line = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
-    if (startsWith(line, "vertiko: ")) line = line.substr(9);
+    const std::string line = lastErrorLine(outcome);
     const std::string name = platform::escapedText(model);
     const std::string noPicture = "no picture of " + name + ": ", written = "; no picture written";
     if (startsWith(line, noPicture)) return "no picture: " + line.substr(noPicture.size());
     if (startsWith(line, name + ": ") && endsWith(line, written))
         return line.substr(name.size() + 2, line.size() - name.size() - 2 - written.size());
-    if (!line.empty()) return line;
-    return "its worker ended without an answer (exit status " +
-           std::to_string(outcome.exitStatus) + ")";
-}
-
-std::string failureLine(const PlannedPicture& file, const std::string& reason) {
-    return "vertiko: " + platform::quotedText(file.model) + ": " + reason;
-}
-
-BatchProgress progressFor(FILE* err, const BatchOptions& batch, size_t total) {
-    return BatchProgress(err, isatty(fileno(err)) != 0, batch.quiet, total);
+    return line.empty() ? endedWithoutAnswer(outcome) : line;
 }
 
 }  // namespace
@@ -103,7 +82,7 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
                     PictureMaker) {
     PicturePlan plan;
     if (!planNamedFiles(batch, batch.output, "no picture drawn", err, plan)) return 1;
-    BatchProgress progress = progressFor(err, batch, plan.pictures.size());
+    BatchProgress progress = progressOn(err, batch.quiet, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
     // A destination that is no file is refused before a worker is started for it: the worker
     // would take an existing folder for a folder of pictures.
@@ -112,7 +91,7 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
         const PlannedPicture& file = plan.pictures[i];
         std::string problem = platform::pictureDestinationProblem(file.picture.c_str());
         if (problem.empty()) drawn.push_back(i);
-        else progress.pictureDone(failureLine(file, "cannot write " +
+        else progress.pictureDone(failureLine(file.model, "cannot write " +
                                   platform::quotedText(file.picture) + ": " + problem));
     }
     WorkerCount workers = workersOf(batch, options, drawn.size());
@@ -129,7 +108,7 @@ int runPictureBatch(const ViewerOptions& options, const BatchOptions& batch, FIL
             if (!outcome.failure.empty() && outcome.worker != 0)
                 platform::removeTemporaries(platform::folderOf(file.picture), outcome.worker);
             bool drawn = outcome.failure.empty() && outcome.exitStatus == 0;
-            progress.pictureDone(drawn ? "" : failureLine(file, reasonOf(outcome, file.model)));
+            progress.pictureDone(drawn ? "" : failureLine(file.model, reasonOf(outcome, file.model)));
         });
     progress.finish("pictures written", plan.failures.size());
     return progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
@@ -160,11 +139,6 @@ std::string readCell(const ViewerOptions& options, const std::string& path,
     return "";
 }
 
-std::string shortReason(const std::string& failure) {
-    size_t colon = failure.find(':');
-    return failure.substr(0, colon);
-}
-
 }  // namespace
 
 int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FILE* err,
@@ -173,7 +147,7 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
     SheetLayout layout;
     if (!planSheet(batch, options.pictureWidth, options.pictureHeight, err, plan, layout)) return 1;
     ContactSheet sheet(layout);
-    BatchProgress progress = progressFor(err, batch, plan.pictures.size());
+    BatchProgress progress = progressOn(err, batch.quiet, plan.pictures.size());
     for (const std::string& line : plan.failures) progress.printLine(line);
     WorkerCount workers = workersOf(batch, options, plan.pictures.size());
     if (!workers.notice.empty()) progress.printLine(workers.notice);
@@ -194,9 +168,9 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
             if (!outcome.failure.empty() && outcome.worker != 0)
                 platform::removeTemporaries(platform::folderOf(cell), outcome.worker);
             if (failure.empty()) sheet.placePicture(job, rgb.data());
-            else sheet.placeReason(job, shortReason(failure));
+            else sheet.placeReason(job, cellReason(failure));
             sheet.placeName(job, platform::escapedText(platform::fileNameOf(file.model)));
-            progress.pictureDone(failure.empty() ? "" : failureLine(file, failure));
+            progress.pictureDone(failure.empty() ? "" : failureLine(file.model, failure));
         });
     std::string error;
     const bool bottomRowFirst = false;  // the sheet is laid out from its top row

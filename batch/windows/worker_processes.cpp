@@ -233,3 +233,23 @@ int usableCores() {
     unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? int(cores) : 1;
 }
+
+std::string lastErrorLine(const JobOutcome& outcome) {
+    std::string text = outcome.errorOutput;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const size_t lineStart = text.rfind('\n');
+    std::string line = text.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
+    return startsWith(line, "vertiko: ") ? line.substr(9) : line;
+}
+
+std::string endedWithoutAnswer(const JobOutcome& outcome) {
+    return "its worker ended without an answer (exit status " + std::to_string(outcome.exitStatus) + ")";
+}
+
+bool startsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}

@@ -32,3 +32,11 @@ void runInWorkerProcesses(size_t count, int workers, int timeoutSeconds,
 
 // The cores this process may run on.
 int usableCores();
+
+// The last line the job's worker wrote to standard error, without its "vertiko: ".
+std::string lastErrorLine(const JobOutcome& outcome);
+// What a job whose worker said nothing is reported as, with its exit status.
+std::string endedWithoutAnswer(const JobOutcome& outcome);
+
+bool startsWith(const std::string& text, const std::string& start);
+bool endsWith(const std::string& text, const std::string& end);
