@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/rasteriser_threads.h"
+
 namespace headless {
 namespace {
 
@@ -255,24 +257,9 @@ bool readCurrentPixels(int& width, int& height, std::vector<unsigned char>& rgb)
     return true;
 }
 
-namespace {
-
-// The thread count limitRasteriserThreads put in the environment last, to tell it from one set
-// before the program started.
-std::string& countSetHere() {
-    static std::string count;
-    return count;
-}
-
-}  // namespace
-
 void limitRasteriserThreads(unsigned threads) {
-    const char* count = std::getenv("LP_NUM_THREADS");
-    if (count && count != countSetHere()) return;
-    const unsigned processors = std::thread::hardware_concurrency();
-    if (processors > 0) threads = std::min(threads, processors);
-    countSetHere() = std::to_string(threads);
-    setenv("LP_NUM_THREADS", countSetHere().c_str(), 1);
+    const std::string count = platform::rasteriserThreadsToSet(threads, std::getenv("LP_NUM_THREADS"));
+    if (!count.empty()) setenv("LP_NUM_THREADS", count.c_str(), 1);
 }
 
 namespace {

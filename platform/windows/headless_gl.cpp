@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/rasteriser_threads.h"
 #include "platform/win32.h"
 
 namespace headless {
@@ -197,27 +198,14 @@ bool readCurrentPixels(int& width, int& height, std::vector<unsigned char>& rgb)
     return true;
 }
 
-namespace {
-
-// The thread count limitRasteriserThreads put in the environment last, to tell it from one set
-// before the program started.
-std::string& countSetHere() {
-    static std::string count;
-    return count;
-}
-
-}  // namespace
-
 // The software rasteriser Wine hands bitmaps to reads its thread count from the environment;
 // Windows' own draws on one thread.
 void limitRasteriserThreads(unsigned threads) {
-    char count[16] = "";
-    DWORD length = GetEnvironmentVariableA("LP_NUM_THREADS", count, sizeof count);
-    if (length > 0 && (length >= sizeof count || countSetHere() != count)) return;
-    const unsigned processors = std::thread::hardware_concurrency();
-    if (processors > 0) threads = std::min(threads, processors);
-    countSetHere() = std::to_string(threads);
-    SetEnvironmentVariableA("LP_NUM_THREADS", countSetHere().c_str());
+    char current[16] = "";
+    DWORD length = GetEnvironmentVariableA("LP_NUM_THREADS", current, sizeof current);
+    if (length >= sizeof current) return;  // longer than any count this program sets: the user's
+    const std::string count = platform::rasteriserThreadsToSet(threads, length > 0 ? current : nullptr);
+    if (!count.empty()) SetEnvironmentVariableA("LP_NUM_THREADS", count.c_str());
 }
 
 // Windows has no fork: each worker is a program of its own, which loads what it draws with.
