@@ -301,3 +301,19 @@ bool planSheet(const BatchOptions& batch, int cellWidth, int cellHeight, FILE* e
                      (long long)layout.height);
     return false;
 }
+
+int writeSheet(const std::string& path, const ContactSheet& sheet, const PicturePlan& plan,
+               BatchProgress& progress, FILE* err) {
+    std::string error;
+    const bool bottomRowFirst = false;  // the sheet is laid out from its top row
+    const SheetLayout& layout = sheet.layout();
+    bool written = platform::writePngFile(path.c_str(), int(layout.width), int(layout.height), 3,
+                                          sheet.pixels().data(), bottomRowFirst, error);
+    progress.finish("pictures in " + platform::quotedText(path), plan.failures.size());
+    if (!written) {
+        std::fprintf(err, "vertiko: cannot write %s: %s\n", platform::quotedText(path).c_str(),
+                     error.c_str());
+        return 1;
+    }
+    return progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_progress.h"
 #include "batch/contact_sheet.h"
 #include "options/batch_options.h"
 
@@ -67,3 +68,9 @@ bool planNamedFiles(const BatchOptions& batch, const std::string& output, const 
 // be too large.
 bool planSheet(const BatchOptions& batch, int cellWidth, int cellHeight, FILE* err,
                PicturePlan& plan, SheetLayout& layout);
+
+// The end of a sheet's run, its cells all placed: the sheet written to its path, the summary
+// printed; the run's status (1 when a file failed, before the drawing too, or the sheet could
+// not be written, which err is told).
+int writeSheet(const std::string& path, const ContactSheet& sheet, const PicturePlan& plan,
+               BatchProgress& progress, FILE* err);

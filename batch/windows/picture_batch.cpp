@@ -172,16 +172,5 @@ int runContactSheet(const ViewerOptions& options, const BatchOptions& batch, FIL
             sheet.placeName(job, platform::escapedText(platform::fileNameOf(file.model)));
             progress.pictureDone(failure.empty() ? "" : failureLine(file.model, failure));
         });
-    std::string error;
-    const bool bottomRowFirst = false;  // the sheet is laid out from its top row
-    bool written = platform::writePngFile(batch.sheet.c_str(), int(layout.width),
-                                          int(layout.height), 3,
-                                          sheet.pixels().data(), bottomRowFirst, error);
-    progress.finish("pictures in " + platform::quotedText(batch.sheet), plan.failures.size());
-    if (!written) {
-        std::fprintf(err, "vertiko: cannot write %s: %s\n",
-                     platform::quotedText(batch.sheet).c_str(), error.c_str());
-        return 1;
-    }
-    return progress.failed() == 0 && plan.failures.empty() ? 0 : 1;
+    return writeSheet(batch.sheet, sheet, plan, progress, err);
 }
