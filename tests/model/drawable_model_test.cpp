@@ -13,6 +13,7 @@
 #include "model/model.h"
 #include "platform/scripted/scripted.h"
 #include "tests/model/case_names.h"
+#include "tests/model/view_from_above.h"
 #include "tests/support/picture_writer.h"
 #include "tests/support/tds_writer.h"
 #include "tests/support/temp_folder.h"
@@ -45,17 +46,7 @@ tds::Material colour(const std::string& name, unsigned rgb, const std::string& t
 // The view from above, lit by a light at the eye, cleared to black; then draw.
 template <typename Draw>
 scripted::Frame frameOf(Draw draw) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const GLfloat light[] = {0, 0, 1, 0};
-    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    viewFromAbove(1, 2);
     glEnable(GL_LIGHTING);
     draw();
     glFinish();

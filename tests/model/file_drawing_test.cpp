@@ -16,6 +16,7 @@
 #include "model/model.h"
 #include "platform/scripted/scripted.h"
 #include "tests/model/case_names.h"
+#include "tests/model/view_from_above.h"
 #include "tests/support/picture_writer.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tds_writer.h"
@@ -59,17 +60,7 @@ void writeModel(const TempFolder& folder, const std::vector<tds::Bytes>& materia
 // The view from above looking down, the square filling it; lit by a light at the eye when
 // lighting is asked for.
 scripted::Frame draw(Model& model, bool lighting = false) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const GLfloat light[] = {0, 0, 1, 0};
-    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    viewFromAbove(1, 2);
     if (lighting)
         glEnable(GL_LIGHTING);
     else

@@ -12,6 +12,7 @@
 
 #include "model/model.h"
 #include "platform/scripted/scripted.h"
+#include "tests/model/view_from_above.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tds_writer.h"
 
@@ -41,17 +42,7 @@ struct View {
 };
 
 scripted::Frame draw(Model& model, View& view) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-2, 2, -2, 2, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const GLfloat light[] = {0, 0, 1, 0};
-    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    viewFromAbove(2, 10);
     glEnable(GL_LIGHTING);
     glRotatef(view.rotateX, 1, 0, 0);
     glRotatef(view.rotateZ, 0, 0, 1);
